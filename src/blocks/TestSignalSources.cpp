@@ -1,0 +1,100 @@
+#include "blocks/TestSignalSources.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace veltan {
+
+namespace {
+constexpr ParameterSpec kStep[] = {{"C", "C", 1}};
+constexpr ParameterSpec kHarmonic[] = {{"Amplitude", "A", 1}, {"w", "w", 1}, {"Phase", "Phase", 0}};
+
+unsigned ClockSeed() {
+  return static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+}  // namespace
+
+StepSource::StepSource() : BlockObject(kStep) {}
+
+void StepSource::ResetState(const RunContext&) { Output = Param(0); }
+
+HarmonicSource::HarmonicSource() : BlockObject(kHarmonic) {}
+
+void HarmonicSource::Step(const RunContext& run) {
+  const Extended t = run.h * run.k;
+  const Extended s = std::sin(Param(2) + Param(1) * t);
+  Output = std::fabs(s) < 1e-9L ? 0 : Param(0) * s;
+}
+
+void HarmonicSource::SaveToFile(BinaryWriter& out) const {
+  out.WriteReal48(Parameters()[1].value);
+  out.WriteReal48(Parameters()[0].value);
+  out.WriteReal48(Parameters()[2].value);
+}
+
+void HarmonicSource::LoadFromFile(BinaryReader& in) {
+  auto& p = Parameters();
+  p[1].value = in.ReadReal48();
+  p[0].value = in.ReadReal48();
+  p[2].value = in.ReadReal48();
+}
+
+void RandomSource::SetDefaults() {
+  range_ = 1;
+  scale_ = Extended(range_) * (1.0L / 65535);
+  generator_.seed(ClockSeed());
+}
+
+void RandomSource::Open(OpenContext& context) {
+  if (context.dialog.EditValues({{"R", &range_, nullptr}})) {
+    scale_ = Extended(range_) * (1.0L / 65535);
+    generator_.seed(ClockSeed());
+  }
+}
+
+void RandomSource::Step(const RunContext&) {
+  const auto r = std::uniform_int_distribution<int>(0, 65534)(generator_);
+  Output = r * Extended(scale_);
+}
+
+void RandomSource::SaveToFile(BinaryWriter& out) const { out.WriteReal48(scale_); }
+
+void RandomSource::LoadFromFile(BinaryReader& in) {
+  scale_ = in.ReadReal48();
+  range_ = Extended(scale_) * 65535;
+}
+
+void RandomSource::ListParameters(ParameterTable& table) const {
+  table.ListParameter(true, "R", scale_);
+}
+
+void DeltaSource::Step(const RunContext& run) { Output = run.k == 0 ? 1 / run.h : 0; }
+
+void RampSource::SetDefaults() {
+  slope_ = 1;
+  initial_ = 0;
+}
+
+void RampSource::Open(OpenContext& context) {
+  context.dialog.EditValues({{"K", &slope_, nullptr}, {"H.y.", &initial_, nullptr}});
+}
+
+void RampSource::Step(const RunContext& run) { Output = Extended(Output) + run.h * slope_; }
+
+void RampSource::ResetState(const RunContext& run) {
+  Output = Extended(initial_) - run.h * Extended(slope_);
+}
+
+void RampSource::SaveToFile(BinaryWriter& out) const { out.WriteReal48(slope_); }
+
+void RampSource::LoadFromFile(BinaryReader& in) {
+  slope_ = in.ReadReal48();
+  initial_ = 0;
+}
+
+void RampSource::ListParameters(ParameterTable& table) const {
+  table.ListParameter(true, "K", slope_);
+  table.ListParameter(false, "H.y.", initial_);
+}
+
+}  // namespace veltan

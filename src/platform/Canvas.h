@@ -1,0 +1,30 @@
+// The drawing surface: the scheme window, a print image or an SVG file draw through this.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace veltan {
+
+// 0xRRGGBB.
+using Color = std::uint32_t;
+
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+  virtual void SetPen(Color color, int width = 1) = 0;
+  virtual void SetBrush(Color color) = 0;
+  virtual void MoveTo(int x, int y) = 0;
+  virtual void LineTo(int x, int y) = 0;
+  // Inclusive corners, outline with the pen and fill with the brush.
+  virtual void Rectangle(int left, int top, int right, int bottom) = 0;
+  // Inclusive corners, filled with the brush, no outline.
+  virtual void FillRect(int left, int top, int right, int bottom) = 0;
+  virtual void SetFont(const std::string& family, int size, bool bold = false) = 0;
+  virtual void TextOut(int x, int y, const std::string& utf8) = 0;
+};
+
+// The scheme palette: colour i of the drawing (pens of recording pictures and lines).
+Color SchemePaletteColor(int index);
+
+}  // namespace veltan

@@ -1,0 +1,98 @@
+// What the engine needs from its platform. The engine calls only these interfaces; the desktop
+// implements them with widgets and the scripted host answers from a queue and keeps a transcript.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Canvas.h"
+
+namespace veltan {
+
+// Modal message boxes and the status line.
+class Messages {
+ public:
+  virtual ~Messages() = default;
+  // Modal box captioned "Ошибка" with the stop icon.
+  virtual void ShowError(const std::string& text) = 0;
+  // Modal box captioned "Сообщение" with the information icon.
+  virtual void ShowNotice(const std::string& text) = 0;
+  // Plain message box without caption or icon.
+  virtual void ShowMessage(const std::string& text) = 0;
+  // Short confirmation in the status line, cleared after two seconds.
+  virtual void ShowStatus(const std::string& text) = 0;
+};
+
+// One row of the generic parameter dialog ("Input Parameters:").
+struct PromptRow {
+  std::string label;
+  std::string text;  // the value as the edit field shows it
+  bool mark = false;
+  bool markEnabled = true;
+};
+
+class ParameterPrompt {
+ public:
+  virtual ~ParameterPrompt() = default;
+  // Shows the dialog; on OK the rows hold the confirmed texts (each a valid number, see
+  // ParseParameterText) and marks, and the result is true. Cancel leaves the rows as they were.
+  virtual bool PromptParameters(const std::string& caption, std::vector<PromptRow>& rows) = 0;
+};
+
+// A recorded curve as handed to the graph viewer.
+struct GraphCurve {
+  std::string caption;
+  std::vector<double> x;
+  std::vector<double> y;
+};
+
+struct GraphRequest {
+  int plotKind = 1;     // 1 transient process, 2 phase plane
+  int drawingMode = 1;  // 1 connected segments
+  std::vector<GraphCurve> curves;
+};
+
+class GraphViewer {
+ public:
+  virtual ~GraphViewer() = default;
+  // Runs a graph viewing; returns when the viewer closes.
+  virtual void ViewGraph(const GraphRequest& request) = 0;
+};
+
+// The run's view of the main window: progress strip, panels, run controls, event pumping.
+class RunMonitor {
+ public:
+  virtual ~RunMonitor() = default;
+  virtual void SetRunControlsEnabled(bool running) = 0;
+  virtual int ProgressStripWidth() const = 0;
+  virtual void ClearProgress() = 0;
+  virtual void AdvanceProgress(int x) = 0;  // fill the strip up to pixel x
+  virtual void ShowCount(const std::string& text) = 0;      // CountPanel
+  virtual void ShowElapsed(const std::string& text) = 0;    // TimePanel
+  virtual bool TimeOfProgressChecked() const = 0;           // menu item "Time of &Progress"
+  // Lets the window process pending events; buttons only set flags the run reads afterwards.
+  virtual void ProcessEvents() = 0;
+  // True when Esc is waiting in the keyboard queue (consumes it).
+  virtual bool EscapePressed() = 0;
+};
+
+// Folders the engine writes into.
+class Folders {
+ public:
+  virtual ~Folders() = default;
+  virtual std::string ProgramFolder() const = 0;  // settings and CfFile.txt
+  virtual std::string TempFolder() const = 0;     // private per-user folder (mode 0700)
+};
+
+// Everything a host provides, as one reference the workbench keeps.
+class Host : public Messages,
+             public ParameterPrompt,
+             public GraphViewer,
+             public RunMonitor,
+             public Folders {
+ public:
+  // The drawing surface of the scheme window.
+  virtual Canvas& SchemeCanvas() = 0;
+};
+
+}  // namespace veltan

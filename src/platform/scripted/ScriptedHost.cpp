@@ -1,0 +1,68 @@
+#include "platform/scripted/ScriptedHost.h"
+
+#include <ostream>
+
+#include "platform/Folders.h"
+#include "scheme/Parameters.h"
+
+namespace veltan {
+
+ScriptedHost::ScriptedHost(std::string programFolder, std::ostream* echo)
+    : programFolder_(std::move(programFolder)), echo_(echo) {}
+
+void ScriptedHost::Emit(const std::string& line) {
+  transcript_.push_back(line);
+  if (echo_) *echo_ << line << '\n';
+}
+
+std::vector<std::string> ScriptedHost::Lines(const std::string& prefix) const {
+  std::vector<std::string> lines;
+  for (const auto& line : transcript_)
+    if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+  return lines;
+}
+
+void ScriptedHost::QueueAnswer(std::vector<std::string> texts) {
+  answers_.push_back({false, std::move(texts)});
+}
+
+void ScriptedHost::QueueCancel() { answers_.push_back({true, {}}); }
+
+bool ScriptedHost::PromptParameters(const std::string& caption, std::vector<PromptRow>& rows) {
+  ++prompts_;
+  Answer answer{true, {}};
+  if (!answers_.empty()) {
+    answer = std::move(answers_.front());
+    answers_.pop_front();
+  }
+  // An answer the dialog would not accept (not a number) counts as a cancel.
+  for (const auto& text : answer.texts)
+    if (!ParseParameterText(text)) answer.cancel = true;
+  std::string line = "prompt: " + caption;
+  if (!answer.cancel)
+    for (size_t i = 0; i < rows.size() && i < answer.texts.size(); ++i) rows[i].text = answer.texts[i];
+  for (const auto& row : rows) {
+    const size_t first = row.text.find_first_not_of(' ');
+    line += " | " + row.label + "=" + (first == std::string::npos ? row.text : row.text.substr(first));
+  }
+  if (answer.cancel) line += " | (cancelled)";
+  Emit(line);
+  return !answer.cancel;
+}
+
+void ScriptedHost::ViewGraph(const GraphRequest& request) {
+  graphs_.push_back(request);
+  std::string line = "graph: kind " + std::to_string(request.plotKind);
+  for (const auto& curve : request.curves)
+    line += " | " + curve.caption + " (" + std::to_string(curve.x.size()) + " points)";
+  Emit(line);
+}
+
+bool ScriptedHost::EscapePressed() {
+  if (escapeAfterChecks < 0) return false;
+  return ++escapeChecks_ > escapeAfterChecks;
+}
+
+std::string ScriptedHost::TempFolder() const { return PrivateTempFolder(); }
+
+}  // namespace veltan

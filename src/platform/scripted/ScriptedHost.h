@@ -1,0 +1,75 @@
+// A host that answers prompts from a queue and records everything a person would have seen,
+// one transcript line per event: "error: ", "notice: ", "status: ", "prompt: ", "graph: ".
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Host.h"
+#include "platform/scripted/RecordingCanvas.h"
+
+namespace veltan {
+
+class ScriptedHost final : public Host {
+ public:
+  // `echo`, when given, receives every transcript line as it happens.
+  explicit ScriptedHost(std::string programFolder = ".", std::ostream* echo = nullptr);
+
+  // The next dialog is answered with these texts (fewer texts keep the remaining rows).
+  void QueueAnswer(std::vector<std::string> texts);
+  // The next dialog is cancelled.
+  void QueueCancel();
+  // With the queue empty, dialogs are cancelled (so a script never loops on a dialog).
+
+  const std::vector<std::string>& Transcript() const { return transcript_; }
+  std::vector<std::string> Lines(const std::string& prefix) const;
+  const std::vector<GraphRequest>& Graphs() const { return graphs_; }
+  RecordingCanvas& Recorded() { return canvas_; }
+  int PromptCount() const { return prompts_; }
+
+  // Called at each event-pumping point of a run (tests press Stop here).
+  std::function<void()> onProcessEvents;
+  int escapeAfterChecks = -1;  // EscapePressed answers true once this many checks have passed
+
+  void ShowError(const std::string& text) override { Emit("error: " + text); }
+  void ShowNotice(const std::string& text) override { Emit("notice: " + text); }
+  void ShowMessage(const std::string& text) override { Emit("notice: " + text); }
+  void ShowStatus(const std::string& text) override { Emit("status: " + text); }
+  bool PromptParameters(const std::string& caption, std::vector<PromptRow>& rows) override;
+  void ViewGraph(const GraphRequest& request) override;
+  void SetRunControlsEnabled(bool) override {}
+  int ProgressStripWidth() const override { return 200; }
+  void ClearProgress() override {}
+  void AdvanceProgress(int) override {}
+  void ShowCount(const std::string&) override {}
+  void ShowElapsed(const std::string&) override {}
+  bool TimeOfProgressChecked() const override { return true; }
+  void ProcessEvents() override {
+    if (onProcessEvents) onProcessEvents();
+  }
+  bool EscapePressed() override;
+  std::string ProgramFolder() const override { return programFolder_; }
+  std::string TempFolder() const override;
+  Canvas& SchemeCanvas() override { return canvas_; }
+
+ private:
+  void Emit(const std::string& line);
+  struct Answer {
+    bool cancel = false;
+    std::vector<std::string> texts;
+  };
+  std::deque<Answer> answers_;
+  std::vector<std::string> transcript_;
+  std::vector<GraphRequest> graphs_;
+  RecordingCanvas canvas_;
+  std::string programFolder_;
+  std::ostream* echo_;
+  int prompts_ = 0;
+  int escapeChecks_ = 0;
+};
+
+}  // namespace veltan

@@ -1,0 +1,81 @@
+#include "scheme/BlockObject.h"
+
+#include "scheme/Catalogue.h"
+
+namespace veltan {
+
+void BlockObject::LinkInputs(std::uint8_t ownNumber, const ConnectionMatrix& matrix,
+                             const std::vector<BlockObject*>& blocksByNumber) {
+  Inputs.fill(nullptr);
+  const int own = ownNumber - 1;
+  const int count = matrix.Size();
+  if (own < 0 || own >= count) return;
+  auto link = [&](int j) { return matrix.At(j, own); };
+  switch (InputFamilyOf(Code)) {
+    case InputFamily::Single:
+      for (int j = 0; j < count; ++j)
+        if (link(j) != 0) Inputs[0] = blocksByNumber[j];
+      break;
+    case InputFamily::UpToThree:
+    case InputFamily::UpToSeven: {
+      const int slots = InputFamilyOf(Code) == InputFamily::UpToSeven ? 7 : 3;
+      int next = 0;
+      // Sources beyond the type's slots are ignored.
+      for (int j = 0; j < count && next < slots; ++j)
+        if (link(j) != 0) Inputs[next++] = blocksByNumber[j];
+      break;
+    }
+    case InputFamily::MinusFirst:
+    case InputFamily::PlusFirst: {
+      const std::uint8_t firstKind = InputFamilyOf(Code) == InputFamily::MinusFirst ? 2 : 1;
+      int next = 1;
+      for (int j = 0; j < count; ++j) {
+        if (link(j) == 0) continue;
+        if (link(j) == firstKind)
+          Inputs[0] = blocksByNumber[j];
+        else if (next < 3)
+          Inputs[next++] = blocksByNumber[j];
+      }
+      break;
+    }
+  }
+}
+
+void BlockObject::SetDefaults() {
+  parameters_.assign(specs_.size(), {});
+  for (size_t i = 0; i < specs_.size(); ++i) {
+    parameters_[i].value = specs_[i].defaultValue;
+    parameters_[i].name = specs_[i].name;
+  }
+}
+
+void BlockObject::Open(OpenContext& context) {
+  if (parameters_.empty()) return;
+  std::vector<ParameterDialog::Row> rows;
+  for (size_t i = 0; i < parameters_.size(); ++i)
+    rows.push_back({specs_[i].label, &parameters_[i].value, &parameters_[i].mark});
+  context.dialog.EditParameters(rows);
+}
+
+void BlockObject::RegisterParameters(ParameterRegistry& registry) {
+  for (auto& record : parameters_) registry.RegisterParameter(record, Number);
+}
+
+void BlockObject::SaveToFile(BinaryWriter& out) const {
+  for (const auto& record : parameters_) out.WriteReal48(record.value);
+}
+
+void BlockObject::LoadFromFile(BinaryReader& in) {
+  for (auto& record : parameters_) record.value = in.ReadReal48();
+}
+
+void BlockObject::ListParameters(ParameterTable& table) const {
+  if (parameters_.empty()) {
+    table.RemoveLastRow();
+    return;
+  }
+  for (size_t i = 0; i < parameters_.size(); ++i)
+    table.ListParameter(i == 0, parameters_[i].name, parameters_[i].value);
+}
+
+}  // namespace veltan

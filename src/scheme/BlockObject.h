@@ -1,0 +1,134 @@
+// The base type of every block: its fields and the 20 operations through which the editor, the
+// compiler, the run, the analyses, the parameter table and the files drive a block.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "analysis/Polynomial.h"
+#include "scheme/BinaryStream.h"
+#include "scheme/Parameters.h"
+#include "scheme/Real48.h"
+
+namespace veltan {
+
+class Canvas;
+class Host;
+class BlockObject;
+class FrequencyBlock;
+
+// What a block model reads during a run; only the run writes it.
+struct RunContext {
+  Extended h = 0.01;     // StepSize
+  std::int32_t k = 0;    // StepIndex
+  std::int32_t N = 0;    // StepCount
+  bool hasResults = false;  // the recordings hold a finished or stopped run
+  std::uint8_t criterion = 0;  // the optimization criterion selected for the run
+};
+
+// The run's state vector of the variable-step integration (offsets are 0-based here).
+using StateVector = std::vector<Real48>;
+
+// Which block feeds which: [source-1][destination-1] = 0 none, 1 ordinary input, 2 minus input.
+class ConnectionMatrix {
+ public:
+  ConnectionMatrix() = default;
+  explicit ConnectionMatrix(int size) : size_(size), cells_(size * size, 0) {}
+  int Size() const { return size_; }
+  std::uint8_t& At(int source, int destination) { return cells_[source * size_ + destination]; }
+  std::uint8_t At(int source, int destination) const {
+    return cells_[source * size_ + destination];
+  }
+
+ private:
+  int size_ = 0;
+  std::vector<std::uint8_t> cells_;
+};
+
+// Runs the frequency analysis from a code-60 block (the analysis side of the workbench).
+class FrequencyAnalysis {
+ public:
+  virtual ~FrequencyAnalysis() = default;
+  virtual void AnalyseFrom(FrequencyBlock& probe) = 0;
+};
+
+// What a block's Open may use.
+struct OpenContext {
+  ParameterDialog& dialog;
+  Host& host;
+  const RunContext& run;
+  FrequencyAnalysis* analysis = nullptr;
+};
+
+enum class InputFamily : std::uint8_t { Single, UpToThree, MinusFirst, PlusFirst, UpToSeven };
+
+class BlockObject {
+ public:
+  static constexpr int kMaxInputs = 7;
+
+  explicit BlockObject(std::span<const ParameterSpec> specs = {}) : specs_(specs) {}
+  virtual ~BlockObject() = default;
+  BlockObject(const BlockObject&) = delete;
+  BlockObject& operator=(const BlockObject&) = delete;
+
+  Real48 Output;
+  std::uint8_t Column = 0;
+  std::uint8_t Row = 0;
+  std::uint8_t Code = 0;
+  std::uint8_t Number = 0;
+  // Input1..Input7 as Inputs[0..6]; null = not connected.
+  std::array<BlockObject*, kMaxInputs> Inputs{};
+
+  // The 20 operations, in their fixed order.
+  virtual void FreeRunData() {}
+  virtual void Refresh(Canvas& /*canvas*/, const RunContext& /*run*/) {}
+  virtual void LinkInputs(std::uint8_t ownNumber, const ConnectionMatrix& matrix,
+                          const std::vector<BlockObject*>& blocksByNumber);
+  virtual void Open(OpenContext& context);
+  virtual void SetDefaults();
+  virtual void Step(const RunContext& /*run*/) {}
+  virtual void OutputFromState(const RunContext& /*run*/, int /*offset*/,
+                               const StateVector& /*x*/) {}
+  virtual void StateDerivatives(const RunContext& /*run*/, int /*offset*/,
+                                const StateVector& /*x*/, StateVector& /*dx*/) {}
+  virtual Polynomial Numerator() const { return Polynomial::Constant(1); }
+  virtual Polynomial Denominator() const { return Polynomial::Constant(1); }
+  virtual void ResetState(const RunContext& /*run*/) { Output = 0; }
+  virtual void RegisterParameters(ParameterRegistry& registry);
+  virtual void EndRun(const RunContext& /*run*/) {}
+  // Takes the run's storage; false when it cannot be had (not enough memory).
+  virtual bool AllocateRunData(const RunContext& /*run*/) { return true; }
+  virtual void SaveToFile(BinaryWriter& out) const;
+  virtual void ListParameters(ParameterTable& table) const;
+  virtual void LoadFromFile(BinaryReader& in);
+  // Describing-function gain for a sinusoid of the given amplitude; nonzero result on failure.
+  virtual std::uint8_t HarmonicCoefficients(Extended /*amplitude*/, Extended& q, Extended& q1) {
+    q = q1 = 0;
+    return 0;
+  }
+  // Oscillation amplitude from the linear part's values at a crossover frequency.
+  virtual std::uint8_t Characteristic(Extended& amplitude, Extended /*re*/, Extended /*im*/) {
+    amplitude = 0;
+    return 0;
+  }
+  // The type's code: the Code field, except that codes 28 and 46 are one type reporting 28.
+  virtual std::uint8_t TypeCode() const { return Code; }
+
+  // The declared parameters (records in declaration order).
+  std::vector<ParameterRecord>& Parameters() { return parameters_; }
+  const std::vector<ParameterRecord>& Parameters() const { return parameters_; }
+  std::span<const ParameterSpec> ParameterSpecs() const { return specs_; }
+
+ protected:
+  Extended Param(int i) const { return parameters_[i].value; }
+  // Input value, or nothing when unconnected.
+  static bool Connected(const BlockObject* input) { return input != nullptr; }
+
+ private:
+  std::span<const ParameterSpec> specs_;
+  std::vector<ParameterRecord> parameters_;
+};
+
+}  // namespace veltan

@@ -1,0 +1,212 @@
+#include "scheme/Catalogue.h"
+
+#include <array>
+
+#include "scheme/BlockObject.h"
+
+namespace veltan {
+
+namespace {
+
+struct Entry {
+  int code;
+  const char* russian;
+  const char* romanian;
+  InputFamily family;
+};
+
+// Codes 1..16: arrows and line pieces of the small bank. The up and down arrows begin with a
+// Latin C in Russian, as they always have.
+const char* const kElementNamesRussian[17] = {
+    "",
+    "Стрелка вправо",
+    "Стрелка влево",
+    "Cтрелка вверх",
+    "Cтрелка вниз",
+    "Элемент соединения",
+    "Элемент соединения",
+    "Элемент соединения",
+    "Элемент соединения",
+    "Элемент соединения",
+    "Элемент соединения",
+    "Элемент соединения",
+    "Элемент соединения",
+    "Элемент соединения",
+    "Элемент соединения",
+    "Элемент соединения",
+    ""};
+const char* const kElementNamesRomanian[17] = {
+    "",
+    "Sageata dreapta",
+    "Sageata stinga",
+    "Sageata sus",
+    "Sageata jos",
+    "Element de legatura",
+    "Element de legatura",
+    "Element de legatura",
+    "Element de legatura",
+    "Element de legatura",
+    "Element de legatura",
+    "Element de legatura",
+    "Element de legatura",
+    "Element de legatura",
+    "Element de legatura",
+    "Element de legatura",
+    ""};
+
+const Entry kBlocks[] = {
+    {17, "Блок суммирования", "Blocul sumarii", InputFamily::UpToThree},
+    {18, "Блок вычитания", "Blocul scadere", InputFamily::MinusFirst},
+    {19, "Блок вычитания", "Blocul scadere", InputFamily::MinusFirst},
+    {20, "Блок вычитания", "Blocul scadere", InputFamily::PlusFirst},
+    {21, "Блок перемножения", "Blocul inmultire", InputFamily::UpToThree},
+    {22, "Апериодическое звено", "Element aperiodic", InputFamily::Single},
+    {23, "Реальное дифференцирующее звено", "Element derivativ real", InputFamily::Single},
+    {24, "Интегро-дифференцирующее звено", "Element integro-derivativ", InputFamily::Single},
+    {25, "ПИ-регулятор", "PI-regulator", InputFamily::Single},
+    {26, "Колебательное звено", "Element oscilator", InputFamily::Single},
+    {27, "Интегрирующее звено", "Element integrator", InputFamily::Single},
+    {28, "Произвольное звено", "Element dinamic al utilizatorului", InputFamily::Single},
+    {29, "Идеальное дифференцирующее звено", "Element derivativ ideal", InputFamily::Single},
+    {30, "Усилитель", "Amplificator", InputFamily::Single},
+    {31, "Звено запаздывания", "Element cu timp mort", InputFamily::Single},
+    {32, "Инвертор", "Invertor", InputFamily::Single},
+    {33, "Ступенчатое воздействие", "Semnal treapta de amplitudine data", InputFamily::Single},
+    {34, "Гармоническое воздействие", "Semnal armonic", InputFamily::Single},
+    {35, "Случайное воздействие", "Semnal aleator", InputFamily::Single},
+    {36, "Дельта-функция", "Semnal Dirac", InputFamily::Single},
+    {37, "Линейно изменяющееся воздействие", "Semnal variind linear", InputFamily::Single},
+    {38, "Модуль", "Modulul", InputFamily::Single},
+    {39, "Импульсный элемент", "Bloc impulsular", InputFamily::Single},
+    {40, "АИ модулятор специальной формы", "", InputFamily::Single},
+    {41, "АИ модулятор 1 рода", "Dispozitiv de memorizare", InputFamily::Single},
+    {42, "АИ модулятор 2 рода", "", InputFamily::Single},
+    {43, "Парабола", "Parabola", InputFamily::Single},
+    {44, "Триггер", "Blocul memoriei", InputFamily::Single},
+    {45, "Люфт", "Releu cu caracteristica de tip liuft", InputFamily::Single},
+    {46, "Звено коррекции", "Blocul corectie", InputFamily::Single},
+    {47, "Блок оптимизации", "Blocul optim", InputFamily::Single},
+    {48, "Преобразователь аналог-логика", "Convertor analog-logic", InputFamily::Single},
+    {49, "Универсальный инвертор", "Invertor universal", InputFamily::Single},
+    {50, "Управляемый интегратор", "Integrator comandat 0", InputFamily::UpToThree},
+    {51, "Управляемый интегратор", "Integrator comandat 1", InputFamily::UpToThree},
+    {52, "Нормально замкнутый контакт реле", "Releu cu contact inchis normal", InputFamily::UpToThree},
+    {53, "Нормально разомкнутый контакт реле", "Releu cu contact deschis normal", InputFamily::UpToThree},
+    {54, "Селектор дополнительного входа", "Selectorul intrarii adaugatoare 1", InputFamily::Single},
+    {55, "Селектор дополнительного входа", "Selectorul intrarii adaugatoare 2", InputFamily::Single},
+    {56, "Селектор дополнительного входа", "Selectorul intrarii adaugatoare 3", InputFamily::Single},
+    {57, "Селектор дополнительного входа", "Selectorul intrarii adaugatoare 4", InputFamily::Single},
+    {58, "Селектор дополнительного входа", "Selectorul intrarii adaugatoare 5", InputFamily::Single},
+    {59, "Селектор дополнительного входа", "Selectorul intrarii adaugatoare 6", InputFamily::Single},
+    {60, "Блок частотных характеристик", "Blocul caracteristicilor in frecventa", InputFamily::Single},
+    {61, "Графопостроитель", "", InputFamily::UpToThree},
+    {62, "Блок временных характеристик", "Blocul vizualizarii Procesului tranzitoriu", InputFamily::UpToThree},
+    {63, "Фазовая плоскость", "Blocul Planul fazelor", InputFamily::Single},
+    {64, "Звено с управляемым запаздыванием", "Element cu intirziere comandata", InputFamily::UpToThree},
+    {65, "Блок обратной пропоциональности", "Blocul proportionalitatii inverse", InputFamily::Single},
+    {66, "Идеальное реле", "Releu polarizat ideal", InputFamily::UpToThree},
+    {67, "Ограничение", "Releu cu zona de saturatie", InputFamily::UpToThree},
+    {68, "Ограничение и нечувствительность", "Releu cu limitare si zona de insensibilitate", InputFamily::UpToThree},
+    {69, "Нечувствительность", "Releu cu zona de insensibilitate", InputFamily::UpToThree},
+    {70, "Реле с зоной нечувствительности", "Releu polarizat cu zona de insensibilitate", InputFamily::UpToThree},
+    {71, "Реле с гистерезисом", "Releu cu histerezis pur", InputFamily::UpToThree},
+    {72, "Реле с гистерезисом и зоной нечувств.", "Releu polarizat real", InputFamily::UpToThree},
+    {73, "Степенная функция", "Functia polinomiala", InputFamily::UpToThree},
+    {74, "Асимметричный усилитель", "Amplificator asimetric", InputFamily::Single},
+    {75, "Показательная функция", "Functia exponentiala", InputFamily::Single},
+    {76, "Универсальный квантователь", "Cuantificator universal", InputFamily::Single},
+    {77, "Двоичный квантователь", "Cuantificator binar", InputFamily::Single},
+    {78, "Блок режимных параметров", "Blocul parametrilor de regim", InputFamily::Single},
+    {79, "Квадратичная функция", "Functia patratica", InputFamily::UpToThree},
+    {80, "Сигнум-реле", "Element de determinare a semnului", InputFamily::Single},
+    {81, "Коммутатор", "Comutator", InputFamily::Single},
+    {82, "Типовая структура 1 АСМЭ", "Structura tipica a SAMR-I", InputFamily::UpToThree},
+    {83, "Типовая структура 2 АСМЭ", "Structura tipica a SAMR-II", InputFamily::UpToThree},
+    {84, "Компаратор", "Comparator", InputFamily::UpToThree},
+    {85, "Функция синус", "Functia sinus", InputFamily::Single},
+    {86, "Функция косинус", "Functia cosinus", InputFamily::Single},
+    {87, "Функция тангенс", "Functia tangenta", InputFamily::Single},
+    {88, "Функция арктангенс", "Functia arctangenta", InputFamily::Single},
+    {89, "Экспоненциальная функция", "Functia EXP X(t)", InputFamily::Single},
+    {90, "Логарифмическая функция", "Functia LN X(t)", InputFamily::Single},
+    {91, "Логический элемент НЕ", "Elementul logic NU", InputFamily::Single},
+    {92, "Логический элемент 3И", "Elementul logic 3-SI", InputFamily::UpToThree},
+    {93, "Логический элемент 3ИЛИ", "Elementul logic 3-SAU", InputFamily::UpToThree},
+    {94, "Логический элемент 3И-НЕ", "Elementul logic 3-SI-NU", InputFamily::UpToThree},
+    {95, "Логический элемент 3ИЛИ-НЕ", "Elementul logic 3-SAU-NU", InputFamily::UpToThree},
+    {96, "Логический элемент Исключающее ИЛИ", "Elementul logic SAU exclusiv", InputFamily::UpToThree},
+    {97, "Случайное двоичное воздействие", "Semnal binar aleator", InputFamily::Single},
+    {98, "Ограничение слева", "Releu cu limitare la stinga", InputFamily::Single},
+    {99, "Ограничение справа", "Releu cu limitare la dreapta", InputFamily::Single},
+    {100, "Блок выбора максимума", "Blocul alegerii maximului", InputFamily::UpToThree},
+    {101, "Блок выбора минимума", "Blocul alegerii minimului", InputFamily::UpToThree},
+    {102, "Цифровой регулятор", "Regulator numeric", InputFamily::Single},
+    {103, "Генератор гармонического сигнала", "Generator de semnal armonic", InputFamily::Single},
+    {104, "Генератор гармонического сигнала", "Generator de semnal armonic", InputFamily::Single},
+    {105, "Генератор прямоугольного импульса", "Generator de impuls dreptunghiular", InputFamily::Single},
+    {106, "Генератор прямоугольных импульсов", "Generator de impulsuri dreptunghiulare", InputFamily::Single},
+    {107, "Генератор треугольного импульса", "Generator de impuls triunghiular", InputFamily::Single},
+    {108, "Генератор пилообразного сигнала", "Generator de semnal in dinte de ferestrau 1", InputFamily::Single},
+    {109, "Генератор прямоугольного сигнала", "Generator de semnal dreptunghiular", InputFamily::Single},
+    {110, "Генератор пилообразного сигнала", "Generator de semnal in dinte de ferestrau 2", InputFamily::Single},
+    {111, "Генератор пилообразного сигнала", "Generator de semnal in dinte de ferestrau 3", InputFamily::Single},
+    {112, "Генератор функции времени", "Generator de functie timp 1", InputFamily::Single},
+    {113, "Генератор функции времени", "Generator de functie timp 2", InputFamily::Single},
+    {114, "Генератор функции времени", "Generator de functie timp 3", InputFamily::Single},
+    {115, "Генератор функции времени", "Generator de functie timp 4", InputFamily::Single},
+    {116, "Генератор функции времени", "Generator de functie timp 5", InputFamily::Single},
+    {117, "Генератор пилообразного сигнала", "Generator de semnal in dinte de ferestrau 4", InputFamily::Single},
+    {118, "Генератор произвольного сигнала", "Generator de semnal arbitrar", InputFamily::Single},
+    {119, "Ждущий генератор (одновибратор)", "Multivibrator monostabil", InputFamily::Single},
+    {120, "Генератор функции времени", "Generator de functie timp 6", InputFamily::Single},
+    {121, "Генератор функции времени", "Generator de functie timp 7", InputFamily::Single},
+    {122, "Генератор функции времени", "Generator de functie timp 8", InputFamily::Single},
+    {123, "Блок запоминания максимума", "Blocul memorizarii maximului", InputFamily::Single},
+    {124, "Блок запоминания минимума", "Blocul memorizarii minimului", InputFamily::Single},
+    {125, "Коммутатор - I", "Comutator - I", InputFamily::UpToThree},
+    {126, "Коммутатор - II", "Comutator - II", InputFamily::UpToThree},
+    {127, "Асинхронный RS-триггер", "RS-bistabil asincron", InputFamily::UpToThree},
+    {128, "Асинхронный JK-триггер", "JK-bistabil asincron", InputFamily::UpToThree},
+    {129, "T-триггер", "T-bistabil", InputFamily::Single},
+    {130, "RS-триггер, синхронизируемый по уровню", "RS-bistabil sincronizat dupa nivel", InputFamily::UpToThree},
+    {131, "JK-триггер, синхронизируемый по уровню", "JK-bistabil sincronizat dupa nivel", InputFamily::UpToThree},
+    {132, "D-триггер, синхронизируемый по уровню", "D-bistabil sincronizat dupa nivel", InputFamily::UpToThree},
+    {133, "RS-триггер, синхронизируемый по фронту", "RS-bistabil sincronizat dupa front", InputFamily::UpToThree},
+    {134, "JK-триггер, синхронизируемый по фронту", "JK-bistabil sincronizat dupa front", InputFamily::UpToThree},
+    {135, "D-триггер, синхронизируемый по фронту", "D-bistabil sincronizat dupa front", InputFamily::UpToThree},
+    {136, "Селектор-мультиплексор (4 канала на 1) со стробированием", "Selector-multiplexor(4 canale in 1)", InputFamily::UpToSeven},
+    {137, "Счетчик с произвольным коэффициентом счета", "Numarator cu coeficient arbitrar de numarare", InputFamily::Single},
+    {138, "Фильтр низких частот I-порядка", "Filtru trece jos de ordinul I", InputFamily::Single},
+    {139, "Фильтр низких частот II-порядка", "Filtru trece jos de ordinul II", InputFamily::Single},
+    {140, "Фильтр высоких частот I-порядка", "Filtru trece sus de ordinul I", InputFamily::Single},
+    {141, "Фильтр высоких частот II-порядка", "Filtru trece sus de ordinul II", InputFamily::Single},
+    {142, "Полосно-пропускающий фильтр", "Filtru trece banda", InputFamily::Single},
+    {143, "Заграждающий фильтр ", "Filtru retine banda", InputFamily::Single},
+    {144, "COM-порт", "COM-port", InputFamily::Single},
+    {145, "Стрелочный визуализотор", "", InputFamily::Single},
+    {146, "Цифровой визуализотор", "", InputFamily::Single},
+    {147, "Диодный визуализотор", "", InputFamily::UpToThree},};
+
+static_assert(std::size(kBlocks) == kLastBlockCode - kFirstBlockCode + 1);
+
+const Entry* Find(int code) {
+  if (code < kFirstBlockCode || code > kLastBlockCode) return nullptr;
+  return &kBlocks[code - kFirstBlockCode];
+}
+
+}  // namespace
+
+std::string BlockName(int code, BlockNameLanguage language) {
+  const bool russian = language == BlockNameLanguage::Russian;
+  if (code >= 0 && code <= 16) return russian ? kElementNamesRussian[code] : kElementNamesRomanian[code];
+  const Entry* entry = Find(code);
+  if (!entry) return "";
+  return russian ? entry->russian : entry->romanian;
+}
+
+InputFamily InputFamilyOf(int code) {
+  const Entry* entry = Find(code);
+  return entry ? entry->family : InputFamily::Single;
+}
+
+}  // namespace veltan

@@ -1,0 +1,12 @@
+// The Windows-1251 code page, applied only where a file is read or written.
+#pragma once
+
+#include <string>
+
+namespace veltan {
+
+std::string Cp1251ToUtf8(const std::string& bytes);
+// Characters the code page lacks become "?".
+std::string Utf8ToCp1251(const std::string& utf8);
+
+}  // namespace veltan

@@ -1,0 +1,116 @@
+// The scheme: the 91 x 91 cell grid, the block list kept sorted by position, the editing
+// primitives that keep both consistent, and the structures of a compiled scheme.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "scheme/BlockObject.h"
+
+namespace veltan {
+
+constexpr int kGridSize = 91;  // columns and rows 0..90
+constexpr int GridColumns = 87;
+constexpr int GridRows = 87;
+constexpr int CellWidth = 21;
+constexpr int CellHeight = 11;
+constexpr int kMaxBlocks = 255;
+constexpr int kMaxErrors = 101;
+constexpr int kMaxCode = 147;
+
+struct GridCell {
+  std::uint8_t column = 0;
+  std::uint8_t row = 0;
+  bool operator==(const GridCell&) const = default;
+};
+
+struct MarkedRegion {
+  std::uint8_t MarkLeft = 2, MarkTop = 1, MarkRight = 1, MarkBottom = 1;
+  bool Empty() const { return MarkRight < MarkLeft; }
+  bool Contains(int c, int r) const {
+    return !Empty() && c >= MarkLeft && c <= MarkRight && r >= MarkTop && r <= MarkBottom;
+  }
+  void Clear() { MarkRight = static_cast<std::uint8_t>(MarkLeft - 1); }
+};
+
+// Present from a successful compilation until the Run regime is left.
+struct CompiledScheme {
+  std::vector<BlockObject*> BlocksByNumber;  // entry i-1: the block numbered i
+  std::vector<BlockObject*> RunOrder;
+  std::vector<std::uint8_t> OrderList;  // block numbers in execution order
+  ConnectionMatrix Connections;
+};
+
+// Told which cells changed, so a view redraws only those.
+class SchemeListener {
+ public:
+  virtual ~SchemeListener() = default;
+  virtual void CellsChanged(int left, int top, int right, int bottom) = 0;
+};
+
+enum class PlaceResult { Placed, OutsideGrid, TooManyBlocks, InvalidCode };
+
+class Scheme {
+ public:
+  Scheme();
+  ~Scheme();
+  Scheme(const Scheme&) = delete;
+  Scheme& operator=(const Scheme&) = delete;
+
+  std::uint8_t Cell(int column, int row) const {
+    return InGrid(column, row) ? SchemeGrid[column][row] : 0;
+  }
+  static bool InGrid(int column, int row) {
+    return column >= 0 && row >= 0 && column < kGridSize && row < kGridSize;
+  }
+
+  // The one primitive that puts anything on the grid; code 0 erases.
+  PlaceResult PlaceElement(int column, int row, std::uint8_t code);
+  void EraseElement(int column, int row);
+  // 0 when the cell holds no block; otherwise the block's number.
+  int BlockNumberAt(int column, int row) const;
+  // The block whose cells cover (column, row), or null.
+  BlockObject* BlockAt(int column, int row) const;
+  bool IsBlockAnchor(int column, int row) const;
+  // Erases everything and forgets descriptions, text and errors.
+  void Clear();
+
+  const std::vector<std::unique_ptr<BlockObject>>& BlockList() const { return blocks_; }
+  int BlockCount() const { return static_cast<int>(blocks_.size()); }
+  BlockObject* Block(int number) const {
+    return number >= 1 && number <= BlockCount() ? blocks_[number - 1].get() : nullptr;
+  }
+
+  // Stores a code without erasing anything (the file readers check the cells first).
+  void StoreCells(int column, int row, std::uint8_t code);
+  // Creates the object for an element already stored in the grid; null when 255 blocks exist.
+  BlockObject* InsertBlock(int column, int row, std::uint8_t code);
+
+  void SetListener(SchemeListener* listener) { listener_ = listener; }
+
+  std::uint8_t SchemeGrid[kGridSize][kGridSize] = {};  // [column][row]
+  MarkedRegion Marked;
+  GridCell Cursor{1, 1};
+  std::vector<GridCell> ErrorList;  // at most kMaxErrors
+  std::string Text;                 // scheme text, at most 255 characters (UTF-8 inside)
+  std::array<std::string, kMaxBlocks> Descriptions;  // by block number - 1
+  std::string FileName = "NoName.shm";
+  std::optional<CompiledScheme> Compiled;
+
+  void AddError(GridCell cell);
+
+ private:
+  void RemoveBlock(int column, int row);
+  void RenumberBlocks();
+  void Changed(int left, int top, int right, int bottom);
+  void EraseBlocksIn(int left, int top, int right, int bottom);
+
+  std::vector<std::unique_ptr<BlockObject>> blocks_;  // sorted by (Column, Row)
+  SchemeListener* listener_ = nullptr;
+};
+
+}  // namespace veltan

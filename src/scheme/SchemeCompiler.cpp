@@ -1,0 +1,293 @@
+#include "scheme/SchemeCompiler.h"
+
+#include <algorithm>
+#include <set>
+#include <tuple>
+
+namespace veltan {
+
+namespace {
+
+enum Direction { kRight, kLeft, kUp, kDown };
+
+constexpr int kDx[] = {1, -1, 0, 0};
+constexpr int kDy[] = {0, 0, -1, 1};
+constexpr Direction kOpposite[] = {kLeft, kRight, kDown, kUp};
+
+// Which sides of a line piece (codes 5..16) are open.
+bool OpenTowards(int code, Direction side) {
+  switch (side) {
+    case kRight:
+      return code == 5 || code == 8 || code == 9 || code == 11 || code == 12 || code == 13 ||
+             code == 14 || code == 16;
+    case kLeft:
+      return code == 5 || code == 7 || code == 10 || code == 11 || code == 12 || code == 13 ||
+             code == 15 || code == 16;
+    case kDown:
+      return code == 6 || code == 9 || code == 10 || code == 11 || code == 12 || code == 13 ||
+             code == 14 || code == 15;
+    case kUp:
+      return code == 6 || code == 7 || code == 8 || code == 11 || code == 12 || code == 14 ||
+             code == 15 || code == 16;
+  }
+  return false;
+}
+
+bool IsPiece(int code) { return code >= 5 && code <= 16; }
+
+// The arrow whose head points in `d`: right 1, left 2, up 3, down 4.
+int ArrowFor(Direction d) { return d == kRight ? 1 : d == kLeft ? 2 : d == kUp ? 3 : 4; }
+Direction ArrowDirection(int code) {
+  return code == 1 ? kRight : code == 2 ? kLeft : code == 3 ? kUp : kDown;
+}
+
+constexpr int kStaticCodes[] = {17, 18, 19, 20, 21, 30, 32, 38, 39, 40, 41, 42, 43, 44, 45, 47,
+                                48, 76};
+constexpr int kDynamicCodes[] = {22, 23, 24, 25, 26, 27, 28, 29, 31, 46, 49, 50, 51, 52, 53, 54,
+                                 55, 64, 91, 92, 93};
+
+class Compiler {
+ public:
+  explicit Compiler(Scheme& scheme)
+      : scheme_(scheme), count_(scheme.BlockCount()), work_(count_), listed_(count_, false) {}
+
+  CompileResult Run() {
+    if (count_ == 0) return CompileResult::Empty;
+    scheme_.ErrorList.clear();
+    scheme_.Compiled.reset();
+    for (int i = 0; i < count_; ++i) traced_.push_back(scheme_.Block(i + 1));
+    TraceConnections();
+    if (!scheme_.ErrorList.empty()) return CompileResult::Failed;
+    const ConnectionMatrix connections = work_;
+    CheckScheme();
+    if (!scheme_.ErrorList.empty()) return CompileResult::Failed;
+    EliminateLoops(kStaticCodes);
+    EliminateLoops(kDynamicCodes);
+    if (!OrderBlocks(connections)) return CompileResult::Failed;
+    CompiledScheme compiled;
+    compiled.BlocksByNumber = traced_;
+    compiled.OrderList = order_;
+    compiled.Connections = connections;
+    scheme_.Compiled = std::move(compiled);
+    return CompileResult::Ok;
+  }
+
+ private:
+  void Error(int column, int row) {
+    if (const BlockObject* block = scheme_.BlockAt(column, row))
+      scheme_.AddError({block->Column, block->Row});
+    else  // a path that leaves the grid is flagged at the border
+      scheme_.AddError({static_cast<std::uint8_t>(std::clamp(column, 0, kGridSize - 1)),
+                        static_cast<std::uint8_t>(std::clamp(row, 0, kGridSize - 1))});
+  }
+  void ErrorAtBlock(int i) { scheme_.AddError({traced_[i]->Column, traced_[i]->Row}); }
+
+  // A path may start at a neighbour in direction d when it is the matching arrow or a piece open
+  // back towards the block.
+  bool StartsPath(int column, int row, Direction d) const {
+    const int code = scheme_.Cell(column, row);
+    return code == ArrowFor(d) || (IsPiece(code) && OpenTowards(code, kOpposite[d]));
+  }
+
+  void TraceConnections() {
+    for (int s = 0; s < count_; ++s) {
+      const BlockObject* block = traced_[s];
+      const int x = block->Column, y = block->Row;
+      std::vector<std::tuple<int, int, Direction>> starts;
+      if (block->Code <= 21) {
+        for (Direction d : {kRight, kLeft, kDown, kUp})
+          starts.emplace_back(x + kDx[d], y + kDy[d], d);
+      } else {
+        for (int i = 0; i < 3; ++i) {
+          starts.emplace_back(x + 3, y + i, kRight);
+          starts.emplace_back(x + i, y + 3, kDown);
+          starts.emplace_back(x + i, y - 1, kUp);
+          starts.emplace_back(x - 1, y + i, kLeft);
+        }
+      }
+      for (auto [c, r, d] : starts)
+        if (StartsPath(c, r, d)) Follow(s, c, r, d);
+    }
+  }
+
+  // Follows every branch of a line from (column, row), entered travelling in direction d.
+  void Follow(int source, int column, int row, Direction d) {
+    std::vector<std::tuple<int, int, Direction>> pending{{column, row, d}};
+    std::set<std::tuple<int, int, Direction>> seen;  // a path never crosses a cell twice alike
+    while (!pending.empty()) {
+      auto [c, r, dir] = pending.back();
+      pending.pop_back();
+      if (!seen.insert({c, r, dir}).second) continue;
+      const int code = scheme_.Cell(c, r);
+      if (!Scheme::InGrid(c, r) || code == 0 || code > 16) {
+        Error(c, r);  // empty cell, grid edge, or a block reached without an arrow
+        continue;
+      }
+      if (code <= 4) {
+        Arrive(source, c, r, code);
+        continue;
+      }
+      if (!OpenTowards(code, kOpposite[dir])) {
+        Error(c, r);  // entered through a closed side
+        continue;
+      }
+      if (code == 5 || code == 6 || code == 11) {
+        pending.emplace_back(c + kDx[dir], r + kDy[dir], dir);
+        continue;
+      }
+      for (Direction out : {kRight, kLeft, kUp, kDown})
+        if (out != kOpposite[dir] && OpenTowards(code, out))
+          pending.emplace_back(c + kDx[out], r + kDy[out], out);
+    }
+  }
+
+  void Arrive(int source, int column, int row, int arrow) {
+    const Direction head = ArrowDirection(arrow);
+    const int tc = column + kDx[head], tr = row + kDy[head];
+    const BlockObject* target = scheme_.Cell(tc, tr) > 16 ? scheme_.BlockAt(tc, tr) : nullptr;
+    if (!target) {
+      Error(column, row);
+      return;
+    }
+    const int code = target->Code;
+    const bool minus = (arrow == 3 && (code == 18 || code == 20)) ||
+                       (arrow == 4 && (code == 19 || code == 20));
+    work_.At(source, target->Number - 1) = minus ? 2 : 1;
+  }
+
+  int InputCount(int i) const {
+    int n = 0;
+    for (int j = 0; j < count_; ++j)
+      if (j != i && work_.At(j, i) != 0) ++n;
+    return n;
+  }
+  int Degree(int i) const {
+    int n = InputCount(i);
+    for (int j = 0; j < count_; ++j)
+      if (j != i && work_.At(i, j) != 0) ++n;
+    return n;
+  }
+  void List(int i) {
+    if (listed_[i]) return;
+    listed_[i] = true;
+    order_.push_back(static_cast<std::uint8_t>(i + 1));
+  }
+  void ClearRow(int i) {
+    for (int j = 0; j < count_; ++j) work_.At(i, j) = 0;
+  }
+
+  void CheckScheme() {
+    for (int i = 0; i < count_; ++i) {
+      const int code = traced_[i]->Code;
+      if (code >= 22 && code <= 55 && InputCount(i) > 1) ErrorAtBlock(i);
+      if (code >= 33 && code <= 37) {
+        if (InputCount(i) > 0) ErrorAtBlock(i);
+        List(i);
+        ClearRow(i);
+      }
+      if (code == 63 && (InputCount(i) != 1 || Degree(i) > 1)) ErrorAtBlock(i);
+    }
+  }
+
+  // Blocks that feed themselves become loop cuts: computed first, their loops opened.
+  void CutSelfLoops() {
+    for (int k = 0; k < count_; ++k) {
+      if (work_.At(k, k) == 0) continue;
+      ClearRow(k);
+      for (int j = 0; j < count_; ++j) work_.At(j, k) = 0;
+      List(k);
+    }
+  }
+
+  void CollapseBlock(int i, int& largestDegree) {
+    std::vector<int> predecessors, successors;
+    for (int j = 0; j < count_; ++j) {
+      if (j == i) continue;
+      if (work_.At(j, i) != 0) predecessors.push_back(j);
+      if (work_.At(i, j) != 0) successors.push_back(j);
+    }
+    for (int p : predecessors)
+      for (int s : successors) {
+        work_.At(p, i) = 0;
+        work_.At(i, s) = 0;
+        work_.At(p, s) = 1;
+        largestDegree = std::max({largestDegree, Degree(p), Degree(s)});
+      }
+    CutSelfLoops();
+  }
+
+  template <size_t N>
+  void EliminateLoops(const int (&codes)[N]) {
+    CutSelfLoops();
+    int largestDegree = 2;
+    for (int bound = 2; bound <= largestDegree; ++bound) {
+      for (int i = 0; i < count_; ++i) {
+        const int degree = Degree(i);
+        largestDegree = std::max(largestDegree, degree);
+        if (degree <= bound && std::find(std::begin(codes), std::end(codes),
+                                         traced_[i]->Code) != std::end(codes))
+          CollapseBlock(i, largestDegree);
+      }
+    }
+  }
+
+  // Appends every block whose predecessors are all listed, until all are. A loop that the cuts
+  // could not open stops the ordering and marks its blocks.
+  bool OrderBlocks(const ConnectionMatrix& connections) {
+    while (static_cast<int>(order_.size()) < count_) {
+      bool progress = false;
+      for (int i = 0; i < count_; ++i) {
+        if (listed_[i]) continue;
+        bool ready = true;
+        for (int j = 0; j < count_ && ready; ++j)
+          if (j != i && connections.At(j, i) != 0 && !listed_[j]) ready = false;
+        if (ready) {
+          List(i);
+          progress = true;
+        }
+      }
+      if (!progress) {
+        for (int i = 0; i < count_; ++i)
+          if (!listed_[i]) ErrorAtBlock(i);
+        return false;
+      }
+    }
+    return true;
+  }
+
+  Scheme& scheme_;
+  int count_;
+  std::vector<BlockObject*> traced_;
+  ConnectionMatrix work_;
+  std::vector<bool> listed_;
+  std::vector<std::uint8_t> order_;
+};
+
+}  // namespace
+
+bool IsConstantStepCode(int code) {
+  static constexpr int kCodes[] = {29, 31, 34, 36, 39, 41, 44, 45, 48, 64, 71, 72, 73, 76, 77, 80, 84};
+  return std::find(std::begin(kCodes), std::end(kCodes), code) != std::end(kCodes) ||
+         (code >= 91 && code <= 101) || (code >= 103 && code <= 143);
+}
+
+CompileResult CompileScheme(Scheme& scheme) { return Compiler(scheme).Run(); }
+
+bool LinkScheme(Scheme& scheme) {
+  if (!scheme.Compiled) return false;
+  CompiledScheme& compiled = *scheme.Compiled;
+  bool constantStepOnly = false;
+  for (BlockObject* block : compiled.BlocksByNumber) {
+    block->LinkInputs(block->Number, compiled.Connections, compiled.BlocksByNumber);
+    constantStepOnly = constantStepOnly || IsConstantStepCode(block->Code);
+  }
+  compiled.RunOrder.clear();
+  for (std::uint8_t number : compiled.OrderList)
+    compiled.RunOrder.push_back(compiled.BlocksByNumber[number - 1]);
+  scheme.Marked.Clear();
+  return constantStepOnly;
+}
+
+void ReleaseCompiled(Scheme& scheme) { scheme.Compiled.reset(); }
+
+}  // namespace veltan

@@ -1,0 +1,25 @@
+// Compilation of a drawn scheme: trace every line from every block to find who feeds whom,
+// check the structure, cut feedback loops, fix the evaluation order and link the inputs.
+#pragma once
+
+#include "scheme/Scheme.h"
+
+namespace veltan {
+
+enum class CompileResult {
+  Empty,   // no blocks: nothing to compile
+  Ok,      // scheme.Compiled holds the structures
+  Failed,  // scheme.ErrorList holds the faulty cells; nothing compiled
+};
+
+// Traces, checks and orders the scheme. On success scheme.Compiled is set.
+CompileResult CompileScheme(Scheme& scheme);
+// Links every block's inputs and fills RunOrder. Returns true when the scheme holds a block that
+// only runs with a constant step.
+bool LinkScheme(Scheme& scheme);
+void ReleaseCompiled(Scheme& scheme);
+
+// Blocks whose models only run with a constant step.
+bool IsConstantStepCode(int code);
+
+}  // namespace veltan

@@ -1,0 +1,159 @@
+#include "shell/Workbench.h"
+
+#include <filesystem>
+
+#include "analysis/CfFile.h"
+#include "analysis/Composition.h"
+#include "blocks/RecordingBlocks.h"
+#include "scheme/Catalogue.h"
+#include "scheme/SchemeCompiler.h"
+#include "scheme/SchemeFile.h"
+#include "simulation/TransientRun.h"
+
+namespace veltan {
+
+Workbench::Workbench(Host& host)
+    : host_(host), scheme_(std::make_unique<Scheme>()), dialog_(host) {}
+
+Workbench::~Workbench() = default;
+
+void Workbench::NewScheme() {
+  EditCommand();
+  scheme_->Clear();
+  scheme_->FileName = "NoName.shm";
+  runState_ = RunState{};
+}
+
+bool Workbench::OpenScheme(const std::string& path) {
+  try {
+    auto loaded = ReadSchemeFile(path);
+    EditCommand();
+    scheme_ = std::move(loaded);
+    runState_ = RunState{};
+    return true;
+  } catch (const SchemeFileError& error) {
+    host_.ShowError(OpenErrorMessage(path, error));
+    return false;
+  }
+}
+
+bool Workbench::SaveScheme(const std::string& path) {
+  try {
+    WriteSchemeFile(*scheme_, path);
+    scheme_->FileName = path;
+    host_.ShowStatus("Сохранен.");
+    return true;
+  } catch (const std::exception& error) {
+    host_.ShowError(std::string(error.what()) + ", try again.");
+    return false;
+  }
+}
+
+bool Workbench::RunCommand() {
+  if (ModeWord == "Run") return true;
+  switch (CompileScheme(*scheme_)) {
+    case CompileResult::Empty:
+      return false;
+    case CompileResult::Failed:
+      host_.ShowError(" Внимание! Ошибка в схеме ");
+      ModeWord = "ToEdit";
+      EditCommand();
+      return false;
+    case CompileResult::Ok:
+      break;
+  }
+  if (LinkScheme(*scheme_)) settings_.VariableStep = false;
+  runState_.RunPrepared = false;
+  ModeWord = "Run";
+  return true;
+}
+
+void Workbench::EditCommand() {
+  ReleaseCompiled(*scheme_);
+  ModeWord = "Edit";
+}
+
+void Workbench::SolveCommand() {
+  if (ModeWord != "Run") {
+    host_.ShowMessage("Solve in Run Regime only !");
+    return;
+  }
+  TransientRun run(*scheme_, settings_, runState_, host_, dialog_);
+  if (run.Solve() == RunOutcome::IntegratorFailed) {
+    // The variable-step run leaves through the Edit regime and compiles the scheme afresh.
+    EditCommand();
+    RunCommand();
+  }
+}
+
+void Workbench::OpenBlock(int number) {
+  BlockObject* block = scheme_->Block(number);
+  if (!block) return;
+  OpenContext context{dialog_, host_, runState_.context, this};
+  block->Open(context);
+}
+
+void Workbench::AnalysisCommand(const std::string& word) {
+  AnalysisWord = word;
+  for (const auto& block : scheme_->BlockList())
+    if (block->Code == 60) OpenBlock(block->Number);
+}
+
+std::string Workbench::CfFilePath() const {
+  return (std::filesystem::path(host_.ProgramFolder()) / "CfFile.txt").string();
+}
+
+void Workbench::AnalyseFrom(FrequencyBlock& probe) {
+  if (probe.Entry == 0) {
+    probe.AnalysedNumerator = probe.OwnNumerator;
+    probe.AnalysedDenominator = probe.OwnDenominator;
+  } else {
+    if (!scheme_->Compiled && !RunCommand()) return;
+    const CompositionResult result =
+        ComposeTransferFunction(scheme_->Compiled->BlocksByNumber, scheme_->Compiled->Connections,
+                                probe.Entry, probe.Number, probe.AnalysedNumerator,
+                                probe.AnalysedDenominator);
+    if (!result.ok) {
+      host_.ShowError(result.message);
+      return;
+    }
+  }
+  try {
+    WriteCfFile(CfFilePath(), probe.AnalysedNumerator, probe.AnalysedDenominator);
+  } catch (const std::exception& error) {
+    host_.ShowError(error.what());
+  }
+}
+
+ParameterTable Workbench::FillParameterTable() const {
+  ParameterTable table;
+  for (const auto& block : scheme_->BlockList()) {
+    if (block->Code <= 21) continue;
+    table.rows.push_back({std::to_string(block->Number), BlockName(block->Code), "", "", 0});
+    block->ListParameters(table);
+  }
+  return table;
+}
+
+bool Workbench::EditTableValue(ParameterTable& table, int row, const std::string& text) {
+  if (row < 0 || row >= static_cast<int>(table.rows.size())) return false;
+  const auto value = ParseParameterText(text);
+  if (!value) return false;
+  int owner = row;
+  while (owner >= 0 && table.rows[owner].number.empty()) --owner;
+  if (owner < 0) {
+    table.rows.assign(4, {});
+    return false;
+  }
+  const int parameterIndex = row - owner + 1;
+  dialog_.SetPending(parameterIndex, *value);
+  dialog_.SetSilent(true);
+  OpenBlock(std::stoi(table.rows[owner].number));
+  dialog_.SetSilent(false);
+  dialog_.ClearPending();
+  table.rows[row].value = FormatTableValue(*value);
+  table.rows[row].exactValue = *value;
+  return true;
+}
+
+}  // namespace veltan

@@ -1,0 +1,68 @@
+// The workbench: one open scheme and everything process-wide around it (run settings and state,
+// parameter registry and dialog, regime and analysis words), with the commands that act on it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/Host.h"
+#include "scheme/Parameters.h"
+#include "scheme/Scheme.h"
+#include "simulation/RunSettings.h"
+
+namespace veltan {
+
+class FrequencyBlock;
+
+class Workbench final : public FrequencyAnalysis {
+ public:
+  explicit Workbench(Host& host);
+  ~Workbench() override;
+
+  Host& host() { return host_; }
+  Scheme& scheme() { return *scheme_; }
+  RunSettings& settings() { return settings_; }
+  RunState& runState() { return runState_; }
+  ParameterDialog& dialog() { return dialog_; }
+  ParameterRegistry& registry() { return registry_; }
+
+  std::string ModeWord = "Edit";
+  std::string AnalysisWord;
+
+  // File commands. A file that cannot be read leaves the open scheme untouched.
+  void NewScheme();
+  bool OpenScheme(const std::string& path);
+  bool SaveScheme(const std::string& path);
+
+  // Run: compile and enter the Run regime. False on an empty or faulty scheme.
+  bool RunCommand();
+  // Edit: leave the Run regime and free the compiled structures.
+  void EditCommand();
+  // Solve: the transient process (the Run regime only).
+  void SolveCommand();
+
+  // Opens block `number` the way Enter on it does.
+  void OpenBlock(int number);
+  // An analysis command: sets the analysis word and opens every frequency-characteristics block.
+  void AnalysisCommand(const std::string& word);
+  void AnalyseFrom(FrequencyBlock& probe) override;
+
+  // The parameter table and its in-place editing through silent substitution.
+  ParameterTable FillParameterTable() const;
+  // Value cell of `row` (0-based, excluding the header) changed to `text`. Returns false when
+  // the text is not a number or no block owns the row.
+  bool EditTableValue(ParameterTable& table, int row, const std::string& text);
+
+  // Where CfFile.txt is written.
+  std::string CfFilePath() const;
+
+ private:
+  Host& host_;
+  std::unique_ptr<Scheme> scheme_;
+  RunSettings settings_;
+  RunState runState_;
+  ParameterRegistry registry_;
+  ParameterDialog dialog_;
+};
+
+}  // namespace veltan
