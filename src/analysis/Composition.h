@@ -1,0 +1,49 @@
+// The transfer function N(s)/D(s) of a compiled scheme between an entry block and a probe,
+// composed from the blocks' own transfer functions by Cramer's rule on a polynomial matrix.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "analysis/Polynomial.h"
+#include "scheme/BlockObject.h"
+
+namespace veltan {
+
+struct CompositionResult {
+  bool ok = true;       // false: the composition was refused; N and D unchanged
+  std::string message;  // e.g. "Nedopustimyi block : 7"
+};
+
+// Composes the transfer function from the output of block `entry` (0..K; 0 marks no block) to
+// the input of block `probe` (1..K). blocksByNumber[i-1] is block number i; its `Code` field
+// and its virtual `Numerator()`/`Denominator()` give the codes and polynomials.
+//
+// Every block that feeds the probe, directly or through others, must be a linear one (summing
+// and subtracting elements, dynamic links, test sources, selectors); any other is refused by
+// number. Blocks on a path from the entry to the probe form the system
+//   D_d y_d = N_d (sum of ordinary inputs - sum of minus inputs),
+// with y_entry = 1; D(s) is its determinant and N(s) the Cramer numerator of the block the probe
+// watches (the first block, in number order, that feeds it).
+CompositionResult ComposeTransferFunction(const std::vector<BlockObject*>& blocksByNumber,
+                                          const ConnectionMatrix& links, int entry, int probe,
+                                          Polynomial& N, Polynomial& D);
+
+// The expansion of a square polynomial matrix was cut off at its work budget.
+class CompositionTooLarge : public std::runtime_error {
+ public:
+  CompositionTooLarge() : std::runtime_error("Scheme too large to compose") {}
+};
+
+// Leibniz expansion: permutations are built row by row, each row trying the free columns in
+// increasing order; an absent entry prunes its whole branch. Each term is the product of its
+// entries taken in row order from the polynomial 1, negated for an odd permutation, and added to
+// the sum in the order the permutations are met. A 1x1 matrix yields its entry as it is; an
+// absent result is the zero polynomial. Throws CompositionTooLarge past a fixed work budget.
+Polynomial PolyMatrixDeterminant(const std::vector<std::vector<Polynomial>>& m);
+
+// The number of partial permutations the determinant may visit before giving up.
+inline constexpr long kDeterminantWorkBudget = 2'000'000;
+
+}  // namespace veltan
