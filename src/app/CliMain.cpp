@@ -164,7 +164,8 @@ std::string Coefficients(const Polynomial& p) {
 int TransferFunction(Workbench& bench, ScriptedHost& host, const Arguments& args) {
   if (!args.options.count("--entry")) return Usage("tf needs --entry K");
   const auto entry = ParseParameterText(args.options.at("--entry"));
-  if (!entry || *entry < 0 || *entry > 255) return Usage("--entry needs a block number 0..255");
+  // Entry 0 would ask for the probe's own transfer function, which a batch run cannot type.
+  if (!entry || *entry < 1 || *entry >= 256) return Usage("--entry needs a block number 1..255");
   std::vector<FrequencyBlock*> probes;
   for (const auto& block : bench.scheme().BlockList())
     if (auto* probe = dynamic_cast<FrequencyBlock*>(block.get())) probes.push_back(probe);

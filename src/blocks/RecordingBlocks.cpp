@@ -79,12 +79,14 @@ void RecordingBlock::DrawPicture(Canvas& canvas, const std::vector<Real48>& xs,
     minY = std::min<Extended>(minY, ys[i]);
     maxY = std::max<Extended>(maxY, ys[i]);
   }
+  // The axes are placed from the data's own ranges, so an all-zero signal lies in the middle;
+  // the widened range only keeps the scale finite.
+  const int axisX = left + AxisOffset(minX, maxX, 58);
+  const int axisY = bottom - AxisOffset(minY, maxY, 30);
   if (minX == 0 && maxX == 0) maxX = 0.0001L;
   if (minY == 0 && maxY == 0) maxY = 0.0001L;
   const Extended sx = 58 / (std::fabs(maxX) + std::fabs(minX));
   const Extended sy = 30 / (std::fabs(maxY) + std::fabs(minY));
-  const int axisX = left + AxisOffset(minX, maxX, 58);
-  const int axisY = bottom - AxisOffset(minY, maxY, 30);
   canvas.SetPen(SchemePaletteColor(paletteIndex));
   canvas.MoveTo(left, axisY);
   canvas.LineTo(right, axisY);

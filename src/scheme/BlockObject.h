@@ -114,7 +114,7 @@ class BlockObject {
     return 0;
   }
   // The type's code: the Code field, except that codes 28 and 46 are one type reporting 28.
-  virtual std::uint8_t TypeCode() const { return Code; }
+  virtual std::uint8_t TypeCode() const { return Code == 46 ? 28 : Code; }
 
   // The declared parameters (records in declaration order).
   std::vector<ParameterRecord>& Parameters() { return parameters_; }

@@ -87,9 +87,13 @@ void Scheme::EraseElement(int column, int row) {
   const std::uint8_t code = SchemeGrid[column][row];
   if (code > 16) {
     if (BlockObject* block = BlockAt(column, row)) {
-      const int c = block->Column, r = block->Row;
+      const int c = block->Column, r = block->Row, size = block->Code >= 22 ? 3 : 1;
       RemoveBlock(c, r);
-      StoreCells(c, r, 0);  // clears one cell or the nine of a block
+      // Clears one cell or the nine of a block (StoreCells with code 0 would clear only one).
+      for (int i = c; i < c + size; ++i)
+        for (int j = r; j < r + size; ++j)
+          if (InGrid(i, j)) SchemeGrid[i][j] = 0;
+      Changed(c, r, c + size - 1, r + size - 1);
       return;
     }
   }

@@ -176,16 +176,21 @@ class Compiler {
     for (int j = 0; j < count_; ++j) work_.At(i, j) = 0;
   }
 
+  // Every block is checked on the traced connections; only then do the sources leave the loop
+  // analysis (clearing a source's row first would hide it from the blocks it feeds).
   void CheckScheme() {
     for (int i = 0; i < count_; ++i) {
       const int code = traced_[i]->Code;
       if (code >= 22 && code <= 55 && InputCount(i) > 1) ErrorAtBlock(i);
+      if (code >= 33 && code <= 37 && InputCount(i) > 0) ErrorAtBlock(i);
+      if (code == 63 && (InputCount(i) != 1 || Degree(i) > 1)) ErrorAtBlock(i);
+    }
+    for (int i = 0; i < count_; ++i) {
+      const int code = traced_[i]->Code;
       if (code >= 33 && code <= 37) {
-        if (InputCount(i) > 0) ErrorAtBlock(i);
         List(i);
         ClearRow(i);
       }
-      if (code == 63 && (InputCount(i) != 1 || Degree(i) > 1)) ErrorAtBlock(i);
     }
   }
 

@@ -49,7 +49,7 @@ std::string OpenErrorMessage(const std::string& fileName, const SchemeFileError&
          ". Попробуйте снова. Возможно файл поврежден.";
 }
 
-void ParseSchemeBytes(const std::vector<std::uint8_t>& bytes, Scheme& scheme) {
+void ParseSchemeBytes(const std::vector<std::uint8_t>& bytes, Scheme& scheme, bool ownSnapshot) {
   scheme.Clear();
   size_t pos = 0;
   // Cell records up to the terminator (or the end of the file).
@@ -71,7 +71,7 @@ void ParseSchemeBytes(const std::vector<std::uint8_t>& bytes, Scheme& scheme) {
       throw SchemeFileError("element at (" + std::to_string(column) + ", " +
                             std::to_string(row) + ") overlaps another element");
     if (code > 16) {
-      if (!IsBlockModelBuilt(code)) throw UnsupportedBlockError(code);
+      if (!IsBlockModelBuilt(code) && !ownSnapshot) throw UnsupportedBlockError(code);
       if (scheme.BlockCount() >= kMaxBlocks) throw SchemeFileError("more than 255 blocks");
     }
     scheme.StoreCells(column, row, code);
@@ -96,6 +96,10 @@ void ParseSchemeBytes(const std::vector<std::uint8_t>& bytes, Scheme& scheme) {
     }
   } catch (const FileReadError&) {
     throw SchemeFileError("file ends inside the parameters of a block");
+  } catch (const ArithmeticOverflow&) {
+    // A stored value whose derived values leave the 6-byte range (code 35's scale): no save
+    // writes that, so the file is damaged.
+    throw SchemeFileError("a block parameter in the file is out of range");
   }
   scheme.ErrorList.clear();
 }

@@ -66,7 +66,13 @@ bool TransientRun::Prepare() {
                                {"Time(s)", &settings_.EndTime, nullptr}}))
         return false;
       const Extended h = settings_.StepSize, T = settings_.EndTime;
-      const Extended quotient = h > 0 && T > 0 ? std::trunc(T / h) : 0;
+      Extended ratio = h > 0 && T > 0 ? T / h : 0;
+      // Step and time carry the 6-byte rounding (2^-40 relative each): 10 / 0.01 lands a hair
+      // below 1000. A ratio within that rounding of a whole number is that number, so no step
+      // is lost to the format; a ratio clearly below a whole number still loses it.
+      if (const Extended whole = std::round(ratio); std::fabs(ratio - whole) <= 1e-11L * whole)
+        ratio = whole;
+      const Extended quotient = std::trunc(ratio);
       // A step count outside 1 .. 2^31 - 1 cannot be run: ask again.
       if (!(quotient >= 1 && quotient <= std::numeric_limits<std::int32_t>::max())) {
         host_.ShowError("Step(s) and Time(s) must be positive, with Time(s) / Step(s) from 1 to "
@@ -194,9 +200,12 @@ RunOutcome TransientRun::VariableStepRun() {
     stateCount_ += states;
   }
   const Extended T = settings_.EndTime;
-  const Extended H = T / (run.N - 1);
+  // A single output point (the constant-step dialog may give N = 1) leaves no interval: H = 0
+  // is refused by the integrator and the step setting is kept.
+  const bool hasInterval = run.N > 1;
+  const Extended H = hasInterval ? T / (run.N - 1) : 0;
   const Extended hmin = 1.5e-5L * H;
-  settings_.StepSize = H;
+  if (hasInterval) settings_.StepSize = H;
   run.h = settings_.StepSize;
   host_.SetRunControlsEnabled(true);
   host_.ClearProgress();
@@ -272,7 +281,8 @@ int TransientRun::Integrate(StateVector& x, Extended T, Extended H, Extended hmi
                             Extended eps) {
   const int n = stateCount_;
   const Extended hmax = H;
-  if (std::fabs(T) == 0 || !(std::fabs(H) <= std::fabs(T)) || hmin > hmax || n < 1 || n > 50)
+  if (std::fabs(T) == 0 || H == 0 || !(std::fabs(H) <= std::fabs(T)) || hmin > hmax || n < 1 ||
+      n > 50)
     return kInvalidInput;
   Extended h = H;
   if (T < 0) {

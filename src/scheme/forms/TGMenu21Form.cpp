@@ -1,0 +1,132 @@
+#include "scheme/forms/TGMenu21Form.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "scheme/Parameters.h"
+
+namespace veltan {
+
+namespace {
+
+// The keys a value field takes: Backspace, "-", ".", digits and the letters of "Pi".
+bool AcceptedKey(const QKeyEvent* key) {
+  if (key->key() == Qt::Key_Backspace) return true;
+  const QString text = key->text();
+  if (text.isEmpty() || !text.at(0).isPrint()) return true;  // navigation and dialog keys
+  const QChar c = text.at(0);
+  return c.isDigit() || c == '-' || c == '.' || c == 'P' || c == 'i' || c == 'p';
+}
+
+bool ValidNumber(const QString& text) {
+  return ParseParameterText(text.toStdString()).has_value();
+}
+
+}  // namespace
+
+TGMenu21Form::TGMenu21Form(QWidget* parent) : QDialog(parent) {
+  setObjectName("TGMenu21Form");
+  auto* grid = new QGridLayout;
+  markHeading_ = new QLabel;
+  parameterHeading_ = new QLabel;
+  valueHeading_ = new QLabel;
+  QFont bold = font();
+  bold.setBold(true);
+  for (QLabel* heading : {markHeading_, parameterHeading_, valueHeading_}) heading->setFont(bold);
+  grid->addWidget(markHeading_, 0, 0);
+  grid->addWidget(parameterHeading_, 0, 1);
+  grid->addWidget(valueHeading_, 0, 2);
+  for (int i = 0; i < kRows; ++i) {
+    marks_[i] = new QCheckBox;
+    labels_[i] = new QLabel("K =");
+    edits_[i] = new QLineEdit("1.0");
+    edits_[i]->setMinimumWidth(160);
+    edits_[i]->installEventFilter(this);
+    marks_[i]->installEventFilter(this);
+    grid->addWidget(marks_[i], i + 1, 0, Qt::AlignCenter);
+    grid->addWidget(labels_[i], i + 1, 1, Qt::AlignRight);
+    grid->addWidget(edits_[i], i + 1, 2);
+  }
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  connect(buttons, &QDialogButtonBox::accepted, this, &TGMenu21Form::OKClick);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(grid);
+  layout->addWidget(buttons);
+  RetranslateUi();
+}
+
+void TGMenu21Form::RetranslateUi() {
+  setWindowTitle(tr("Input Parameters:"));
+  markHeading_->setText(tr("Mark"));
+  parameterHeading_->setText(tr("Parameter"));
+  valueHeading_->setText(tr("Value"));
+}
+
+bool TGMenu21Form::eventFilter(QObject* watched, QEvent* event) {
+  for (int i = 0; i < kRows; ++i) {
+    if (watched == edits_[i]) {
+      if (event->type() == QEvent::KeyPress && !AcceptedKey(static_cast<QKeyEvent*>(event)))
+        return true;  // discarded
+      if (event->type() == QEvent::FocusOut && isVisible() && !ValidNumber(edits_[i]->text())) {
+        QLineEdit* field = edits_[i];
+        // The focus goes back to a field that does not hold a number.
+        QTimer::singleShot(0, field, [field] {
+          field->setFocus();
+          field->selectAll();
+        });
+      }
+    }
+    if (watched == marks_[i]) {
+      if (event->type() == QEvent::FocusIn) marks_[i]->setText("<");
+      if (event->type() == QEvent::FocusOut) marks_[i]->setText("");
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TGMenu21Form::OKClick() {
+  for (int i = 0; i < kRows; ++i) {
+    if (edits_[i]->isVisible() && !ValidNumber(edits_[i]->text())) {
+      edits_[i]->setFocus();
+      edits_[i]->selectAll();
+      return;
+    }
+  }
+  accept();
+}
+
+bool TGMenu21Form::Prompt(const QString& caption, std::vector<PromptRow>& rows) {
+  RetranslateUi();
+  if (caption != ParameterDialog::kCaption) setWindowTitle(caption);
+  const int n = std::min<int>(static_cast<int>(rows.size()), kRows);
+  for (int i = 0; i < kRows; ++i) {
+    const bool shown = i < n;
+    labels_[i]->setVisible(shown);
+    edits_[i]->setVisible(shown);
+    marks_[i]->setVisible(shown);
+    if (!shown) continue;
+    labels_[i]->setText(QString::fromStdString(rows[i].label));
+    edits_[i]->setText(QString::fromStdString(rows[i].text).trimmed());
+    marks_[i]->setChecked(rows[i].mark);
+    marks_[i]->setEnabled(rows[i].markEnabled);
+    marks_[i]->setText("");
+  }
+  adjustSize();
+  if (n > 0) {
+    edits_[0]->setFocus();
+    edits_[0]->selectAll();
+  }
+  if (exec() != QDialog::Accepted) return false;
+  for (int i = 0; i < n; ++i) {
+    rows[i].text = edits_[i]->text().toStdString();
+    rows[i].mark = marks_[i]->isChecked();
+  }
+  return true;
+}
+
+}  // namespace veltan

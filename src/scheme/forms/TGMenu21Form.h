@@ -1,0 +1,41 @@
+// The generic parameter dialog: up to seven rows of label, value field and Mark box.
+#pragma once
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <array>
+#include <vector>
+
+#include "platform/Host.h"
+
+namespace veltan {
+
+class TGMenu21Form final : public QDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kRows = 7;
+  explicit TGMenu21Form(QWidget* parent = nullptr);
+
+  // Shows rows 1..n; on OK the rows hold the accepted texts and marks.
+  bool Prompt(const QString& caption, std::vector<PromptRow>& rows);
+  void RetranslateUi();
+
+  QLineEdit* Edit(int row) { return edits_[row]; }
+  QCheckBox* Mark(int row) { return marks_[row]; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void OKClick();
+  std::array<QLabel*, kRows> labels_{};
+  std::array<QLineEdit*, kRows> edits_{};
+  std::array<QCheckBox*, kRows> marks_{};
+  QLabel* markHeading_;
+  QLabel* parameterHeading_;
+  QLabel* valueHeading_;
+};
+
+}  // namespace veltan

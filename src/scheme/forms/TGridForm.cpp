@@ -1,0 +1,159 @@
+#include "scheme/forms/TGridForm.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "shell/Workbench.h"
+
+namespace veltan {
+
+namespace {
+
+// Value editors get the table's key filter.
+class ValueDelegate final : public QStyledItemDelegate {
+ public:
+  ValueDelegate(QObject* filter, QObject* parent) : QStyledItemDelegate(parent), filter_(filter) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    editor->installEventFilter(filter_);
+    return editor;
+  }
+
+ private:
+  QObject* filter_;
+};
+
+// Backspace, "-", "." and digits; other printable keys are discarded.
+bool Discarded(const QString& text) {
+  return !text.isEmpty() && text.at(0).isPrint() && !text.at(0).isDigit() && text != "-" &&
+         text != ".";
+}
+
+}  // namespace
+
+TGridForm::TGridForm(Workbench& bench, QWidget* parent)
+    : QMainWindow(parent, Qt::Tool), bench_(bench), grid_(new QTableWidget(0, 4)) {
+  setObjectName("TGridForm");
+  setCentralWidget(grid_);
+  resize(560, 420);
+  grid_->verticalHeader()->hide();
+  grid_->horizontalHeader()->setStretchLastSection(true);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                         QAbstractItemView::AnyKeyPressed);
+  grid_->installEventFilter(this);
+  grid_->setItemDelegateForColumn(3, new ValueDelegate(this, grid_));
+  back_ = menuBar()->addMenu(QString());
+  QAction* backAction = back_->menuAction();
+  connect(back_, &QMenu::aboutToShow, this, [this] { hide(); });
+  (void)backAction;
+  options_ = menuBar()->addMenu(QString());
+  onTop_ = options_->addAction(QString());
+  onTop_->setCheckable(true);
+  onTop_->setChecked(true);
+  connect(onTop_, &QAction::toggled, this, [this](bool on) {
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    show();
+  });
+  tallRows_ = options_->addAction(QString());
+  tallRows_->setCheckable(true);
+  connect(tallRows_, &QAction::toggled, this, [this](bool tall) {
+    grid_->verticalHeader()->setDefaultSectionSize(tall ? 34 : 22);
+  });
+  print_ = options_->addAction(QString());
+  connect(print_, &QAction::triggered, this, &TGridForm::Print);
+  setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  connect(grid_, &QTableWidget::cellChanged, this, [this](int row, int column) {
+    if (filling_ || column != 3) return;
+    ValueEdited(row, grid_->item(row, column)->text());
+  });
+  RetranslateUi();
+}
+
+void TGridForm::RetranslateUi() {
+  setWindowTitle(tr("Parameters"));
+  grid_->setHorizontalHeaderLabels(
+      {tr("Block No"), tr("Name"), tr("Parameter"), tr("Value")});
+  back_->setTitle(tr("&Back to the program"));
+  options_->setTitle(tr("&Options"));
+  onTop_->setText(tr("Always on &top"));
+  tallRows_->setText(tr("Row &height"));
+  print_->setText(tr("&Print..."));
+}
+
+void TGridForm::SetLanguage(BlockNameLanguage language) {
+  language_ = language;
+  Refill();
+}
+
+void TGridForm::Refill() {
+  filling_ = true;
+  table_ = bench_.FillParameterTable();
+  grid_->setRowCount(static_cast<int>(table_.rows.size()));
+  for (int r = 0; r < static_cast<int>(table_.rows.size()); ++r) {
+    const auto& row = table_.rows[r];
+    const std::string name =
+        row.number.empty() ? std::string() : BlockName(bench_.scheme().Block(std::stoi(row.number))->Code, language_);
+    const QString cells[] = {QString::fromStdString(row.number), QString::fromStdString(name),
+                             QString::fromStdString(row.parameter),
+                             QString::fromStdString(row.value)};
+    for (int c = 0; c < 4; ++c) {
+      auto* item = new QTableWidgetItem(cells[c]);
+      if (c != 3) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+      grid_->setItem(r, c, item);
+    }
+  }
+  grid_->resizeColumnsToContents();
+  filling_ = false;
+}
+
+void TGridForm::ValueEdited(int row, const QString& text) {
+  if (!bench_.EditTableValue(table_, row, text.toStdString())) {
+    Refill();
+    return;
+  }
+  emit valuesChanged();
+  Refill();
+}
+
+bool TGridForm::eventFilter(QObject* watched, QEvent* event) {
+  if (auto* editor = qobject_cast<QLineEdit*>(watched); editor && event->type() == QEvent::KeyPress) {
+    const QString text = static_cast<QKeyEvent*>(event)->text();
+    if (text == "P" || text == "p") {
+      editor->setText("3.142");
+      return true;
+    }
+    if (Discarded(text)) return true;
+  }
+  if (watched == grid_ && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const QString text = key->text();
+    if (grid_->currentColumn() != 3) return QMainWindow::eventFilter(watched, event);
+    if (text == "P" || text == "p") {
+      if (QTableWidgetItem* item = grid_->currentItem()) item->setText("3.142");
+      return true;
+    }
+    if (Discarded(text)) return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TGridForm::Print() {
+  QPrinter printer;
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  QPainter painter(&printer);
+  const double scale = std::min(printer.pageRect(QPrinter::DevicePixel).width() / grid_->width(),
+                                printer.pageRect(QPrinter::DevicePixel).height() / grid_->height());
+  painter.scale(scale, scale);
+  grid_->render(&painter);
+}
+
+}  // namespace veltan

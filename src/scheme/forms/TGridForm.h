@@ -1,0 +1,47 @@
+// The parameter table: every parameter of every block, edited in place. A changed value reaches
+// its block through the block's own dialog routine, silently.
+#pragma once
+
+#include <QMainWindow>
+#include <QTableWidget>
+
+#include "scheme/Catalogue.h"
+#include "scheme/Parameters.h"
+
+namespace veltan {
+
+class Workbench;
+
+class TGridForm final : public QMainWindow {
+  Q_OBJECT
+ public:
+  TGridForm(Workbench& bench, QWidget* parent = nullptr);
+
+  void Refill();
+  void RetranslateUi();
+  void SetLanguage(BlockNameLanguage language);
+  QTableWidget* Grid() { return grid_; }
+  // The value cell of `row` (0-based under the header) was changed to `text`.
+  void ValueEdited(int row, const QString& text);
+
+ signals:
+  void valuesChanged();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Print();
+  Workbench& bench_;
+  QTableWidget* grid_;
+  ParameterTable table_;
+  BlockNameLanguage language_ = BlockNameLanguage::Russian;
+  bool filling_ = false;
+  QMenu* back_;
+  QMenu* options_;
+  QAction* onTop_;
+  QAction* tallRows_;
+  QAction* print_;
+};
+
+}  // namespace veltan

@@ -1,0 +1,409 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/scripted/ScriptedHost.h"
+#include "scheme/Parameters.h"
+#include "scheme/Scheme.h"
+#include "scheme/SchemeFile.h"
+
+namespace veltan {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint8_t kArrowRight = 1, kArrowUp = 3, kHorizontal = 5, kVertical = 6,
+                       kCornerLeftUp = 7, kCornerUpRight = 8, kTeeLeftRightDown = 13,
+                       kTeeRightDownUp = 14;
+
+const std::string kExample = std::string(VELTAN_DATA_DIR) + "/examples/closed-loop.shm";
+
+struct Result {
+  int status = -1;
+  std::string out;  // standard output: the transcript and the command's own lines
+  std::string err;
+};
+
+std::string Quote(const std::string& s) {
+  std::string quoted = "'";
+  for (char c : s) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string Number(double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.17g", value);
+  return buffer;
+}
+
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/veltan-cli-test-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    folder_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+
+  fs::path Path(const std::string& name) const { return folder_ / name; }
+
+  // Runs veltan-cli with the program folder inside the test's folder.
+  Result Cli(const std::vector<std::string>& args) const {
+    std::string command =
+        "VELTAN_PROGRAM_DIR=" + Quote(Path("program").string()) + " " + Quote(VELTAN_CLI);
+    for (const auto& arg : args) command += " " + Quote(arg);
+    command += " 2>" + Quote(Path("stderr.txt").string());
+    fs::create_directories(Path("program"));
+    Result result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.out.append(buffer, n);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.err = ReadText(Path("stderr.txt"));
+    return result;
+  }
+
+  static void Put(Scheme& scheme, int column, int row, std::uint8_t code) {
+    ASSERT_EQ(PlaceResult::Placed, scheme.PlaceElement(column, row, code))
+        << int(code) << " at " << column << "," << row;
+  }
+
+  // A ramp fanned out to a time-characteristics block, a phase plane and a plotter.
+  std::string WriteFanOut() const {
+    Scheme scheme;
+    Put(scheme, 1, 1, 37);
+    Put(scheme, 4, 2, kTeeLeftRightDown);
+    Put(scheme, 5, 2, kArrowRight);
+    Put(scheme, 6, 1, 62);
+    for (int row = 3; row <= 5; ++row) Put(scheme, 4, row, kVertical);
+    Put(scheme, 4, 6, kTeeRightDownUp);
+    Put(scheme, 5, 6, kArrowRight);
+    Put(scheme, 6, 5, 63);
+    for (int row = 7; row <= 9; ++row) Put(scheme, 4, row, kVertical);
+    Put(scheme, 4, 10, kCornerUpRight);
+    Put(scheme, 5, 10, kArrowRight);
+    Put(scheme, 6, 9, 61);
+    const std::string path = Path("fan-out.shm").string();
+    WriteSchemeFile(scheme, path);
+    return path;
+  }
+
+  // step -> sum -> integrator (k = 8) -> recorder, the integrator fed back into the sum:
+  // with h = 0.125 the output doubles plus one per step.
+  std::string WriteUnstableLoop() const {
+    Scheme scheme;
+    Put(scheme, 1, 1, 33);
+    Put(scheme, 4, 2, kArrowRight);
+    Put(scheme, 5, 2, 17);
+    Put(scheme, 6, 2, kArrowRight);
+    Put(scheme, 7, 1, 27);
+    scheme.BlockAt(7, 1)->Parameters()[0].value = 8;
+    Put(scheme, 10, 2, kTeeLeftRightDown);
+    Put(scheme, 11, 2, kArrowRight);
+    Put(scheme, 12, 1, 62);
+    Put(scheme, 10, 3, kVertical);
+    Put(scheme, 10, 4, kVertical);
+    Put(scheme, 10, 5, kCornerLeftUp);
+    for (int c = 6; c <= 9; ++c) Put(scheme, c, 5, kHorizontal);
+    Put(scheme, 5, 5, kCornerUpRight);
+    Put(scheme, 5, 4, kVertical);
+    Put(scheme, 5, 3, kArrowUp);
+    const std::string path = Path("unstable.shm").string();
+    WriteSchemeFile(scheme, path);
+    return path;
+  }
+
+  // Blocks in a row, each feeding the next; parameters as given.
+  std::string WriteChain(const std::string& name,
+                         const std::vector<std::pair<int, std::vector<double>>>& blocks) const {
+    Scheme scheme;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+      const int column = 1 + 4 * static_cast<int>(i);
+      Put(scheme, column, 1, static_cast<std::uint8_t>(blocks[i].first));
+      for (size_t p = 0; p < blocks[i].second.size(); ++p)
+        scheme.BlockAt(column, 1)->Parameters().at(p).value = blocks[i].second[p];
+      if (i + 1 < blocks.size()) Put(scheme, column + 3, 2, kArrowRight);
+    }
+    const std::string path = Path(name).string();
+    WriteSchemeFile(scheme, path);
+    return path;
+  }
+
+ private:
+  fs::path folder_;
+};
+
+// --- info and resave ----------------------------------------------------------------------------
+
+TEST_F(CliTest, InfoListsEveryBlockWithItsParameterRows) {
+  const Result result = Cli({"info", kExample});
+  EXPECT_EQ(0, result.status);
+  EXPECT_EQ(
+      "1 33 2 5 Ступенчатое воздействие\n"
+      "  C = 1\n"
+      "2 18 8 6 Блок вычитания\n"
+      "3 22 12 5 Апериодическое звено\n"
+      "  K = 2\n"
+      "  T = 0.5\n"
+      "  Nu = 0\n"
+      "4 60 18 0 Блок частотных характеристик\n"
+      "5 62 18 5 Блок временных характеристик\n",
+      result.out);
+  EXPECT_EQ("", result.err);
+}
+
+TEST_F(CliTest, InfoShowsTheExactStoredValuesOfEveryKindOfParameter) {
+  Scheme scheme;
+  Put(scheme, 1, 1, 34);
+  auto& harmonic = scheme.BlockAt(1, 1)->Parameters();
+  harmonic[0].value = 2;    // Amplitude
+  harmonic[1].value = 0.1;  // w
+  harmonic[2].value = 0.5;  // Phase
+  Put(scheme, 1, 5, 35);
+  Put(scheme, 1, 9, 37);
+  Put(scheme, 5, 1, 26);
+  scheme.BlockAt(5, 1)->Parameters()[1].value = 0.3;
+  Put(scheme, 5, 5, 21);
+  {
+    ScriptedHost host;
+    ParameterDialog dialog(host);
+    RunContext run;
+    OpenContext context{dialog, host, run, nullptr};
+    host.QueueAnswer({"2"});
+    scheme.BlockAt(1, 5)->Open(context);  // R = 2
+    host.QueueAnswer({"3", "4"});
+    scheme.BlockAt(1, 9)->Open(context);  // K = 3, initial value 4 (not stored)
+  }
+  const std::string path = Path("kinds.shm").string();
+  WriteSchemeFile(scheme, path);
+
+  const Result result = Cli({"info", path});
+  EXPECT_EQ(0, result.status);
+  EXPECT_EQ(
+      "1 34 1 1 Гармоническое воздействие\n"
+      "  Amplitude = 2\n"
+      "  w = " +
+          Number(Real48(0.1L).ToDouble()) +
+          "\n"
+          "  Phase = 0.5\n"
+          "2 35 1 5 Случайное воздействие\n"
+          "  R = " +
+          Number(Real48(2 * (1.0L / 65535)).ToDouble()) +
+          "\n"
+          "3 37 1 9 Линейно изменяющееся воздействие\n"
+          "  K = 3\n"
+          "  H.y. = 0\n"
+          "4 26 5 1 Колебательное звено\n"
+          "  k = 1\n"
+          "  a = " +
+          Number(Real48(0.3L).ToDouble()) +
+          "\n"
+          "  b = 1\n"
+          "5 21 5 5 Блок перемножения\n",
+      result.out);
+
+  // What the program wrote, it reads and writes back byte for byte.
+  const Result resaved = Cli({"resave", path, Path("again.shm").string()});
+  EXPECT_EQ(0, resaved.status);
+  EXPECT_EQ("status: Сохранен.\n", resaved.out);
+  EXPECT_EQ(ReadText(path), ReadText(Path("again.shm")));
+}
+
+TEST_F(CliTest, ResaveGivesBackTheSameBytes) {
+  for (const std::string& in : {kExample, WriteFanOut(), WriteUnstableLoop()}) {
+    const std::string out = Path("resaved.shm").string();
+    const Result result = Cli({"resave", in, out});
+    EXPECT_EQ(0, result.status) << in;
+    const std::string original = ReadText(in);
+    ASSERT_FALSE(original.empty());
+    EXPECT_EQ(original, ReadText(out)) << in;
+  }
+}
+
+TEST_F(CliTest, ResaveIntoAMissingFolderReportsTheFailure) {
+  const Result result = Cli({"resave", kExample, Path("missing/out.shm").string()});
+  EXPECT_EQ(1, result.status);
+  ASSERT_FALSE(result.out.empty());
+  EXPECT_EQ(0u, result.out.rfind("error: ", 0)) << result.out;
+  EXPECT_FALSE(fs::exists(Path("missing/out.shm")));
+}
+
+// --- simulate -----------------------------------------------------------------------------------
+
+TEST_F(CliTest, SimulateWithTheDefaultsRecordsAThousandPoints) {
+  const std::string csv = Path("out.csv").string();
+  const Result result = Cli({"simulate", kExample, "--csv", csv});
+  EXPECT_EQ(0, result.status);
+  EXPECT_EQ("prompt: Input Parameters: | Step(s)=0.010 | Time(s)=10.0\n", result.out);
+  const auto lines = SplitLines(ReadText(csv));
+  ASSERT_EQ(1001u, lines.size());
+  EXPECT_EQ("block,curve,point,x,y", lines[0]);
+  for (int i = 0; i < 1000; ++i) {
+    std::istringstream row(lines[i + 1]);
+    int block, curve, point;
+    double x, y;
+    char comma;
+    row >> block >> comma >> curve >> comma >> point >> comma >> x >> comma >> y;
+    ASSERT_EQ(5, block);
+    ASSERT_EQ(1, curve);
+    ASSERT_EQ(i, point);
+    ASSERT_NEAR(0.01 * i, x, 1e-9);
+  }
+  // The closed loop 2 / (0.5 p + 3) under a unit step settles at 2/3.
+  EXPECT_EQ(0u, lines.back().rfind("5,1,999,9.99", 0)) << lines.back();
+  EXPECT_NEAR(2.0 / 3, std::stod(lines.back().substr(lines.back().rfind(',') + 1)), 1e-6);
+}
+
+TEST_F(CliTest, SimulateWritesEveryCurveOfEveryRecorder) {
+  const std::string csv = Path("fan.csv").string();
+  const Result result =
+      Cli({"simulate", WriteFanOut(), "--step", "0.5", "--time", "2", "--csv", csv});
+  EXPECT_EQ(0, result.status) << result.out;
+  EXPECT_EQ("prompt: Input Parameters: | Step(s)=0.5 | Time(s)=2\n", result.out);
+  // Ramp 0, 0.5, 1, 1.5. Block 2 (code 62): time, value. Block 3 (code 63): previous input,
+  // derivative. Block 4 (code 61): X (no selector feeds it: cleared), Y.
+  EXPECT_EQ(
+      "block,curve,point,x,y\n"
+      "2,1,0,0,0\n"
+      "2,1,1,0.5,0.5\n"
+      "2,1,2,1,1\n"
+      "2,1,3,1.5,1.5\n"
+      "3,1,0,0,0\n"
+      "3,1,1,0,1\n"
+      "3,1,2,0.5,1\n"
+      "3,1,3,1,1\n"
+      "4,1,0,0,0\n"
+      "4,1,1,0,0.5\n"
+      "4,1,2,0,1\n"
+      "4,1,3,0,1.5\n",
+      ReadText(csv));
+}
+
+TEST_F(CliTest, SimulateVariableStepRecords214Points) {
+  const std::string csv = Path("variable.csv").string();
+  const Result result = Cli({"simulate", kExample, "--variable", "--time", "5", "--csv", csv});
+  EXPECT_EQ(0, result.status) << result.out;
+  EXPECT_EQ("prompt: Input Parameters: | Time=5 | Eps=0.010\n", result.out);
+  const auto lines = SplitLines(ReadText(csv));
+  ASSERT_EQ(215u, lines.size());
+  EXPECT_EQ(0u, lines.back().rfind("5,1,213,", 0)) << lines.back();
+}
+
+TEST_F(CliTest, UnstableRunReportsTheErrorAndKeepsThePartialCurve) {
+  const std::string csv = Path("unstable.csv").string();
+  const Result result =
+      Cli({"simulate", WriteUnstableLoop(), "--step", "0.125", "--time", "125", "--csv", csv});
+  EXPECT_EQ(1, result.status);
+  EXPECT_EQ(
+      "prompt: Input Parameters: | Step(s)=0.125 | Time(s)=125\n"
+      "error: Process is not stable\n",
+      result.out);
+  const auto lines = SplitLines(ReadText(csv));
+  ASSERT_EQ(1001u, lines.size());
+  EXPECT_EQ("4,1,10,1.25,1023", lines[11]);
+  EXPECT_EQ("4,1,50,0,0", lines[51]);  // the step that went beyond the limit is not recorded
+  EXPECT_EQ("4,1,999,0,0", lines[1000]);
+}
+
+TEST_F(CliTest, ErrorsTheSystemReportsGiveStatusOne) {
+  const std::string statics = WriteChain("static.shm", {{33, {}}, {30, {2}}, {62, {}}});
+  Scheme broken;
+  Put(broken, 1, 1, 33);
+  Put(broken, 4, 2, kHorizontal);  // a line that ends in an empty cell
+  WriteSchemeFile(broken, Path("broken.shm").string());
+  std::ofstream(Path("garbage.shm"), std::ios::binary) << "\x05\x05\xff\x07";
+
+  struct Case {
+    std::vector<std::string> args;
+    std::string firstError;
+  };
+  const Case cases[] = {
+      {{"simulate", kExample, "--step", "0"},
+       "error: Step(s) and Time(s) must be positive, with Time(s) / Step(s) from 1 to 2147483647"},
+      {{"simulate", statics, "--variable"}, "error: Неверные входные параметры "},
+      {{"simulate", Path("broken.shm").string()}, "error:  Внимание! Ошибка в схеме "},
+      {{"info", Path("garbage.shm").string()},
+       "error: Ошибка при попытке открыть файл " + Path("garbage.shm").string() +
+           ". Попробуйте снова. Возможно файл поврежден."},
+      {{"simulate", kExample, "--csv", Path("missing/out.csv").string()},
+       "error: Cannot write " + Path("missing/out.csv").string()},
+      {{"tf", kExample, "--entry", "9"}, "error: No block 9"},
+      {{"tf", statics, "--entry", "1"},
+       "error: The scheme has no frequency-characteristics block (code 60)"},
+  };
+  for (const auto& c : cases) {
+    const Result result = Cli(c.args);
+    EXPECT_EQ(1, result.status) << c.args[1];
+    bool found = false;
+    for (const auto& line : SplitLines(result.out)) found = found || line == c.firstError;
+    EXPECT_TRUE(found) << result.out;
+  }
+}
+
+TEST_F(CliTest, BadUsageGivesStatusTwoAndPrintsNoTranscript) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"draw", kExample},
+      {"info"},
+      {"info", kExample, kExample},
+      {"resave", kExample},
+      {"info", Path("nothing-here.shm").string()},
+      {"info", Path("").string()},  // a folder
+      {"simulate", kExample, "--step"},
+      {"simulate", kExample, "--step", "fast"},
+      {"simulate", kExample, "--eps", "1,5"},
+      {"simulate", kExample, "--speed", "2"},
+      {"info", kExample, "--variable"},
+      {"tf", kExample},
+      {"tf", kExample, "--entry", "x"},
+      {"tf", kExample, "--entry", "0"},  // Entry 0 needs a typed transfer function
+      {"tf", kExample, "--entry", "256"},
+  };
+  for (const auto& args : cases) {
+    const Result result = Cli(args);
+    EXPECT_EQ(2, result.status) << ::testing::PrintToString(args);
+    EXPECT_EQ("", result.out) << ::testing::PrintToString(args);
+    EXPECT_NE("", result.err) << ::testing::PrintToString(args);
+  }
+}
+
+// --- tf -----------------------------------------------------------------------------------------
+
+TEST_F(CliTest, TransferFunctionFromTheEntryToTheProbe) {
+  const fs::path cf = Path("program/CfFile.txt");
+  const Result result = Cli({"tf", kExample, "--entry", "1"});
+  EXPECT_EQ(0, result.status);
+  // W = 2 / (0.5 p + 1) closed by unity negative feedback: 2 / (3 + 0.5 p).
+  EXPECT_EQ("prompt: Input Parameters: | Entry=1\nN: 2\nD: 3 0.5\n", result.out);
+  EXPECT_TRUE(fs::exists(cf));
+  EXPECT_FALSE(ReadText(cf).empty());
+}
+
+}  // namespace
+}  // namespace veltan

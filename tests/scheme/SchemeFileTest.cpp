@@ -1,0 +1,406 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/scripted/ScriptedHost.h"
+#include "scheme/SchemeFile.h"
+#include "shell/Workbench.h"
+#include "support/SchemeDrawing.h"
+
+namespace veltan {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+const Bytes kOne{0x81, 0, 0, 0, 0, 0};
+const Bytes kZero{0, 0, 0, 0, 0, 0};
+
+Bytes Concat(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+  return out;
+}
+
+Bytes ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ExamplePath() { return std::string(VELTAN_DATA_DIR) + "/examples/closed-loop.shm"; }
+
+// A private folder per test.
+class SchemeFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder = fs::temp_directory_path() /
+             (std::string("veltan-schemefile-") + info->name() + "-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+  void TearDown() override { fs::remove_all(folder); }
+  fs::path folder;
+};
+
+// --- writing -----------------------------------------------------------------------------------
+
+TEST(SchemeBytesTest, AnEmptySchemeIsTerminatorAndEmptyText) {
+  Scheme scheme;
+  EXPECT_EQ(SchemeBytes(scheme), (Bytes{0x00, 0x00, 0x2A}));
+}
+
+TEST(SchemeBytesTest, ABlockIsOneRecordFollowedByItsParameters) {
+  Scheme scheme;
+  PlaceBlock(scheme, 5, 7, 22);
+  EXPECT_EQ(SchemeBytes(scheme),
+            Concat({{0x05, 0x07, 0x16, 0x00}, kOne, kOne, kZero, {0x00, 0x2A}}));
+}
+
+TEST(SchemeBytesTest, CellsAreWrittenColumnByColumnAndBlocksInListOrder) {
+  Scheme scheme;
+  PlaceBlock(scheme, 10, 1, 30)->Parameters()[0].value = 2;
+  Put(scheme, 3, 10, kHorizontal);
+  PlaceBlock(scheme, 3, 2, 17);
+  PlaceBlock(scheme, 3, 20, 22)->Parameters()[1].value = 0.5L;
+  Put(scheme, 9, 1, kArrowRight);
+  scheme.Text = "ab";
+  const Bytes expected = Concat({{3, 2, 17, 3, 10, 5, 3, 20, 22, 9, 1, 1, 10, 1, 30, 0},
+                                 kOne,
+                                 {0x80, 0, 0, 0, 0, 0},
+                                 kZero,                  // 22: K, T, Nu
+                                 {0x82, 0, 0, 0, 0, 0},  // 30: k
+                                 {'a', 'b', 2, 0x2A}});
+  EXPECT_EQ(SchemeBytes(scheme), expected);
+}
+
+TEST(SchemeBytesTest, TextIsStoredInTheCodePageAndCutAt255Bytes) {
+  Scheme scheme;
+  scheme.Text = "Схема";
+  EXPECT_EQ(SchemeBytes(scheme), (Bytes{0, 0xD1, 0xF5, 0xE5, 0xEC, 0xE0, 5, 0x2A}));
+  scheme.Text = std::string(200, 'x') + std::string(100, 'y');
+  const Bytes bytes = SchemeBytes(scheme);
+  ASSERT_EQ(bytes.size(), 1u + 255 + 2);
+  EXPECT_EQ(bytes[bytes.size() - 2], 255);
+  EXPECT_EQ(bytes[255], 'y');
+}
+
+// --- reading -----------------------------------------------------------------------------------
+
+TEST(SchemeReadTest, TheExampleReadsAndWritesBackByteForByte) {
+  const auto scheme = ReadSchemeFile(ExamplePath());
+  ASSERT_EQ(scheme->BlockCount(), 5);
+  const int codes[] = {33, 18, 22, 60, 62};
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(scheme->Block(n)->Code, codes[n - 1]);
+  const BlockObject& link = *scheme->Block(3);
+  EXPECT_EQ(link.Parameters()[0].value.ToDouble(), 2.0);
+  EXPECT_EQ(link.Parameters()[1].value.ToDouble(), 0.5);
+  EXPECT_EQ(scheme->Block(1)->Parameters()[0].value.ToDouble(), 1.0);
+  EXPECT_EQ(scheme->Text, "Closed loop: step, aperiodic link 2/(0.5p+1), unity negative feedback");
+  EXPECT_EQ(scheme->FileName, ExamplePath());
+  EXPECT_EQ(SchemeBytes(*scheme), ReadBytes(ExamplePath()));
+}
+
+TEST(SchemeReadTest, ADrawnSchemeSurvivesARoundTrip) {
+  Scheme scheme;
+  PlaceBlock(scheme, 2, 2, 33)->Parameters()[0].value = -0.01L;
+  PlaceBlock(scheme, 8, 2, 22)->Parameters()[2].value = 3.25L;
+  PlaceBlock(scheme, 8, 10, 34)->Parameters()[1].value = 6.5L;
+  PlaceBlock(scheme, 15, 3, 20);
+  PlaceBlock(scheme, 88, 88, 30);  // the far corner of the grid
+  RunRight(scheme, 3, 5, 7);
+  Put(scheme, 11, 3, kTeeLeftRightDown);
+  Put(scheme, 14, 3, kArrowRight);
+  scheme.Text = "Проверка: 255";
+  const Bytes bytes = SchemeBytes(scheme);
+
+  Scheme copy;
+  ParseSchemeBytes(bytes, copy);
+  EXPECT_EQ(std::memcmp(copy.SchemeGrid, scheme.SchemeGrid, sizeof scheme.SchemeGrid), 0);
+  ASSERT_EQ(copy.BlockCount(), scheme.BlockCount());
+  for (int n = 1; n <= scheme.BlockCount(); ++n) {
+    const auto& a = scheme.Block(n)->Parameters();
+    const auto& b = copy.Block(n)->Parameters();
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(a[i].value.ToDouble(), b[i].value.ToDouble()) << n << "/" << i;
+      EXPECT_EQ(b[i].mark, 0);
+    }
+  }
+  EXPECT_EQ(copy.Text, scheme.Text);
+  EXPECT_EQ(SchemeBytes(copy), bytes);
+}
+
+TEST(SchemeReadTest, A255CharacterTextIsRestoredWhole) {
+  Scheme scheme;
+  PlaceBlock(scheme, 4, 4, 30);
+  std::string text;
+  for (int i = 0; i < 255; ++i) text += static_cast<char>('!' + i % 90);
+  scheme.Text = text;
+  Scheme copy;
+  ParseSchemeBytes(SchemeBytes(scheme), copy);
+  EXPECT_EQ(copy.Text, text);
+  EXPECT_EQ(copy.Block(1)->Parameters()[0].value.ToDouble(), 1.0);
+}
+
+TEST(SchemeReadTest, WithoutTheTextMarkTheFileHasNoText) {
+  // 30 at (4,4) with k = 2, and no text part at all.
+  Scheme scheme;
+  ParseSchemeBytes({4, 4, 30, 0, 0x82, 0, 0, 0, 0, 0}, scheme);
+  EXPECT_TRUE(scheme.Text.empty());
+  EXPECT_EQ(scheme.Block(1)->Parameters()[0].value.ToDouble(), 2.0);
+}
+
+TEST(SchemeReadTest, MissingParameterDataLeavesTheRemainingBlocksAtDefaults) {
+  struct Case {
+    const char* what;
+    Bytes bytes;
+  } cases[] = {
+      {"no terminator", {4, 4, 22, 10, 4, 30}},
+      {"no parameters", {4, 4, 22, 10, 4, 30, 0}},
+      {"no parameters, text", {4, 4, 22, 10, 4, 30, 0, 'x', 1, 0x2A}},
+      {"first block only", Concat({{4, 4, 22, 10, 4, 30, 0}, kOne, kOne, kOne, {0, 0x2A}})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scheme scheme;
+    ParseSchemeBytes(c.bytes, scheme);
+    ASSERT_EQ(scheme.BlockCount(), 2);
+    const auto& link = scheme.Block(1)->Parameters();
+    const bool linkRead = c.bytes.size() > 20;
+    EXPECT_EQ(link[2].value.ToDouble(), linkRead ? 1.0 : 0.0);  // Nu
+    EXPECT_EQ(scheme.Block(2)->Parameters()[0].value.ToDouble(), 1.0);
+  }
+}
+
+TEST(SchemeReadTest, TouchingBlocksOfOneCodeSurviveASave) {
+  // Diagonal neighbours fool a cell-pattern search for the top-left corner.
+  const Bytes bytes = Concat(
+      {{1, 1, 22, 4, 4, 22, 0}, kOne, kOne, kZero, {0x82, 0, 0, 0, 0, 0}, kOne, kZero, {0, 0x2A}});
+  Scheme scheme;
+  ParseSchemeBytes(bytes, scheme);
+  ASSERT_EQ(scheme.BlockCount(), 2);
+  EXPECT_EQ(SchemeBytes(scheme), bytes);
+}
+
+TEST(SchemeReadTest, DamagedFilesAreRefusedAsAWhole) {
+  // n one-cell elements two cells apart, no parameter data, empty text.
+  auto elements = [](int n) {
+    Bytes bytes;
+    for (int c = 1, placed = 0; placed < n; c += 2)
+      for (int r = 0; r <= 90 && placed < n; r += 2, ++placed)
+        bytes.insert(bytes.end(), {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(r), 17});
+    bytes.insert(bytes.end(), {0, 0, 0x2A});
+    return bytes;
+  };
+  Scheme full;
+  ParseSchemeBytes(elements(255), full);
+  EXPECT_EQ(full.BlockCount(), 255);
+  const Bytes tooMany = elements(256);
+  struct Case {
+    const char* what;
+    Bytes bytes;
+  } cases[] = {
+      {"code above 147", {4, 4, 148, 0, 0, 0x2A}},
+      {"code 255", {4, 4, 255, 0, 0, 0x2A}},
+      {"row outside the grid", {4, 91, 5, 0, 0, 0x2A}},
+      {"column outside the grid", {200, 4, 5, 0, 0, 0x2A}},
+      {"block leaving the grid", Concat({{89, 4, 22, 0}, kOne, kOne, kZero, {0, 0x2A}})},
+      {"block leaving the grid downwards", Concat({{4, 89, 30, 0}, kOne, {0, 0x2A}})},
+      {"overlapping blocks", Concat({{4, 4, 30, 5, 5, 30, 0}, kOne, kOne, {0, 0x2A}})},
+      {"line on a block", Concat({{4, 4, 30, 5, 5, 5, 0}, kOne, {0, 0x2A}})},
+      {"one cell twice", {4, 4, 5, 4, 4, 6, 0, 0, 0x2A}},
+      {"256 blocks", tooMany},
+      {"text length before the parameters", Concat({{4, 4, 30, 0}, kOne, {9, 0x2A}})},
+      {"text length before the file", {0, 200, 0x2A}},
+      {"ends after a column byte", {4}},
+      {"ends inside a cell record", {4, 4, 30, 5}},
+      {"ends inside a parameter", {4, 4, 30, 0, 0x81, 0, 0}},
+      {"ends inside the second parameter", Concat({{4, 4, 22, 0}, kOne, {0x81, 0}})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scheme scheme;
+    EXPECT_THROW(ParseSchemeBytes(c.bytes, scheme), SchemeFileError);
+  }
+  Scheme scheme;
+  try {
+    ParseSchemeBytes(Concat({{4, 4, 30, 20, 4, 66, 0}, kOne, {0, 0x2A}}), scheme);
+    ADD_FAILURE() << "a block without a model was read";
+  } catch (const UnsupportedBlockError& error) {
+    EXPECT_EQ(error.code, 66);
+  }
+}
+
+// --- files on disk -----------------------------------------------------------------------------
+
+TEST_F(SchemeFileTest, DescriptionsGoToTheSdfFileAndComeBack) {
+  Scheme scheme;
+  PlaceBlock(scheme, 4, 4, 30);
+  PlaceBlock(scheme, 10, 4, 22);
+  scheme.Descriptions[1] = "Объект";
+  scheme.Descriptions[254] = "last";
+  const fs::path path = folder / "a.shm";
+  WriteSchemeFile(scheme, path.string());
+  EXPECT_EQ(DescriptionPath(path.string()), (folder / "a.sdf").string());
+
+  const Bytes sdf = ReadBytes(folder / "a.sdf");
+  std::string expected = "\r\n";
+  expected += "\xCE\xE1\xFA\xE5\xEA\xF2\r\n";
+  for (int k = 3; k <= 254; ++k) expected += "\r\n";
+  expected += "last\r\n";
+  EXPECT_EQ(std::string(sdf.begin(), sdf.end()), expected);
+
+  const auto copy = ReadSchemeFile(path.string());
+  EXPECT_EQ(copy->Descriptions[0], "");
+  EXPECT_EQ(copy->Descriptions[1], "Объект");
+  EXPECT_EQ(copy->Descriptions[254], "last");
+  EXPECT_EQ(copy->BlockCount(), 2);
+}
+
+TEST_F(SchemeFileTest, AStaleSdfIsDeletedWhenNoBlockHasADescription) {
+  const fs::path path = folder / "b.shm";
+  WriteBytes(folder / "b.sdf", {'o', 'l', 'd', '\r', '\n'});
+  Scheme scheme;
+  PlaceBlock(scheme, 4, 4, 30);
+  WriteSchemeFile(scheme, path.string());
+  EXPECT_FALSE(fs::exists(folder / "b.sdf"));
+  EXPECT_EQ(ReadBytes(path), SchemeBytes(scheme));
+  // No temporary files are left beside the target.
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+TEST_F(SchemeFileTest, OpenAndSaveReportToThePerson) {
+  ScriptedHost host;
+  Workbench bench(host);
+  const fs::path saved = folder / "mine.shm";
+  PlaceBlock(bench.scheme(), 4, 4, 30);
+  ASSERT_TRUE(bench.SaveScheme(saved.string()));
+  EXPECT_EQ(host.Transcript(), std::vector<std::string>{"status: Сохранен."});
+  EXPECT_EQ(bench.scheme().FileName, saved.string());
+
+  // A damaged file and a file with a block not built yet leave the open scheme as it was.
+  const fs::path damaged = folder / "damaged.shm";
+  const fs::path relay = folder / "relay.shm";
+  WriteBytes(damaged, {4, 4, 200, 0, 0, 0x2A});
+  WriteBytes(relay, {4, 4, 66, 0, 0, 0x2A});
+  EXPECT_FALSE(bench.OpenScheme(damaged.string()));
+  EXPECT_FALSE(bench.OpenScheme(relay.string()));
+  EXPECT_FALSE(bench.OpenScheme((folder / "missing.shm").string()));
+  EXPECT_EQ(host.Lines("error: "),
+            (std::vector<std::string>{
+                "error: Ошибка при попытке открыть файл " + damaged.string() +
+                    ". Попробуйте снова. Возможно файл поврежден.",
+                "error: Файл " + relay.string() +
+                    " не открыт: блок с кодом 66 (Идеальное реле) пока не поддерживается.",
+                "error: Ошибка при попытке открыть файл " + (folder / "missing.shm").string() +
+                    ". Попробуйте снова. Возможно файл поврежден.",
+            }));
+  EXPECT_EQ(bench.scheme().BlockCount(), 1);
+  EXPECT_EQ(bench.scheme().FileName, saved.string());
+
+  ASSERT_TRUE(bench.OpenScheme(ExamplePath()));
+  EXPECT_EQ(bench.scheme().BlockCount(), 5);
+  EXPECT_EQ(bench.ModeWord, "Edit");
+}
+
+TEST_F(SchemeFileTest, AFailedSaveSaysSoAndKeepsThePreviousFile) {
+  ScriptedHost host;
+  Workbench bench(host);
+  PlaceBlock(bench.scheme(), 4, 4, 30);
+  const fs::path target = folder / "missing-folder" / "x.shm";
+  EXPECT_FALSE(bench.SaveScheme(target.string()));
+  ASSERT_EQ(host.Lines("error: ").size(), 1u);
+  const std::string message = host.Lines("error: ")[0];
+  EXPECT_EQ(message.substr(message.size() - 12), ", try again.");
+  EXPECT_TRUE(host.Lines("status: ").empty());
+  EXPECT_EQ(bench.scheme().FileName, "NoName.shm");
+
+  // A folder in place of the target: the rename fails, nothing is destroyed or left behind.
+  const fs::path blocked = folder / "blocked.shm";
+  fs::create_directory(blocked);
+  EXPECT_FALSE(bench.SaveScheme(blocked.string()));
+  EXPECT_TRUE(fs::is_directory(blocked));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+// --- block files -------------------------------------------------------------------------------
+
+TEST(BlockFileTest, TheMarkedRectangleIsWrittenCellByCellThenAllParameters) {
+  Scheme scheme;
+  PlaceBlock(scheme, 10, 10, 30)->Parameters()[0].value = 2;
+  Put(scheme, 13, 11, kArrowRight);
+  PlaceBlock(scheme, 40, 40, 30);  // outside the rectangle; its data is written all the same
+  EXPECT_TRUE(BlockFileBytes(scheme, MarkedRegion{}).empty());
+
+  const Bytes bytes = BlockFileBytes(scheme, MarkedRegion{10, 10, 13, 11});
+  Bytes expected = {1, 1, 30, 1, 2, 0, 2, 1, 0, 2, 2, 0, 3, 1, 0, 3, 2, 0, 4, 1, 0, 4, 2, 1, 0};
+  expected = Concat({expected, {0x82, 0, 0, 0, 0, 0}, kOne});
+  EXPECT_EQ(bytes, expected);
+}
+
+TEST(BlockFileTest, PastingPlacesAtTheCursorWithDefaultsAndMarksTheArea) {
+  Scheme source;
+  PlaceBlock(source, 10, 10, 30)->Parameters()[0].value = 2;
+  RunRight(source, 11, 13, 14);
+  PlaceBlock(source, 15, 10, 62);
+  const Bytes bytes = BlockFileBytes(source, MarkedRegion{10, 10, 17, 12});
+
+  Scheme target;
+  PlaceBlock(target, 27, 22, 22);  // one cell inside the target area: erased whole
+  Put(target, 20, 20, kVertical);  // inside too
+  PlaceBlock(target, 1, 1, 30);    // elsewhere: kept
+  target.Cursor = {20, 20};
+  PasteBlockBytes(bytes, target);
+  ASSERT_EQ(target.BlockCount(), 3);
+  EXPECT_EQ(target.BlockAt(21, 21)->Code, 30);
+  EXPECT_EQ(target.BlockAt(21, 21)->Parameters()[0].value.ToDouble(), 1.0) << "defaults";
+  EXPECT_EQ(target.Cell(23, 21), kHorizontal);
+  EXPECT_EQ(target.Cell(24, 21), kArrowRight);
+  EXPECT_EQ(target.BlockAt(25, 20)->Code, 62);
+  EXPECT_EQ(target.Cell(20, 20), 30);
+  EXPECT_EQ(target.Marked.MarkLeft, 20);
+  EXPECT_EQ(target.Marked.MarkTop, 20);
+  EXPECT_EQ(target.Marked.MarkRight, 27);
+  EXPECT_EQ(target.Marked.MarkBottom, 22);
+}
+
+TEST(BlockFileTest, PastingNearTheEdgeDropsWhatFallsBeyondTheWorkingArea) {
+  Scheme source;
+  HorizontalLine(source, 5, 10, 14);
+  const Bytes bytes = BlockFileBytes(source, MarkedRegion{10, 5, 14, 5});
+  Scheme target;
+  target.Cursor = {85, 87};
+  PasteBlockBytes(bytes, target);
+  for (int c = 85; c <= GridColumns; ++c) EXPECT_EQ(target.Cell(c, 87), kHorizontal) << c;
+  for (int c = GridColumns + 1; c < kGridSize; ++c) EXPECT_EQ(target.Cell(c, 87), 0) << c;
+  EXPECT_EQ(target.Marked.MarkRight, GridColumns);
+  EXPECT_EQ(target.Marked.MarkBottom, 87);
+}
+
+TEST(BlockFileTest, ADamagedBlockFileTouchesNothing) {
+  Scheme target;
+  PlaceBlock(target, 20, 20, 30);
+  target.Cursor = {20, 20};
+  for (const Bytes& bytes : {Bytes{1, 1, 148, 0}, Bytes{1, 0, 5, 0}, Bytes{1, 92, 5, 0},
+                             Bytes{92, 1, 5, 0}, Bytes{1, 1}, Bytes{1, 1, 5, 2}}) {
+    EXPECT_THROW(PasteBlockBytes(bytes, target), SchemeFileError);
+    EXPECT_EQ(target.BlockCount(), 1);
+    EXPECT_EQ(target.Cell(20, 20), 30);
+  }
+}
+
+}  // namespace
+}  // namespace veltan

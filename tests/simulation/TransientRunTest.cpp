@@ -1,0 +1,397 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "blocks/RecordingBlocks.h"
+#include "platform/scripted/ScriptedHost.h"
+#include "shell/Workbench.h"
+#include "simulation/TransientRun.h"
+
+namespace veltan {
+namespace {
+
+constexpr std::uint8_t kArrowRight = 1, kArrowUp = 3, kHorizontal = 5, kVertical = 6,
+                       kCornerLeftUp = 7, kCornerUpRight = 8, kTeeLeftRightDown = 13;
+
+BlockObject* Place(Scheme& scheme, int column, int row, std::uint8_t code,
+                   std::vector<Extended> params = {}) {
+  EXPECT_EQ(PlaceResult::Placed, scheme.PlaceElement(column, row, code));
+  BlockObject* block = scheme.BlockAt(column, row);
+  EXPECT_NE(nullptr, block);
+  if (block)
+    for (size_t i = 0; i < params.size(); ++i) block->Parameters().at(i).value = params[i];
+  return block;
+}
+
+void Line(Scheme& scheme, int column, int row, std::uint8_t code) {
+  EXPECT_EQ(PlaceResult::Placed, scheme.PlaceElement(column, row, code));
+}
+
+using BlockSpec = std::pair<int, std::vector<Extended>>;
+
+// Blocks in a row, each feeding the next through one arrow.
+std::vector<BlockObject*> Chain(Scheme& scheme, const std::vector<BlockSpec>& blocks) {
+  std::vector<BlockObject*> placed;
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    const int column = 1 + 4 * static_cast<int>(i);
+    placed.push_back(
+        Place(scheme, column, 1, static_cast<std::uint8_t>(blocks[i].first), blocks[i].second));
+    if (i + 1 < blocks.size()) Line(scheme, column + 3, 2, kArrowRight);
+  }
+  return placed;
+}
+
+struct Loop {
+  BlockObject *source, *sum, *middle, *recorder;
+};
+
+// step C=1 -> sum -> middle -> recorder, with the middle block fed back into the sum from below.
+Loop DrawLoop(Scheme& scheme, int middleCode, std::vector<Extended> middleParams) {
+  Loop loop;
+  loop.source = Place(scheme, 1, 1, 33);
+  Line(scheme, 4, 2, kArrowRight);
+  loop.sum = Place(scheme, 5, 2, 17);
+  Line(scheme, 6, 2, kArrowRight);
+  loop.middle = Place(scheme, 7, 1, static_cast<std::uint8_t>(middleCode), std::move(middleParams));
+  Line(scheme, 10, 2, kTeeLeftRightDown);
+  Line(scheme, 11, 2, kArrowRight);
+  loop.recorder = Place(scheme, 12, 1, 62);
+  Line(scheme, 10, 3, kVertical);
+  Line(scheme, 10, 4, kVertical);
+  Line(scheme, 10, 5, kCornerLeftUp);
+  for (int c = 6; c <= 9; ++c) Line(scheme, c, 5, kHorizontal);
+  Line(scheme, 5, 5, kCornerUpRight);
+  Line(scheme, 5, 4, kVertical);
+  Line(scheme, 5, 3, kArrowUp);
+  return loop;
+}
+
+TimeCharacteristics& Recorder(BlockObject* block) {
+  return dynamic_cast<TimeCharacteristics&>(*block);
+}
+
+bool PictureDrawn(ScriptedHost& host) {
+  for (const auto& call : host.Recorded().calls)
+    if (call.rfind("line", 0) == 0) return true;
+  return false;
+}
+
+// A workbench with the scripted host.
+class TransientRunTest : public ::testing::Test {
+ protected:
+  ScriptedHost host;
+  Workbench bench{host};
+
+  std::vector<BlockObject*> Chain(const std::vector<BlockSpec>& blocks) {
+    return veltan::Chain(bench.scheme(), blocks);
+  }
+
+  std::vector<int> RunOrderNumbers() {
+    std::vector<int> numbers;
+    for (const BlockObject* block : bench.scheme().Compiled->RunOrder)
+      numbers.push_back(block->Number);
+    return numbers;
+  }
+
+  // Run, then Solve answering the run dialog with `answer`.
+  void Solve(std::vector<std::string> answer) {
+    ASSERT_TRUE(bench.RunCommand()) << ::testing::PrintToString(host.Transcript());
+    host.QueueAnswer(std::move(answer));
+    bench.SolveCommand();
+  }
+
+  std::vector<GraphRequest> OpenGraphs(const BlockObject* block) {
+    const size_t before = host.Graphs().size();
+    bench.OpenBlock(block->Number);
+    return {host.Graphs().begin() + static_cast<std::ptrdiff_t>(before), host.Graphs().end()};
+  }
+};
+
+// --- constant step ------------------------------------------------------------------------------
+
+TEST_F(TransientRunTest, DefaultRunTakesAThousandStepsOfTheDefaultDialog) {
+  const auto blocks = Chain({{33, {2}}, {62, {}}});
+  Solve({});
+  EXPECT_EQ((std::vector<std::string>{"prompt: Input Parameters: | Step(s)=0.010 | Time(s)=10.0"}),
+            host.Transcript());
+  const RunContext& run = bench.runState().context;
+  // 10 / 0.01 in the 6-byte format lands a hair below 1000; the run still has 1000 steps.
+  EXPECT_EQ(1000, run.N);
+  EXPECT_EQ((std::vector<int>{1, 2}), RunOrderNumbers());
+  const auto& recorder = Recorder(blocks[1]);
+  ASSERT_EQ(1001u, recorder.Values(0).size());
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(2.0, recorder.Values(0)[i].ToDouble()) << i;
+  EXPECT_NEAR(9.99, recorder.Times(0)[999].ToDouble(), 1e-9);
+  EXPECT_TRUE(bench.runState().RunPrepared);
+  EXPECT_FALSE(bench.runState().RunAborted);
+  EXPECT_TRUE(PictureDrawn(host));
+  const auto graphs = OpenGraphs(blocks[1]);
+  ASSERT_EQ(1u, graphs.size());
+  EXPECT_EQ(999u, graphs[0].curves[0].x.size());
+}
+
+TEST_F(TransientRunTest, StepCountIsTheWholeNumberOfStepsInTheTime) {
+  struct Case {
+    const char* step;
+    const char* time;
+    int steps;
+  };
+  const Case cases[] = {{"0.1", "1", 10},    {"0.01", "1", 100}, {"0.001", "12", 12000},
+                        {"0.3", "1", 3},     {"0.25", "1.1", 4}, {"0.7", "7", 10},
+                        {"0.01", "0.05", 5}, {"1", "1", 1}};
+  for (const auto& c : cases) {
+    Workbench fresh(host);
+    veltan::Chain(fresh.scheme(), {{33, {}}, {62, {}}});
+    ASSERT_TRUE(fresh.RunCommand());
+    host.QueueAnswer({c.step, c.time});
+    fresh.SolveCommand();
+    EXPECT_EQ(c.steps, fresh.runState().context.N) << c.step << " " << c.time;
+  }
+  EXPECT_TRUE(host.Lines("error: ").empty());
+}
+
+TEST_F(TransientRunTest, FeedbackLoopIsCutAtTheBlockThatReadsThePreviousStep) {
+  struct Case {
+    int middle;
+    std::vector<Extended> params;
+    std::vector<double> recorded;  // the middle block's output at k = 0..3
+  };
+  const Case cases[] = {
+      // The integrator comes first and reads the sum of the previous step: y += 5 (1 + y).
+      {27, {10, 0}, {0, 5, 35, 215}},
+      // A loop of static blocks is no error: the amplifier reads the previous sum.
+      {30, {0.5}, {0, 0.5, 0.75, 0.875}},
+  };
+  for (const auto& c : cases) {
+    bench.scheme().Clear();
+    const Loop loop = DrawLoop(bench.scheme(), c.middle, c.params);
+    Solve({"0.5", "2"});
+    EXPECT_TRUE(host.Lines("error: ").empty());
+    EXPECT_EQ((std::vector<int>{loop.source->Number, loop.middle->Number, loop.sum->Number,
+                                loop.recorder->Number}),
+              RunOrderNumbers());
+    const auto& values = Recorder(loop.recorder).Values(0);
+    for (int k = 0; k < 4; ++k)
+      EXPECT_EQ(c.recorded[k], values[k].ToDouble()) << c.middle << " " << k;
+    bench.EditCommand();
+  }
+}
+
+TEST_F(TransientRunTest, LongRunStartsLateAndThinsItsRecording) {
+  const auto blocks = Chain({{37, {}}, {62, {}}});  // ramp K = 1 from 0
+  const Extended h = 1.0L / 1024;
+  Solve({"0.0009765625", "11.71875"});
+  ASSERT_EQ(12000, bench.runState().context.N);
+  const auto& recorder = Recorder(blocks[1]);
+  // The loop starts at k = 12000 div 5000 = 2; the ramp's first step gives its initial value.
+  EXPECT_EQ(0.0, recorder.Values(0)[0].ToDouble());
+  EXPECT_EQ(static_cast<double>(2 * h), recorder.Times(0)[0].ToDouble());
+  // Entry 2500 holds the last of steps 6000..6002.
+  EXPECT_EQ(static_cast<double>(6000 * h), recorder.Values(0)[2500].ToDouble());
+  EXPECT_EQ(static_cast<double>(6002 * h), recorder.Times(0)[2500].ToDouble());
+  EXPECT_EQ(static_cast<double>(11999 * h), recorder.Times(0)[4999].ToDouble());
+  EXPECT_EQ(0.0, recorder.Times(0)[5000].ToDouble());  // no step maps to it
+  const auto graphs = OpenGraphs(blocks[1]);
+  ASSERT_EQ(1u, graphs.size());
+  EXPECT_EQ(4999u, graphs[0].curves[0].x.size());
+}
+
+TEST_F(TransientRunTest, DeltaPulseIsLostWhenTheRunStartsLate) {
+  struct Case {
+    const char* time;
+    double first;
+  };
+  const Case cases[] = {{"25", 4}, {"1250", 0}};  // h = 0.25: 100 and 5000 steps
+  for (const auto& c : cases) {
+    bench.EditCommand();
+    bench.scheme().Clear();
+    const auto blocks = Chain({{36, {}}, {62, {}}});
+    Solve({"0.25", c.time});
+    const auto& values = Recorder(blocks[1]).Values(0);
+    EXPECT_EQ(c.first, values[0].ToDouble()) << c.time;
+    for (int i = 1; i < 100; ++i) ASSERT_EQ(0.0, values[i].ToDouble()) << c.time << " " << i;
+  }
+}
+
+// --- ends of a run ------------------------------------------------------------------------------
+
+TEST_F(TransientRunTest, AbnormalEndKeepsThePartialCurvesViewable) {
+  enum class Press { Nothing, Stop, PortFailure };
+  struct Case {
+    Press press;
+    std::vector<std::string> errors;
+    int lastRecorded;  // index of the last recorded step
+  };
+  // y doubles plus one per step (h = 0.125, k = 8): y_k = 2^k - 1 passes 1e15 at k = 50.
+  // Events are let through once the percentage first changes, after step 10.
+  const Case cases[] = {
+      {Press::Nothing, {"error: Process is not stable"}, 49},
+      {Press::Stop, {"error: Процесс прерван пользователем"}, 10},
+      {Press::PortFailure, {}, 10},  // the serial link has shown its own message
+  };
+  for (const auto& c : cases) {
+    ScriptedHost local;
+    Workbench run(local);
+    local.onProcessEvents = [&] {
+      if (c.press == Press::Stop) run.runState().StopRequested = true;
+      if (c.press == Press::PortFailure) run.runState().PortFailure = true;
+    };
+    const Loop loop = DrawLoop(run.scheme(), 27, {8, 0});
+    ASSERT_TRUE(run.RunCommand());
+    local.QueueAnswer({"0.125", "125"});
+    run.SolveCommand();
+
+    EXPECT_EQ(c.errors, local.Lines("error: "));
+    const RunState& state = run.runState();
+    EXPECT_TRUE(state.RunAborted);
+    EXPECT_FALSE(state.StopRequested);
+    EXPECT_FALSE(state.PortFailure);
+    auto& recorder = Recorder(loop.recorder);
+    const auto& values = recorder.Values(0);
+    ASSERT_EQ(1001u, values.size());
+    for (int k = 0; k <= std::min(c.lastRecorded, 30); ++k)
+      EXPECT_EQ(std::ldexp(1.0, k) - 1, values[k].ToDouble()) << k;
+    EXPECT_GT(values[c.lastRecorded].ToDouble(), 0.0);
+    EXPECT_EQ(0.0, values[c.lastRecorded + 1].ToDouble());
+
+    // The picture shows the partial curve, and opening the recorder shows the graph.
+    EXPECT_TRUE(PictureDrawn(local));
+    run.OpenBlock(recorder.Number);
+    ASSERT_EQ(1u, local.Graphs().size());
+    EXPECT_EQ(999u, local.Graphs()[0].curves[0].y.size());
+    EXPECT_EQ(1023.0, local.Graphs()[0].curves[0].y[10]);
+
+    // The next Solve starts afresh and can end normally.
+    local.onProcessEvents = nullptr;
+    local.QueueAnswer({"0.125", "2.5"});
+    run.SolveCommand();
+    EXPECT_EQ(c.errors, local.Lines("error: "));
+    EXPECT_FALSE(run.runState().RunAborted);
+    EXPECT_EQ(21u, recorder.Values(0).size());
+    EXPECT_EQ(std::ldexp(1.0, 19) - 1, recorder.Values(0)[19].ToDouble());
+  }
+}
+
+TEST_F(TransientRunTest, SolveOutsideTheRunRegimeOnlySaysSo) {
+  Chain({{33, {}}, {62, {}}});
+  host.QueueAnswer({});
+  bench.SolveCommand();
+  EXPECT_EQ((std::vector<std::string>{"notice: Solve in Run Regime only !"}), host.Transcript());
+  EXPECT_FALSE(bench.runState().RunPrepared);
+}
+
+TEST_F(TransientRunTest, CancelledDialogMakesNoRunAndDiscardsThePreviousResults) {
+  const auto blocks = Chain({{33, {}}, {62, {}}});
+  Solve({"0.5", "2"});
+  ASSERT_EQ(1u, OpenGraphs(blocks[1]).size());
+  host.QueueCancel();
+  bench.SolveCommand();
+  EXPECT_TRUE(host.Lines("error: ").empty());
+  EXPECT_TRUE(OpenGraphs(blocks[1]).empty());
+  EXPECT_FALSE(Recorder(blocks[1]).HasRecord());
+}
+
+TEST_F(TransientRunTest, DialogIsShownAgainForAStepCountThatCannotRun) {
+  Chain({{33, {}}, {62, {}}});
+  for (const auto& answer : std::vector<std::vector<std::string>>{
+           {"0", "10"}, {"-0.1", "10"}, {"1", "0.5"}, {"0.1", "-1"}, {"1e-30", "1e30"}}) {
+    const size_t errors = host.Lines("error: ").size();
+    const int prompts = host.PromptCount();
+    ASSERT_TRUE(bench.RunCommand());
+    host.QueueAnswer(answer);
+    host.QueueCancel();
+    bench.SolveCommand();
+    EXPECT_EQ(errors + 1, host.Lines("error: ").size()) << answer[0] << " " << answer[1];
+    EXPECT_EQ(prompts + 2, host.PromptCount()) << answer[0] << " " << answer[1];
+    EXPECT_FALSE(bench.runState().context.hasResults);
+  }
+}
+
+// --- variable step ------------------------------------------------------------------------------
+
+TEST_F(TransientRunTest, VariableStepFollowsTheExactSolutionAtItsOutputPoints) {
+  const auto blocks = Chain({{33, {}}, {22, {1, 1, 0}}, {62, {}}});
+  bench.settings().VariableStep = true;
+  bench.settings().VariableStepChecked = true;
+  Solve({});
+  EXPECT_EQ((std::vector<std::string>{"prompt: Input Parameters: | Time=10.0 | Eps=0.010"}),
+            host.Transcript());
+  const RunContext& run = bench.runState().context;
+  EXPECT_EQ(214, run.N);
+  const double H = 10.0 / 213;
+  EXPECT_NEAR(H, bench.settings().StepSize.ToDouble(), 1e-12);
+  // Entry m holds the value computed at output point m, time (m - 1) H.
+  const auto& values = Recorder(blocks[2]).Values(0);
+  ASSERT_EQ(215u, values.size());
+  for (int m = 1; m <= 214; ++m)
+    EXPECT_NEAR(1 - std::exp(-(m - 1) * H), values[m].ToDouble(), 2e-3) << m;
+  EXPECT_TRUE(PictureDrawn(host));
+  EXPECT_EQ(1u, OpenGraphs(blocks[2]).size());
+}
+
+TEST_F(TransientRunTest, VariableStepEndsWithTheIntegratorsMessage) {
+  struct Case {
+    const char* what;
+    bool loop;     // the unstable integrator loop instead of step -> link -> recorder
+    int linkCode;  // the chain's middle block
+    std::vector<std::string> answer;
+    int escapeAfter;
+    std::string error;
+    bool results;
+    int recordedPoint;  // an output point recorded before the end, -1 for none
+  };
+  const Case cases[] = {
+      {"no states", false, 30, {"10", "0.01"}, -1, "error: Неверные входные параметры ", false, -1},
+      {"zero time", false, 22, {"0", "0.01"}, -1, "error: Неверные входные параметры ", false, -1},
+      {"unstable", true, 27, {"10", "0.01"}, -1, "error: Процесс нестабильный ", true, 50},
+      {"escape", false, 22, {"10", "0.01"}, 40, "error: Прервано пользователем ", true, 3},
+      {"precision", false, 26, {"10", "1e-12"}, -1, "error: Not ensure precision ", true, -1},
+  };
+  for (const auto& c : cases) {
+    ScriptedHost local;
+    Workbench run(local);
+    local.escapeAfterChecks = c.escapeAfter;
+    auto& scheme = run.scheme();
+    BlockObject* recorder = c.loop
+                                ? DrawLoop(scheme, 27, {8, 0}).recorder
+                                : veltan::Chain(scheme, {{33, {}}, {c.linkCode, {}}, {62, {}}})[2];
+    run.settings().VariableStep = run.settings().VariableStepChecked = true;
+    ASSERT_TRUE(run.RunCommand());
+    local.QueueAnswer(c.answer);
+    run.SolveCommand();
+    EXPECT_EQ(std::vector<std::string>{c.error}, local.Lines("error: ")) << c.what;
+    // The run leaves through the Edit regime and compiles the scheme afresh.
+    EXPECT_EQ("Run", run.ModeWord) << c.what;
+    EXPECT_TRUE(scheme.Compiled.has_value()) << c.what;
+    run.OpenBlock(recorder->Number);
+    EXPECT_EQ(c.results ? 1u : 0u, local.Graphs().size()) << c.what;
+    if (c.recordedPoint > 0) {
+      // The values up to the stopping point are there.
+      EXPECT_NE(0.0, Recorder(recorder).Values(0)[c.recordedPoint].ToDouble()) << c.what;
+    }
+  }
+}
+
+TEST_F(TransientRunTest, ConstantStepBlockBringsBackTheConstantStepDialog) {
+  // A harmonic source only runs with a constant step: Run clears VariableStep, so Solve shows
+  // Step and Time; the menu still asks for a variable-step run with N = T / h.
+  const auto blocks = Chain({{34, {}}, {22, {}}, {62, {}}});
+  bench.settings().VariableStep = true;
+  bench.settings().VariableStepChecked = true;
+  Solve({"0.5", "10"});
+  EXPECT_FALSE(host.Transcript().empty());
+  EXPECT_EQ("prompt: Input Parameters: | Step(s)=0.5 | Time(s)=10", host.Transcript()[0]);
+  EXPECT_TRUE(host.Lines("error: ").empty());
+  EXPECT_EQ(20, bench.runState().context.N);
+  EXPECT_TRUE(bench.settings().VariableStep);
+
+  // A single step leaves no output interval: refused, not a crash.
+  bench.EditCommand();
+  Solve({"1", "1"});
+  EXPECT_EQ(std::vector<std::string>{"error: Неверные входные параметры "}, host.Lines("error: "));
+}
+
+}  // namespace
+}  // namespace veltan
