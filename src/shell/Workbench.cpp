@@ -4,6 +4,7 @@
 
 #include "analysis/CfFile.h"
 #include "analysis/Composition.h"
+#include "scheme/AtomicFile.h"
 #include "blocks/RecordingBlocks.h"
 #include "scheme/Catalogue.h"
 #include "scheme/SchemeCompiler.h"
@@ -35,6 +36,30 @@ bool Workbench::OpenScheme(const std::string& path) {
     host_.ShowError(OpenErrorMessage(path, error));
     return false;
   }
+}
+
+bool Workbench::RestoreSnapshot(const std::string& path) {
+  auto snapshot = std::make_unique<Scheme>();
+  try {
+    const auto bytes = ReadWholeFile(path, 4 << 20);
+    if (!bytes) throw SchemeFileError("cannot read " + path);
+    ParseSchemeBytes(*bytes, *snapshot, true);
+  } catch (const SchemeFileError& error) {
+    host_.ShowError(OpenErrorMessage(path, error));
+    return false;
+  }
+  EditCommand();
+  ModeWord = "File";
+  // Parsed again into the open scheme rather than swapped in, so views attached to it stay.
+  const auto descriptions = scheme_->Descriptions;
+  const std::string fileName = scheme_->FileName;
+  ParseSchemeBytes(SchemeBytes(*snapshot), *scheme_, true);
+  scheme_->Descriptions = descriptions;
+  scheme_->FileName = fileName;
+  scheme_->Marked = MarkedRegion{1, 1, 0, 0};
+  runState_ = RunState{};
+  ModeWord = "Edit";
+  return true;
 }
 
 bool Workbench::SaveScheme(const std::string& path) {

@@ -33,6 +33,10 @@ class Workbench final : public FrequencyAnalysis {
   void NewScheme();
   bool OpenScheme(const std::string& path);
   bool SaveScheme(const std::string& path);
+  // Loads an undo snapshot into the open scheme: leaves Run first and keeps the file name, the
+  // block descriptions and the cursor. A damaged snapshot shows the open-error message and
+  // leaves the scheme untouched.
+  bool RestoreSnapshot(const std::string& path);
 
   // Run: compile and enter the Run regime. False on an empty or faulty scheme.
   bool RunCommand();

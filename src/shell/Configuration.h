@@ -1,0 +1,72 @@
+// The settings file VELTAN.INI (sections "Path" and "Language") and the interface language.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "scheme/Catalogue.h"
+
+namespace veltan {
+
+enum class Language { English, Russian, Romanian };
+
+BlockNameLanguage BlockNameLanguageOf(Language language);
+
+// An INI file with case-insensitive section and key names. Reading never fails: a damaged
+// line is skipped. Values are UTF-8 inside, Windows-1251 in the file; a file that is valid
+// UTF-8 is read as such, and text the code page cannot hold is written as UTF-8, so no
+// folder name is ever garbled.
+class IniFile {
+ public:
+  static IniFile Load(const std::string& path);  // empty when missing
+  std::optional<std::string> Get(const std::string& section, const std::string& key) const;
+  std::string Get(const std::string& section, const std::string& key,
+                  const std::string& fallback) const;
+  // "1"/"0" (any integer, nonzero is true) or true/false, yes/no, on/off; else `fallback`.
+  bool GetBool(const std::string& section, const std::string& key, bool fallback) const;
+  // Line breaks in names and values become blanks and "=" in a key is dropped, so a value can
+  // never turn into lines of its own.
+  void Set(const std::string& section, const std::string& key, const std::string& value);
+  void SetBool(const std::string& section, const std::string& key, bool value);
+  // Writes atomically; throws std::runtime_error on failure.
+  void Save(const std::string& path) const;
+  std::string Text() const;
+
+ private:
+  const std::string* Find(const std::string& section, const std::string& key) const;
+  // Sections and keys in first-seen order, looked up case-insensitively; a repeated section or
+  // key is merged into the first.
+  struct Entry {
+    std::string key, value;
+  };
+  struct Section {
+    std::string name;
+    std::vector<Entry> entries;
+  };
+  std::vector<Section> sections_;
+};
+
+struct Configuration {
+  std::string ProgramFolder;  // ends with "/"
+  std::string SchemesFolder, PointsFolder, TestsFolder;
+  bool IniExists = false;  // the settings file existed at start
+  Language Chosen = Language::English;
+  std::string WriteError;  // why writing the settings at start failed ("" when it did not)
+
+  std::string IniPath() const;
+  // Start-up: reads the paths (writing back the defaults of missing ones) and, when the file
+  // existed, the language (the last of Eng, Rus, Rom that is true wins). A file created here
+  // also records English, the language the interface starts in, so the next start keeps it.
+  static Configuration Load(const std::string& programFolder);
+  // Closing: when the file existed at start, writes the chosen language. Throws
+  // std::runtime_error when the file cannot be written.
+  void SaveLanguage() const;
+  // The paths window's OK: writes the three folders. Throws std::runtime_error on failure.
+  void SavePaths() const;
+  // The paths window's default button: program folder + "Schemes", "Points", "Tests".
+  void SetDefaultPaths();
+};
+
+}  // namespace veltan
