@@ -20,8 +20,18 @@ class Canvas {
   virtual void Rectangle(int left, int top, int right, int bottom) = 0;
   // Inclusive corners, filled with the brush, no outline.
   virtual void FillRect(int left, int top, int right, int bottom) = 0;
+  // Inclusive bounding box, outline with the pen and fill with the brush.
+  virtual void Ellipse(int left, int top, int right, int bottom) = 0;
   virtual void SetFont(const std::string& family, int size, bool bold = false) = 0;
+  virtual void SetTextColor(Color color) = 0;
+  // Text with its top-left corner at (x, y), transparent background.
   virtual void TextOut(int x, int y, const std::string& utf8) = 0;
+  // Width in pixels of the text in the current font.
+  virtual int TextWidth(const std::string& utf8) = 0;
+  // Limits drawing to the inclusive rectangle until ResetClip (surfaces without clipping ignore
+  // it).
+  virtual void SetClip(int /*left*/, int /*top*/, int /*right*/, int /*bottom*/) {}
+  virtual void ResetClip() {}
 };
 
 // The scheme palette: colour i of the drawing (pens of recording pictures and lines).

@@ -30,6 +30,19 @@ void RecordingCanvas::Rectangle(int l, int t, int r, int b) {
 void RecordingCanvas::FillRect(int l, int t, int r, int b) {
   calls.push_back(Format("fill", {l, t, r, b}));
 }
+void RecordingCanvas::Ellipse(int l, int t, int r, int b) {
+  calls.push_back(Format("ellipse", {l, t, r, b}));
+}
+void RecordingCanvas::SetTextColor(Color color) {
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, "textcolor %06X", color);
+  calls.push_back(buffer);
+}
+int RecordingCanvas::TextWidth(const std::string& utf8) {
+  int characters = 0;
+  for (unsigned char c : utf8) characters += (c & 0xC0) != 0x80;
+  return 6 * characters;
+}
 void RecordingCanvas::SetFont(const std::string& family, int size, bool bold) {
   calls.push_back("font " + family + " " + std::to_string(size) + (bold ? " bold" : ""));
 }

@@ -18,7 +18,11 @@ class RecordingCanvas final : public Canvas {
   void LineTo(int x, int y) override;
   void Rectangle(int left, int top, int right, int bottom) override;
   void FillRect(int left, int top, int right, int bottom) override;
+  void Ellipse(int left, int top, int right, int bottom) override;
   void SetFont(const std::string& family, int size, bool bold) override;
+  void SetTextColor(Color color) override;
+  // Approximates a text as six pixels a character.
+  int TextWidth(const std::string& utf8) override;
   void TextOut(int x, int y, const std::string& utf8) override;
   void Clear() { calls.clear(); }
 };

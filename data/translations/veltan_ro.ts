@@ -1,0 +1,550 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ro_RO">
+<context>
+    <name>veltan::GraphDialog</name>
+    <message>
+        <source>Graph viewer</source>
+        <translation>Vizualizarea graficelor</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::HelpViewer</name>
+    <message>
+        <source>Help</source>
+        <translation>Ajutor</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Căutare</translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation>Cuprins</translation>
+    </message>
+    <message>
+        <source>Nothing found</source>
+        <translation>Nimic găsit</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::TFormMain</name>
+    <message>
+        <source>About VELTAN</source>
+        <translation>Despre VELTAN</translation>
+    </message>
+    <message>
+        <source>VELTAN — a workbench for the study and design of automatic control systems.</source>
+        <translation>VELTAN — mediu pentru studiul și proiectarea sistemelor de reglare automată.</translation>
+    </message>
+    <message>
+        <source>Real time</source>
+        <translation>Timp real</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Fișier</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Editare</translation>
+    </message>
+    <message>
+        <source>&amp;Run</source>
+        <translation>&amp;Lansare</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Opțiuni</translation>
+    </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation>&amp;Instrumente</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Ajutor</translation>
+    </message>
+    <message>
+        <source>&amp;Language</source>
+        <translation>&amp;Limba</translation>
+    </message>
+    <message>
+        <source>Step: Variable</source>
+        <translation>Pas: Variabil</translation>
+    </message>
+    <message>
+        <source>Step: Constant</source>
+        <translation>Pas: Constant</translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;Nou</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Deschide...</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Salvează</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Salvează &amp;ca...</translation>
+    </message>
+    <message>
+        <source>Print Preview</source>
+        <translation>Previzualizare</translation>
+    </message>
+    <message>
+        <source>Printer Setup</source>
+        <translation>Configurare imprimantă</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Tipărește...</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>I&amp;eșire</translation>
+    </message>
+    <message>
+        <source>&amp;Bank of Blocks</source>
+        <translation>&amp;Banca de blocuri</translation>
+    </message>
+    <message>
+        <source>Scheme editor</source>
+        <translation>Editorul schemelor</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Anulează</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Refă</translation>
+    </message>
+    <message>
+        <source>Refresh screen</source>
+        <translation>Reîmprospătează ecranul</translation>
+    </message>
+    <message>
+        <source>Labels and text comments</source>
+        <translation>Etichete și comentarii</translation>
+    </message>
+    <message>
+        <source>&amp;Solve</source>
+        <translation>&amp;Rezolvare</translation>
+    </message>
+    <message>
+        <source>&amp;Change Parameters</source>
+        <translation>&amp;Modifică parametrii</translation>
+    </message>
+    <message>
+        <source>C&amp;haracteristics</source>
+        <translation>&amp;Caracteristici</translation>
+    </message>
+    <message>
+        <source>S&amp;tability</source>
+        <translation>S&amp;tabilitate</translation>
+    </message>
+    <message>
+        <source>&amp;Quality</source>
+        <translation>Ca&amp;litate</translation>
+    </message>
+    <message>
+        <source>R&amp;oots</source>
+        <translation>Răd&amp;ăcini</translation>
+    </message>
+    <message>
+        <source>Optim &amp;Max A(w)</source>
+        <translation>Optim &amp;Max A(w)</translation>
+    </message>
+    <message>
+        <source>Oth&amp;er</source>
+        <translation>A&amp;ltele</translation>
+    </message>
+    <message>
+        <source>S&amp;ynthesis</source>
+        <translation>S&amp;inteză</translation>
+    </message>
+    <message>
+        <source>Garmonic &amp;Linearization</source>
+        <translation>&amp;Linearizare armonică</translation>
+    </message>
+    <message>
+        <source>&amp;Popov</source>
+        <translation>&amp;Popov</translation>
+    </message>
+    <message>
+        <source>Automatic arrows</source>
+        <translation>Săgeți automate</translation>
+    </message>
+    <message>
+        <source>Element in the centre of the working area</source>
+        <translation>Elementul în centrul zonei de lucru</translation>
+    </message>
+    <message>
+        <source>Hints</source>
+        <translation>Indicii</translation>
+    </message>
+    <message>
+        <source>Block explanations</source>
+        <translation>Explicațiile elementelor</translation>
+    </message>
+    <message>
+        <source>Block names</source>
+        <translation>Denumirile elementelor</translation>
+    </message>
+    <message>
+        <source>Time of &amp;Progress</source>
+        <translation>Timpul &amp;procesului</translation>
+    </message>
+    <message>
+        <source>&amp;Constant</source>
+        <translation>&amp;Constant</translation>
+    </message>
+    <message>
+        <source>&amp;Variable</source>
+        <translation>&amp;Variabil</translation>
+    </message>
+    <message>
+        <source>&amp;English</source>
+        <translation>&amp;Engleză</translation>
+    </message>
+    <message>
+        <source>&amp;Russian</source>
+        <translation>&amp;Rusă</translation>
+    </message>
+    <message>
+        <source>R&amp;omanian</source>
+        <translation>R&amp;omână</translation>
+    </message>
+    <message>
+        <source>&amp;Path...</source>
+        <translation>&amp;Cale...</translation>
+    </message>
+    <message>
+        <source>&amp;Calculator</source>
+        <translation>&amp;Calculator</translation>
+    </message>
+    <message>
+        <source>Maximize / restore</source>
+        <translation>Maximizează / restabilește</translation>
+    </message>
+    <message>
+        <source>&amp;Contents</source>
+        <translation>&amp;Cuprins</translation>
+    </message>
+    <message>
+        <source>&amp;Search for Help On...</source>
+        <translation>&amp;Căutare în ajutor...</translation>
+    </message>
+    <message>
+        <source>&amp;How to Use Help</source>
+        <translation>&amp;Cum se folosește ajutorul</translation>
+    </message>
+    <message>
+        <source>&amp;About...</source>
+        <translation>&amp;Despre...</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Nou</translation>
+    </message>
+    <message>
+        <source>Create a new file (Ctrl+N)</source>
+        <translation>Creează un fișier nou (Ctrl+N)</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Deschide</translation>
+    </message>
+    <message>
+        <source>Open a file (Ctrl+O)</source>
+        <translation>Deschide un fișier (Ctrl+O)</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Salvează</translation>
+    </message>
+    <message>
+        <source>Save the scheme (Ctrl+S)</source>
+        <translation>Salvează schema (Ctrl+S)</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Editare</translation>
+    </message>
+    <message>
+        <source>Edit regime (Ctrl+E)</source>
+        <translation>Regim de editare (Ctrl+E)</translation>
+    </message>
+    <message>
+        <source>Bank</source>
+        <translation>Banca</translation>
+    </message>
+    <message>
+        <source>Bank of blocks (F2)</source>
+        <translation>Banca de blocuri (F2)</translation>
+    </message>
+    <message>
+        <source>Editor</source>
+        <translation>Editor</translation>
+    </message>
+    <message>
+        <source>Scheme editor (Ctrl+A)</source>
+        <translation>Editorul schemelor (Ctrl+A)</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Anulează</translation>
+    </message>
+    <message>
+        <source>Undo (Ctrl+Z)</source>
+        <translation>Anulează (Ctrl+Z)</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Refă</translation>
+    </message>
+    <message>
+        <source>Redo (Ctrl+Y)</source>
+        <translation>Refă (Ctrl+Y)</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Lansare</translation>
+    </message>
+    <message>
+        <source>Compile the scheme (Ctrl+R)</source>
+        <translation>Compilează schema (Ctrl+R)</translation>
+    </message>
+    <message>
+        <source>Solve</source>
+        <translation>Rezolvare</translation>
+    </message>
+    <message>
+        <source>Solution (F6)</source>
+        <translation>Rezolvare (F6)</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Stop the run</source>
+        <translation>Oprește procesul</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pauză</translation>
+    </message>
+    <message>
+        <source>Pause the run</source>
+        <translation>Suspendă procesul</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Continuă</translation>
+    </message>
+    <message>
+        <source>Continue the run</source>
+        <translation>Continuă procesul</translation>
+    </message>
+    <message>
+        <source>Parameters</source>
+        <translation>Parametri</translation>
+    </message>
+    <message>
+        <source>Table of parameters</source>
+        <translation>Tabelul parametrilor</translation>
+    </message>
+    <message>
+        <source>Calc</source>
+        <translation>Calc</translation>
+    </message>
+    <message>
+        <source>Calculator (F8)</source>
+        <translation>Calculator (F8)</translation>
+    </message>
+    <message>
+        <source>Real</source>
+        <translation>Real</translation>
+    </message>
+    <message>
+        <source>Real-time panel</source>
+        <translation>Panoul timpului real</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiază</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Mută</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anulează</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Decupează</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Lipește</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Șterge</translation>
+    </message>
+    <message>
+        <source>Write to file...</source>
+        <translation>Scrie în fișier...</translation>
+    </message>
+    <message>
+        <source>Read from file...</source>
+        <translation>Citește din fișier...</translation>
+    </message>
+    <message>
+        <source>Clear screen</source>
+        <translation>Curăță ecranul</translation>
+    </message>
+    <message>
+        <source>Write Block To...</source>
+        <translation>Scrie blocul în...</translation>
+    </message>
+    <message>
+        <source>Read block from ...</source>
+        <translation>Citește blocul din ...</translation>
+    </message>
+    <message>
+        <source>scheme (*.shm *.sht);;all files (*)</source>
+        <translation>schemă (*.shm *.sht);;toate fișierele (*)</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Salvează ca</translation>
+    </message>
+    <message>
+        <source>scheme (*.shm)</source>
+        <translation>schemă (*.shm)</translation>
+    </message>
+    <message>
+        <source>Transfer function at block</source>
+        <translation>Funcția de transfer la blocul</translation>
+    </message>
+    <message>
+        <source>The analysis methods are not available in this version.</source>
+        <translation>Metodele de analiză nu sunt disponibile în această versiune.</translation>
+    </message>
+    <message>
+        <source>not available in this version.</source>
+        <translation>nu este disponibil în această versiune.</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::TGMenu21Form</name>
+    <message>
+        <source>Input Parameters:</source>
+        <translation>Introduceti valoarea parametrilor</translation>
+    </message>
+    <message>
+        <source>Mark</source>
+        <translation>Flag</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>Parametrul</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valoare</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::TGridForm</name>
+    <message>
+        <source>Parameters</source>
+        <translation>Parametri</translation>
+    </message>
+    <message>
+        <source>Block No</source>
+        <translation>Nr. blocului</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Denumirea</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>Parametrul</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valoare</translation>
+    </message>
+    <message>
+        <source>&amp;Back to the program</source>
+        <translation>Înapoi la &amp;program</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Opțiuni</translation>
+    </message>
+    <message>
+        <source>Always on &amp;top</source>
+        <translation>Mereu &amp;deasupra</translation>
+    </message>
+    <message>
+        <source>Row &amp;height</source>
+        <translation>Înălțimea &amp;rândurilor</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Tipărește...</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::TPathForm</name>
+    <message>
+        <source>Path</source>
+        <translation>Cale</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Răsfoiește...</translation>
+    </message>
+    <message>
+        <source>Choose the working folder</source>
+        <translation>Alegeți dosarul de lucru</translation>
+    </message>
+    <message>
+        <source>Schemes</source>
+        <translation>Scheme</translation>
+    </message>
+    <message>
+        <source>Diagrams</source>
+        <translation>Diagrame</translation>
+    </message>
+    <message>
+        <source>Test schemes</source>
+        <translation>Scheme de test</translation>
+    </message>
+    <message>
+        <source>&amp;Default</source>
+        <translation>&amp;Implicit</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Anulare</translation>
+    </message>
+</context>
+</TS>

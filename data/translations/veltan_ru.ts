@@ -1,0 +1,550 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU">
+<context>
+    <name>veltan::GraphDialog</name>
+    <message>
+        <source>Graph viewer</source>
+        <translation>Просмотр графиков</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::HelpViewer</name>
+    <message>
+        <source>Help</source>
+        <translation>Справка</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation>Содержание</translation>
+    </message>
+    <message>
+        <source>Nothing found</source>
+        <translation>Ничего не найдено</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::TFormMain</name>
+    <message>
+        <source>About VELTAN</source>
+        <translation>О программе VELTAN</translation>
+    </message>
+    <message>
+        <source>VELTAN — a workbench for the study and design of automatic control systems.</source>
+        <translation>VELTAN — среда для исследования и проектирования систем автоматического управления.</translation>
+    </message>
+    <message>
+        <source>Real time</source>
+        <translation>Реальное время</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Файл</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Редактирование</translation>
+    </message>
+    <message>
+        <source>&amp;Run</source>
+        <translation>&amp;Запуск</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Опции</translation>
+    </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation>&amp;Сервис</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Помощь</translation>
+    </message>
+    <message>
+        <source>&amp;Language</source>
+        <translation>&amp;Язык</translation>
+    </message>
+    <message>
+        <source>Step: Variable</source>
+        <translation>Шаг: Переменный</translation>
+    </message>
+    <message>
+        <source>Step: Constant</source>
+        <translation>Шаг: Постоянный</translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;Новый</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Открыть...</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Сохранить</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Сохранить &amp;как...</translation>
+    </message>
+    <message>
+        <source>Print Preview</source>
+        <translation>Предварительный просмотр</translation>
+    </message>
+    <message>
+        <source>Printer Setup</source>
+        <translation>Настройка принтера</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Печать...</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>В&amp;ыход</translation>
+    </message>
+    <message>
+        <source>&amp;Bank of Blocks</source>
+        <translation>&amp;Банк блоков</translation>
+    </message>
+    <message>
+        <source>Scheme editor</source>
+        <translation>Редактор схем</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Отменить</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Вернуть</translation>
+    </message>
+    <message>
+        <source>Refresh screen</source>
+        <translation>Обновить экран</translation>
+    </message>
+    <message>
+        <source>Labels and text comments</source>
+        <translation>Надписи и текстовые комментарии</translation>
+    </message>
+    <message>
+        <source>&amp;Solve</source>
+        <translation>&amp;Решение</translation>
+    </message>
+    <message>
+        <source>&amp;Change Parameters</source>
+        <translation>&amp;Изменить параметры</translation>
+    </message>
+    <message>
+        <source>C&amp;haracteristics</source>
+        <translation>&amp;Характеристики</translation>
+    </message>
+    <message>
+        <source>S&amp;tability</source>
+        <translation>&amp;Устойчивость</translation>
+    </message>
+    <message>
+        <source>&amp;Quality</source>
+        <translation>&amp;Качество</translation>
+    </message>
+    <message>
+        <source>R&amp;oots</source>
+        <translation>&amp;Корни</translation>
+    </message>
+    <message>
+        <source>Optim &amp;Max A(w)</source>
+        <translation>Оптим &amp;Max A(w)</translation>
+    </message>
+    <message>
+        <source>Oth&amp;er</source>
+        <translation>&amp;Другие</translation>
+    </message>
+    <message>
+        <source>S&amp;ynthesis</source>
+        <translation>&amp;Синтез</translation>
+    </message>
+    <message>
+        <source>Garmonic &amp;Linearization</source>
+        <translation>Гармоническая &amp;линеаризация</translation>
+    </message>
+    <message>
+        <source>&amp;Popov</source>
+        <translation>&amp;Попов</translation>
+    </message>
+    <message>
+        <source>Automatic arrows</source>
+        <translation>Автоматическое проставление стрелок</translation>
+    </message>
+    <message>
+        <source>Element in the centre of the working area</source>
+        <translation>Элемент в центре рабочей области </translation>
+    </message>
+    <message>
+        <source>Hints</source>
+        <translation>Подсказки</translation>
+    </message>
+    <message>
+        <source>Block explanations</source>
+        <translation>Пояснение к элементам</translation>
+    </message>
+    <message>
+        <source>Block names</source>
+        <translation>Название элементов</translation>
+    </message>
+    <message>
+        <source>Time of &amp;Progress</source>
+        <translation>Время &amp;процесса</translation>
+    </message>
+    <message>
+        <source>&amp;Constant</source>
+        <translation>&amp;Постоянный</translation>
+    </message>
+    <message>
+        <source>&amp;Variable</source>
+        <translation>П&amp;еременный</translation>
+    </message>
+    <message>
+        <source>&amp;English</source>
+        <translation>&amp;Английский</translation>
+    </message>
+    <message>
+        <source>&amp;Russian</source>
+        <translation>&amp;Русский</translation>
+    </message>
+    <message>
+        <source>R&amp;omanian</source>
+        <translation>Р&amp;умынский</translation>
+    </message>
+    <message>
+        <source>&amp;Path...</source>
+        <translation>&amp;Путь...</translation>
+    </message>
+    <message>
+        <source>&amp;Calculator</source>
+        <translation>&amp;Калькулятор</translation>
+    </message>
+    <message>
+        <source>Maximize / restore</source>
+        <translation>Развернуть / восстановить</translation>
+    </message>
+    <message>
+        <source>&amp;Contents</source>
+        <translation>&amp;Содержание</translation>
+    </message>
+    <message>
+        <source>&amp;Search for Help On...</source>
+        <translation>&amp;Поиск в справке...</translation>
+    </message>
+    <message>
+        <source>&amp;How to Use Help</source>
+        <translation>&amp;Как пользоваться справкой</translation>
+    </message>
+    <message>
+        <source>&amp;About...</source>
+        <translation>&amp;О программе...</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Новый</translation>
+    </message>
+    <message>
+        <source>Create a new file (Ctrl+N)</source>
+        <translation>Создать новый файл (Ctrl+N)</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>Open a file (Ctrl+O)</source>
+        <translation>Открыть файл (Ctrl+O)</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Save the scheme (Ctrl+S)</source>
+        <translation>Сохранить схему (Ctrl+S)</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Правка</translation>
+    </message>
+    <message>
+        <source>Edit regime (Ctrl+E)</source>
+        <translation>Режим редактирования (Ctrl+E)</translation>
+    </message>
+    <message>
+        <source>Bank</source>
+        <translation>Банк</translation>
+    </message>
+    <message>
+        <source>Bank of blocks (F2)</source>
+        <translation>Банк блоков (F2)</translation>
+    </message>
+    <message>
+        <source>Editor</source>
+        <translation>Редактор</translation>
+    </message>
+    <message>
+        <source>Scheme editor (Ctrl+A)</source>
+        <translation>Редактор схем (Ctrl+A)</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Отменить</translation>
+    </message>
+    <message>
+        <source>Undo (Ctrl+Z)</source>
+        <translation>Отменить (Ctrl+Z)</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Вернуть</translation>
+    </message>
+    <message>
+        <source>Redo (Ctrl+Y)</source>
+        <translation>Вернуть (Ctrl+Y)</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Запуск</translation>
+    </message>
+    <message>
+        <source>Compile the scheme (Ctrl+R)</source>
+        <translation>Компиляция схемы (Ctrl+R)</translation>
+    </message>
+    <message>
+        <source>Solve</source>
+        <translation>Решение</translation>
+    </message>
+    <message>
+        <source>Solution (F6)</source>
+        <translation>Решение (F6)</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Стоп</translation>
+    </message>
+    <message>
+        <source>Stop the run</source>
+        <translation>Остановить процесс</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Пауза</translation>
+    </message>
+    <message>
+        <source>Pause the run</source>
+        <translation>Приостановить процесс</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Продолжить</translation>
+    </message>
+    <message>
+        <source>Continue the run</source>
+        <translation>Продолжить процесс</translation>
+    </message>
+    <message>
+        <source>Parameters</source>
+        <translation>Параметры</translation>
+    </message>
+    <message>
+        <source>Table of parameters</source>
+        <translation>Таблица параметров</translation>
+    </message>
+    <message>
+        <source>Calc</source>
+        <translation>Кальк</translation>
+    </message>
+    <message>
+        <source>Calculator (F8)</source>
+        <translation>Калькулятор (F8)</translation>
+    </message>
+    <message>
+        <source>Real</source>
+        <translation>Реал</translation>
+    </message>
+    <message>
+        <source>Real-time panel</source>
+        <translation>Панель реального времени</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Переместить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отменить</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Вырезать</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Вставить</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Write to file...</source>
+        <translation>Записать в файл...</translation>
+    </message>
+    <message>
+        <source>Read from file...</source>
+        <translation>Считать из файла...</translation>
+    </message>
+    <message>
+        <source>Clear screen</source>
+        <translation>Очистить экран</translation>
+    </message>
+    <message>
+        <source>Write Block To...</source>
+        <translation>Записать блок в...</translation>
+    </message>
+    <message>
+        <source>Read block from ...</source>
+        <translation>Считать блок из ...</translation>
+    </message>
+    <message>
+        <source>scheme (*.shm *.sht);;all files (*)</source>
+        <translation>схема (*.shm *.sht);;все файлы (*)</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Сохранить как</translation>
+    </message>
+    <message>
+        <source>scheme (*.shm)</source>
+        <translation>схема (*.shm)</translation>
+    </message>
+    <message>
+        <source>Transfer function at block</source>
+        <translation>Передаточная функция на блоке</translation>
+    </message>
+    <message>
+        <source>The analysis methods are not available in this version.</source>
+        <translation>Методы анализа в этой версии недоступны.</translation>
+    </message>
+    <message>
+        <source>not available in this version.</source>
+        <translation>недоступно в этой версии.</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::TGMenu21Form</name>
+    <message>
+        <source>Input Parameters:</source>
+        <translation>Введите значения параметров</translation>
+    </message>
+    <message>
+        <source>Mark</source>
+        <translation>Маркер</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>Параметр</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Значение</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::TGridForm</name>
+    <message>
+        <source>Parameters</source>
+        <translation>Параметры</translation>
+    </message>
+    <message>
+        <source>Block No</source>
+        <translation>№ Блока</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>Параметр</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Значение</translation>
+    </message>
+    <message>
+        <source>&amp;Back to the program</source>
+        <translation>&amp;Вернуться в программу</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Опции</translation>
+    </message>
+    <message>
+        <source>Always on &amp;top</source>
+        <translation>Всегда &amp;сверху</translation>
+    </message>
+    <message>
+        <source>Row &amp;height</source>
+        <translation>Высота &amp;рядов</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Печать...</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::TPathForm</name>
+    <message>
+        <source>Path</source>
+        <translation>Путь</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Обзор...</translation>
+    </message>
+    <message>
+        <source>Choose the working folder</source>
+        <translation>Задайте рабочую папку</translation>
+    </message>
+    <message>
+        <source>Schemes</source>
+        <translation>Схемы</translation>
+    </message>
+    <message>
+        <source>Diagrams</source>
+        <translation>Диаграммы</translation>
+    </message>
+    <message>
+        <source>Test schemes</source>
+        <translation>Тестовые схемы</translation>
+    </message>
+    <message>
+        <source>&amp;Default</source>
+        <translation>&amp;По умолчанию</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Отмена</translation>
+    </message>
+</context>
+</TS>

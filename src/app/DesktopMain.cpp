@@ -1,0 +1,13 @@
+// veltan: the desktop workbench.
+#include <QApplication>
+
+#include "shell/forms/TFormMain.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("VELTAN");
+  veltan::TFormMain window;
+  window.showMaximized();
+  window.OpenFromCommandLine(app.arguments().mid(1));
+  return app.exec();
+}

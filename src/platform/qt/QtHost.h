@@ -1,0 +1,63 @@
+// The desktop host: message boxes, the parameter dialog, the graph viewer and the main window's
+// status line, progress strip and run controls.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QWidget>
+
+#include "platform/Host.h"
+
+namespace veltan {
+
+class TGMenu21Form;
+
+// What the host needs from the main window.
+class HostWindow {
+ public:
+  virtual ~HostWindow() = default;
+  virtual void ShowStatusText(const QString& text) = 0;
+  virtual void SetRunControlsEnabled(bool running) = 0;
+  virtual int ProgressWidth() const = 0;
+  virtual void SetProgress(int x) = 0;  // -1 clears the strip
+  virtual void SetCountText(const QString& text) = 0;
+  virtual void SetElapsedText(const QString& text) = 0;
+  virtual bool TimeOfProgress() const = 0;
+  virtual bool TakeEscape() = 0;
+  virtual Canvas& SchemeDrawing() = 0;
+  virtual void ShowGraph(const GraphRequest& request) = 0;
+};
+
+class QtHost final : public Host {
+ public:
+  QtHost(QWidget* parent, HostWindow& window);
+  ~QtHost() override;
+
+  TGMenu21Form& ParameterForm() { return *dialog_; }
+
+  void ShowError(const std::string& text) override;
+  void ShowNotice(const std::string& text) override;
+  void ShowMessage(const std::string& text) override;
+  void ShowStatus(const std::string& text) override;
+  bool PromptParameters(const std::string& caption, std::vector<PromptRow>& rows) override;
+  void ViewGraph(const GraphRequest& request) override;
+  void SetRunControlsEnabled(bool running) override;
+  int ProgressStripWidth() const override;
+  void ClearProgress() override;
+  void AdvanceProgress(int x) override;
+  void ShowCount(const std::string& text) override;
+  void ShowElapsed(const std::string& text) override;
+  bool TimeOfProgressChecked() const override;
+  void ProcessEvents() override;
+  bool EscapePressed() override;
+  std::string ProgramFolder() const override;
+  std::string TempFolder() const override;
+  Canvas& SchemeCanvas() override;
+
+ private:
+  QWidget* parent_;
+  HostWindow& window_;
+  TGMenu21Form* dialog_;
+};
+
+}  // namespace veltan

@@ -1,0 +1,185 @@
+// The main window: menus, tool bar, the scheme drawing and the bank, status panels, the
+// regimes, and the two dispatchers (the editor step in Edit, the Solve dispatcher in Run).
+#pragma once
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QTranslator>
+#include <map>
+#include <memory>
+
+#include "platform/qt/QtHost.h"
+#include "shell/Configuration.h"
+#include "shell/Editor.h"
+#include "shell/SchemePainter.h"
+#include "shell/UndoHistory.h"
+#include "shell/Workbench.h"
+
+namespace veltan {
+
+class SchemeView;
+class BankView;
+class TGridForm;
+class TPathForm;
+class TDiscrip;
+class HelpViewer;
+class ProgressStrip;
+
+class TFormMain final : public QMainWindow, public HostWindow, public SchemeListener {
+  Q_OBJECT
+ public:
+  // `programFolder` holds VELTAN.INI; empty means the folder of the running program.
+  explicit TFormMain(const QString& programFolder = QString(), QWidget* parent = nullptr);
+  ~TFormMain() override;
+
+  Workbench& bench() { return bench_; }
+  Editor& editor() { return editor_; }
+  UndoHistory& undo() { return undo_; }
+  Configuration& configuration() { return config_; }
+  QtHost& host() { return host_; }
+  SchemeView& schemeView() { return *schemeView_; }
+  TGridForm& parameterTable() { return *gridForm_; }
+  Language language() const { return language_; }
+  QAction* action(const QString& name) const;
+  QWidget* button(const QString& name) const;
+  // The action behind a tool-bar button.
+  QAction* ButtonAction(const QString& name) const;
+
+  // The command line: joined arguments naming a ".shm" or ".sht" file are opened.
+  void OpenFromCommandLine(const QStringList& arguments);
+  void SwitchLanguage(Language language);
+  // A key as the window receives it (legacy code, Shift, lock states).
+  void FormKeyDown(QKeyEvent* event);
+  void RedrawAll();
+
+  // Commands.
+  void New1Click();
+  bool OpenScheme(const QString& path);
+  void Open1Click();
+  bool Save1Click();
+  bool SaveAs1Click();
+  bool SaveTo(const QString& path);
+  void Edit1Click();
+  void Bank1Click();
+  void Run2Click();
+  void Solve1Click();
+  void ChangeParameters1Click();
+  void AnalysisClick(const QString& word);
+  void NotAvailable(const QString& command);
+  void Undo1Click();
+  void Redo1Click();
+  void Calculator1Click();
+  void AdvancedEditorClick();
+  void ParametrsClick();
+  void Path1Click();
+  void Descriptions1Click();
+  void LoadTestScheme(int code);
+  void ShowTestDescription();
+  void ShowHelp(const QString& page = "index.html", const QString& anchor = QString());
+
+  // HostWindow.
+  void ShowStatusText(const QString& text) override;
+  void SetRunControlsEnabled(bool running) override;
+  int ProgressWidth() const override;
+  void SetProgress(int x) override;
+  void SetCountText(const QString& text) override;
+  void SetElapsedText(const QString& text) override;
+  bool TimeOfProgress() const override;
+  bool TakeEscape() override;
+  Canvas& SchemeDrawing() override;
+  void ShowGraph(const GraphRequest& request) override;
+
+  // SchemeListener.
+  void CellsChanged(int left, int top, int right, int bottom) override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void CreateActions();
+  void CreateMenus();
+  void CreateToolBar();
+  void CreateStatusBar();
+  void RetranslateUi();
+  void AttachScheme();
+  void UpdateModePanel();
+  void UpdateTitle();
+  void UpdateUndoButtons();
+  void ScrollToCursor();
+  void ShowBank(bool shown);
+  bool AskToSave();
+  VisibleArea Visible() const;
+  PaintOptions Options() const;
+  void CellPressed(int column, int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+  void CellDoubleClicked(int column, int row);
+  void MouseDragged(QPoint pixel, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+  void MouseReleased(QPoint pixel, Qt::MouseButton button);
+  void BankPicked(int code);
+  void BankHovered(int code);
+  void BankHelp(int code, QPoint where);
+  void BankKey(int key);
+  void AdvancedPopup(QPoint where);
+  void WriteBlockFile();
+  void ReadBlockFile();
+  void StatusTimerTimer();
+  void Timer1Timer();
+  QAction* Add(const QString& name, QMenu* menu, const QKeySequence& shortcut,
+               void (TFormMain::*handler)());
+
+  QString programFolder_;
+  Configuration config_;
+  QtHost host_;
+  Workbench bench_;
+  UndoHistory undo_;
+  Editor editor_;
+  Language language_ = Language::English;
+  QTranslator translator_;
+
+  SchemeView* schemeView_;
+  QScrollArea* schemeScroll_;
+  QWidget* bankPanel_;
+  BankView* smallBank_;
+  BankView* bigBank_;
+  QScrollArea* bigBankScroll_;
+  QLabel* CountPanel_;
+  QLabel* TimePanel_;
+  QLabel* InfoPanel_;
+  QLabel* LockPanel_;
+  ProgressStrip* CountPaintBox_;
+  QTimer* StatusTimer_;
+  QTimer* Timer1_;
+  QElapsedTimer workClock_;
+  TGridForm* gridForm_;
+  TPathForm* pathForm_ = nullptr;
+  TDiscrip* discrip_ = nullptr;
+  HelpViewer* help_ = nullptr;
+
+  std::map<QString, QAction*> actions_;
+  std::map<QString, QMenu*> menus_;
+  std::map<QString, QWidget*> buttons_;
+  QActionGroup* stepGroup_ = nullptr;
+  QActionGroup* languageGroup_ = nullptr;
+
+  bool numLock_ = true;
+  bool scrollLock_ = false;
+  bool lineStroke_ = false;
+  bool escapePending_ = false;
+  bool running_ = false;
+  bool bankSelectionBig_ = true;
+  int lastTestCode_ = 0;
+  QString lastTestScheme_;
+  QString previousMode_;
+  // Advanced editor dragging.
+  QPoint dragStart_;
+  bool selecting_ = false;
+  bool draggingRegion_ = false;
+};
+
+}  // namespace veltan
