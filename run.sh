@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Builds VELTAN and runs the bundled example scheme through veltan-cli.
+# Builds VELTAN and opens the workbench; on a machine without a display it runs the bundled
+# example scheme through veltan-cli instead.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 veltan_install_packages
 veltan_build build
 example=data/examples/closed-loop.shm
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec build/veltan "$@"
+fi
+echo "No display: running the example scheme in veltan-cli."
 out="${TMPDIR:-/tmp}/veltan-example"
 mkdir -p "$out"
 echo "== veltan-cli info $example"
