@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "scheme/Catalogue.h"
+#include "shell/Language.h"
 
 namespace veltan {
 
-enum class Language { English, Russian, Romanian };
 
 BlockNameLanguage BlockNameLanguageOf(Language language);
 

@@ -3,6 +3,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -347,6 +348,31 @@ void TFormMain::CreateToolBar() {
   connect(button("realt", nullptr), &QAction::triggered, this,
           [this] { NotAvailable(tr("Real time")); });
   for (const char* name : {"Stopbuton", "pause", "AftPause"}) ButtonAction(name)->setEnabled(false);
+  bar->addSeparator();
+  // The block list: "number. name" of every listed block; choosing one moves the cursor there.
+  BlockList_ = new QComboBox;
+  BlockList_->setObjectName("BlockList");
+  BlockList_->setMinimumContentsLength(28);
+  bar->addWidget(BlockList_);
+  connect(BlockList_, &QComboBox::activated, this, [this](int index) {
+    const int number = BlockList_->itemData(index).toInt();
+    if (const BlockObject* block = bench_.scheme().Block(number)) {
+      bench_.scheme().Cursor = {block->Column, block->Row};
+      ScrollToCursor();
+      schemeView_->setFocus();
+    }
+  });
+}
+
+void TFormMain::RefillBlockList() {
+  BlockList_->clear();
+  const auto language = BlockNameLanguageOf(language_);
+  for (const auto& block : bench_.scheme().BlockList()) {
+    if (block->Code <= 21 || block->Parameters().empty()) continue;
+    BlockList_->addItem(QString("%1. %2").arg(block->Number).arg(
+                            QString::fromStdString(BlockName(block->Code, language))),
+                        block->Number);
+  }
 }
 
 void TFormMain::CreateStatusBar() {
@@ -467,6 +493,7 @@ void TFormMain::SwitchLanguage(Language language) {
   const char* names[] = {"EnglishLang", "RussianLang", "RomanianLang"};
   action(names[static_cast<int>(language)])->setChecked(true);
   gridForm_->SetLanguage(BlockNameLanguageOf(language));
+  RefillBlockList();
   RetranslateUi();
   if (help_) help_->SetLanguage(code.isEmpty() ? "en" : code);
   RedrawAll();
@@ -904,6 +931,7 @@ void TFormMain::New1Click() {
   AttachScheme();
   editor_.Saved = true;
   gridForm_->Refill();
+  RefillBlockList();
   UpdateModePanel();
   UpdateTitle();
   RedrawAll();
@@ -924,6 +952,7 @@ bool TFormMain::OpenScheme(const QString& path) {
   editor_.Saved = true;
   if (discrip_) discrip_->Rebuild();
   gridForm_->Refill();
+  RefillBlockList();
   UpdateTitle();
   UpdateModePanel();
   UpdateUndoButtons();
@@ -999,6 +1028,7 @@ void TFormMain::Run2Click() {
     RedrawAll();
   }
   gridForm_->Refill();
+  RefillBlockList();
   UpdateModePanel();
 }
 
@@ -1024,6 +1054,7 @@ void TFormMain::ChangeParameters1Click() {
   bench_.OpenBlock(number);
   editor_.Saved = false;
   gridForm_->Refill();
+  RefillBlockList();
   RedrawAll();
 }
 
@@ -1073,6 +1104,7 @@ void TFormMain::Undo1Click() {
   bench_.ModeWord = "Edit";
   AttachScheme();
   gridForm_->Refill();
+  RefillBlockList();
   UpdateUndoButtons();
   UpdateModePanel();
   RedrawAll();
@@ -1086,6 +1118,7 @@ void TFormMain::Redo1Click() {
   bench_.ModeWord = "Edit";
   AttachScheme();
   gridForm_->Refill();
+  RefillBlockList();
   UpdateUndoButtons();
   UpdateModePanel();
   RedrawAll();
@@ -1127,6 +1160,7 @@ void TFormMain::AdvancedEditorClick() {
 
 void TFormMain::ParametrsClick() {
   gridForm_->Refill();
+  RefillBlockList();
   gridForm_->show();
   gridForm_->raise();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QAction>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
@@ -57,6 +58,8 @@ class TFormMain final : public QMainWindow, public HostWindow, public SchemeList
   // A key as the window receives it (legacy code, Shift, lock states).
   void FormKeyDown(QKeyEvent* event);
   void RedrawAll();
+  // Refills the block list with the blocks the parameter table lists.
+  void RefillBlockList();
 
   // Commands.
   void New1Click();
@@ -148,6 +151,7 @@ class TFormMain final : public QMainWindow, public HostWindow, public SchemeList
   BankView* smallBank_;
   BankView* bigBank_;
   QScrollArea* bigBankScroll_;
+  QComboBox* BlockList_;
   QLabel* CountPanel_;
   QLabel* TimePanel_;
   QLabel* InfoPanel_;
