@@ -1,0 +1,179 @@
+// Recording memory: a run of 10 million steps (h = 0.00001, T = 100) of a small drawn scheme with
+// three time-characteristics recorders (code 62); recorders keep at most 5001 points per signal
+// whatever the step count, so the peak resident memory (getrusage ru_maxrss) must stay small
+// (target: under 50 MB for the whole process).
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "blocks/RecordingBlocks.h"
+#include "platform/scripted/ScriptedHost.h"
+#include "shell/Workbench.h"
+
+namespace veltan {
+namespace {
+
+// --- drawing lines on the grid -----------------------------------------------------------------
+
+enum Side : unsigned { kRight = 1, kLeft = 2, kUp = 4, kDown = 8 };
+
+Side Opposite(Side s) { return s == kRight ? kLeft : s == kLeft ? kRight : s == kUp ? kDown : kUp; }
+
+// Collects lines as the sides each cell is open to, then places the matching line pieces; the
+// last cell of a line is an arrow pointing along its last stretch.
+class Wiring {
+ public:
+  explicit Wiring(Scheme& scheme) : scheme_(scheme) {}
+
+  // A line leaving a block towards `out`; `points` are the first cell (next to the block), the
+  // corners and the arrow cell, each pair in one row or one column.
+  void Line(Side out, const std::vector<std::pair<int, int>>& points) {
+    Side travel = out;
+    Side entered = Opposite(out);
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+      auto [c, r] = points[i];
+      const auto [nc, nr] = points[i + 1];
+      travel = nc > c ? kRight : nc < c ? kLeft : nr < r ? kUp : kDown;
+      while (c != nc || r != nr) {
+        cells_[{c, r}].push_back(entered | travel);
+        c += travel == kRight ? 1 : travel == kLeft ? -1 : 0;
+        r += travel == kDown ? 1 : travel == kUp ? -1 : 0;
+        entered = Opposite(travel);
+      }
+    }
+    const auto [ac, ar] = points.back();
+    arrows_.push_back({ac, ar, travel == kRight ? 1 : travel == kLeft ? 2 : travel == kUp ? 3 : 4});
+  }
+
+  void Place() {
+    for (const auto& [cell, sides] : cells_) {
+      unsigned all = 0;
+      bool straight = sides.size() > 1;
+      for (unsigned s : sides) {
+        all |= s;
+        straight = straight && (s == (kLeft | kRight) || s == (kUp | kDown));
+      }
+      scheme_.PlaceElement(cell.first, cell.second, Code(all, straight));
+    }
+    for (const auto& a : arrows_)
+      scheme_.PlaceElement(a.column, a.row, static_cast<std::uint8_t>(a.code));
+  }
+
+ private:
+  static std::uint8_t Code(unsigned sides, bool crossing) {
+    switch (sides) {
+      case kLeft | kRight:
+        return 5;
+      case kUp | kDown:
+        return 6;
+      case kLeft | kUp:
+        return 7;
+      case kRight | kUp:
+        return 8;
+      case kRight | kDown:
+        return 9;
+      case kLeft | kDown:
+        return 10;
+      case kLeft | kRight | kUp | kDown:
+        return crossing ? 11 : 12;
+      case kRight | kLeft | kDown:
+        return 13;
+      case kRight | kDown | kUp:
+        return 14;
+      case kLeft | kDown | kUp:
+        return 15;
+      default:
+        return 16;  // right, left, up
+    }
+  }
+  struct Arrow {
+    int column, row, code;
+  };
+  Scheme& scheme_;
+  std::map<std::pair<int, int>, std::vector<unsigned>> cells_;
+  std::vector<Arrow> arrows_;
+};
+
+void PlaceBlock(Scheme& scheme, int column, int row, int code, std::vector<Extended> values = {}) {
+  scheme.PlaceElement(column, row, static_cast<std::uint8_t>(code));
+  BlockObject* block = scheme.BlockAt(column, row);
+  for (size_t i = 0; i < values.size() && block; ++i) block->Parameters()[i].value = values[i];
+}
+
+struct Link {
+  int code;
+  std::vector<Extended> values;
+};
+
+// --- the scheme ---------------------------------------------------------------------------------
+
+// One lane (row 5) of three unity negative feedback modules: subtracting junction (code 18) at
+// (c, 6), link at (c+2, 5), the link's output branching at (c+5, 6) forward, back under the link
+// to the junction's minus input, and up into a recorder at (c+4, 1).
+int BuildScheme(Scheme& scheme) {
+  Wiring wiring(scheme);
+  PlaceBlock(scheme, 1, 5, 33, {1});
+  wiring.Line(kRight, {{4, 6}});
+  const Link links[] = {{22, {1, 0.1, 0}}, {27, {1, 0}}, {24, {0.5, 1, 0}}};
+  for (int m = 0; m < 3; ++m) {
+    const int c = 5 + 7 * m, r = 5;
+    PlaceBlock(scheme, c, r + 1, 18);
+    wiring.Line(kRight, {{c + 1, r + 1}});
+    PlaceBlock(scheme, c + 2, r, links[m].code, links[m].values);
+    wiring.Line(kRight, {{c + 5, r + 1}, {c + 5, r + 3}, {c, r + 3}, {c, r + 2}});
+    wiring.Line(kRight, {{c + 5, r + 1}, {c + 5, r - 1}});
+    PlaceBlock(scheme, c + 4, r - 4, 62);
+    if (m < 2) wiring.Line(kRight, {{c + 5, r + 1}, {c + 6, r + 1}});
+  }
+  wiring.Place();
+  return scheme.BlockCount();
+}
+
+double PeakResidentMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024.0;  // ru_maxrss is in kilobytes on Linux
+}
+
+void BM_TenMillionStepRun(benchmark::State& state) {
+  const double before = PeakResidentMegabytes();
+  ScriptedHost host;
+  Workbench workbench(host);
+  const int blocks = BuildScheme(workbench.scheme());
+  if (blocks != 10 || !workbench.RunCommand()) {
+    state.SkipWithError("the benchmark scheme does not compile");
+    return;
+  }
+  for (auto _ : state) {
+    host.QueueAnswer({"0.00001", "100"});
+    workbench.SolveCommand();
+  }
+  if (!host.Lines("error: ").empty()) {
+    state.SkipWithError(host.Lines("error: ").front().c_str());
+    return;
+  }
+  const RunContext& run = workbench.runState().context;
+  int recorders = 0;
+  for (const auto& block : workbench.scheme().BlockList())
+    if (const auto* r = dynamic_cast<const TimeCharacteristics*>(block.get()))
+      if (r->Inputs[0] && r->HasRecord()) ++recorders;
+  if (recorders != 3) {
+    state.SkipWithError("not every recorder recorded");
+    return;
+  }
+  const std::int64_t steps = run.N - run.N / 5000;
+  state.SetItemsProcessed(state.iterations() * blocks * steps);
+  state.counters["steps"] = static_cast<double>(steps);
+  state.counters["recorders"] = recorders;
+  state.counters["peak_rss_MB"] = PeakResidentMegabytes();
+  state.counters["peak_rss_before_MB"] = before;
+}
+BENCHMARK(BM_TenMillionStepRun)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+}  // namespace veltan
+
+BENCHMARK_MAIN();

@@ -1,0 +1,206 @@
+// Constant-step run speed: a drawn scheme of 50 blocks (a step source, 24 unity negative feedback
+// loops each made of a subtracting junction and a linear link, and a time-characteristics
+// recorder), h = 0.001, T = 100 (100 000 steps), solved through the workbench with the scripted
+// host as a person would. Reports block steps per second (target: 20 million on one core).
+#include <benchmark/benchmark.h>
+
+#include <iterator>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "blocks/RecordingBlocks.h"
+#include "platform/scripted/ScriptedHost.h"
+#include "shell/Workbench.h"
+
+namespace veltan {
+namespace {
+
+// --- drawing lines on the grid -----------------------------------------------------------------
+
+enum Side : unsigned { kRight = 1, kLeft = 2, kUp = 4, kDown = 8 };
+
+Side Opposite(Side s) { return s == kRight ? kLeft : s == kLeft ? kRight : s == kUp ? kDown : kUp; }
+
+// Collects lines as the sides each cell is open to, then places the matching line pieces; the
+// last cell of a line is an arrow pointing along its last stretch.
+class Wiring {
+ public:
+  explicit Wiring(Scheme& scheme) : scheme_(scheme) {}
+
+  // A line leaving a block towards `out`; `points` are the first cell (next to the block), the
+  // corners and the arrow cell, each pair in one row or one column.
+  void Line(Side out, const std::vector<std::pair<int, int>>& points) {
+    Side travel = out;
+    Side entered = Opposite(out);
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+      auto [c, r] = points[i];
+      const auto [nc, nr] = points[i + 1];
+      travel = nc > c ? kRight : nc < c ? kLeft : nr < r ? kUp : kDown;
+      while (c != nc || r != nr) {
+        cells_[{c, r}].push_back(entered | travel);
+        c += travel == kRight ? 1 : travel == kLeft ? -1 : 0;
+        r += travel == kDown ? 1 : travel == kUp ? -1 : 0;
+        entered = Opposite(travel);
+      }
+    }
+    const auto [ac, ar] = points.back();
+    arrows_.push_back({ac, ar, travel == kRight ? 1 : travel == kLeft ? 2 : travel == kUp ? 3 : 4});
+  }
+
+  void Place() {
+    for (const auto& [cell, sides] : cells_) {
+      unsigned all = 0;
+      bool straight = sides.size() > 1;
+      for (unsigned s : sides) {
+        all |= s;
+        straight = straight && (s == (kLeft | kRight) || s == (kUp | kDown));
+      }
+      scheme_.PlaceElement(cell.first, cell.second, Code(all, straight));
+    }
+    for (const auto& a : arrows_)
+      scheme_.PlaceElement(a.column, a.row, static_cast<std::uint8_t>(a.code));
+  }
+
+ private:
+  static std::uint8_t Code(unsigned sides, bool crossing) {
+    switch (sides) {
+      case kLeft | kRight:
+        return 5;
+      case kUp | kDown:
+        return 6;
+      case kLeft | kUp:
+        return 7;
+      case kRight | kUp:
+        return 8;
+      case kRight | kDown:
+        return 9;
+      case kLeft | kDown:
+        return 10;
+      case kLeft | kRight | kUp | kDown:
+        return crossing ? 11 : 12;
+      case kRight | kLeft | kDown:
+        return 13;
+      case kRight | kDown | kUp:
+        return 14;
+      case kLeft | kDown | kUp:
+        return 15;
+      default:
+        return 16;  // right, left, up
+    }
+  }
+  struct Arrow {
+    int column, row, code;
+  };
+  Scheme& scheme_;
+  std::map<std::pair<int, int>, std::vector<unsigned>> cells_;
+  std::vector<Arrow> arrows_;
+};
+
+void PlaceBlock(Scheme& scheme, int column, int row, int code, std::vector<Extended> values = {}) {
+  scheme.PlaceElement(column, row, static_cast<std::uint8_t>(code));
+  BlockObject* block = scheme.BlockAt(column, row);
+  for (size_t i = 0; i < values.size() && block; ++i) block->Parameters()[i].value = values[i];
+}
+
+// --- the scheme ---------------------------------------------------------------------------------
+
+constexpr int kModules = 24;  // junction + link each
+constexpr int kModulesPerLane = 11;
+constexpr int kModuleWidth = 7;
+constexpr int kLaneHeight = 5;
+
+struct Link {
+  int code;
+  std::vector<Extended> values;
+};
+
+// The modules' links in turn. Each loop is stable, with a static gain of 1/2, 1, 1/3 and 1/2.
+const Link kLinks[] = {
+    {22, {1, 0.1, 0}},  // K / (1 + T p)
+    {27, {1, 0}},       // k / p
+    {30, {0.5}},        // amplifier k: a static loop, cut by the compiler
+    {24, {0.5, 1, 0}},  // (1 + Ta p) / (1 + Tb p)
+};
+
+// Lanes of modules, left to right. A module at junction column c, lane row r: subtracting
+// junction (code 18) at (c, r+1), its link at (c+2, r); the link's output branches at (c+5, r+1)
+// to the next module and back under the link to the junction's minus input (arrow up at
+// (c, r+2)). A lane ends by running back along row r+4 to the next lane's first junction.
+int BuildScheme(Scheme& scheme) {
+  Wiring wiring(scheme);
+  PlaceBlock(scheme, 1, 1, 33, {1});  // step source, C = 1
+  wiring.Line(kRight, {{4, 2}});
+  for (int m = 0; m < kModules; ++m) {
+    const int lane = m / kModulesPerLane;
+    const int c = 5 + (m % kModulesPerLane) * kModuleWidth, r = 1 + lane * kLaneHeight;
+    PlaceBlock(scheme, c, r + 1, 18);
+    wiring.Line(kRight, {{c + 1, r + 1}});
+    const Link& link = kLinks[m % std::size(kLinks)];
+    PlaceBlock(scheme, c + 2, r, link.code, link.values);
+    wiring.Line(kRight, {{c + 5, r + 1}, {c + 5, r + 3}, {c, r + 3}, {c, r + 2}});
+    if (m + 1 == kModules) {
+      wiring.Line(kRight, {{c + 5, r + 1}, {c + 6, r + 1}});
+      PlaceBlock(scheme, c + 7, r, 62);  // time characteristics
+    } else if ((m + 1) % kModulesPerLane == 0) {
+      wiring.Line(
+          kRight,
+          {{c + 5, r + 1}, {c + 6, r + 1}, {c + 6, r + 4}, {2, r + 4}, {2, r + 6}, {4, r + 6}});
+    } else {
+      wiring.Line(kRight, {{c + 5, r + 1}, {c + 6, r + 1}});
+    }
+  }
+  wiring.Place();
+  return scheme.BlockCount();
+}
+
+// Every junction has its two inputs and every other block but the source its input.
+bool FullyLinked(const Scheme& scheme) {
+  for (const auto& block : scheme.BlockList()) {
+    if (block->Code == 33) continue;
+    if (!block->Inputs[0] || (block->Code == 18 && !block->Inputs[1])) return false;
+  }
+  return true;
+}
+
+void BM_ConstantStepRun(benchmark::State& state) {
+  ScriptedHost host;
+  Workbench workbench(host);
+  const int blocks = BuildScheme(workbench.scheme());
+  if (blocks != 2 * kModules + 2 || !workbench.RunCommand() || !FullyLinked(workbench.scheme())) {
+    state.SkipWithError("the benchmark scheme does not compile");
+    return;
+  }
+  for (auto _ : state) {
+    host.QueueAnswer({"0.001", "100"});
+    workbench.SolveCommand();
+  }
+  if (!host.Lines("error: ").empty()) {
+    state.SkipWithError(host.Lines("error: ").front().c_str());
+    return;
+  }
+  const RunContext& run = workbench.runState().context;
+  const TimeCharacteristics* recorder = nullptr;
+  for (const auto& block : workbench.scheme().BlockList())
+    if (block->Code == 62) recorder = dynamic_cast<const TimeCharacteristics*>(block.get());
+  const int last = RecordIndex(run.N - 1, run.N);
+  if (!recorder || static_cast<int>(recorder->Values(0).size()) <= last ||
+      !(recorder->Values(0)[last].ToDouble() > 0)) {
+    state.SkipWithError("the recorder saw no signal");
+    return;
+  }
+  const std::int64_t steps = run.N - run.N / 5000;  // k runs from N div 5000 to N - 1
+  const std::int64_t blockSteps = std::int64_t{blocks} * steps;
+  state.SetItemsProcessed(state.iterations() * blockSteps);
+  state.counters["blocks"] = blocks;
+  state.counters["steps"] = static_cast<double>(steps);
+  state.counters["recorded_end_value"] = recorder->Values(0)[last].ToDouble();
+  state.counters["block_steps_per_s"] = benchmark::Counter(
+      static_cast<double>(blockSteps), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ConstantStepRun)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace veltan
+
+BENCHMARK_MAIN();
