@@ -7,12 +7,17 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "blocks/RecordingBlocks.h"
+#include "graphs/PlotEngine.h"
+#include "graphs/PointFile.h"
+#include "graphs/SvgCanvas.h"
 #include "platform/Folders.h"
 #include "platform/scripted/ScriptedHost.h"
+#include "scheme/AtomicFile.h"
 #include "scheme/Catalogue.h"
 #include "scheme/Parameters.h"
 #include "shell/Workbench.h"
@@ -22,13 +27,18 @@ using namespace veltan;
 namespace {
 
 constexpr int kOk = 0, kReportedError = 1, kBadUsage = 2;
+// The graph viewer's picture.
+constexpr int kPictureWidth = 668, kPictureHeight = 448;
 
 const char* const kUsage =
     "usage:\n"
     "  veltan-cli info FILE\n"
     "  veltan-cli resave IN OUT\n"
     "  veltan-cli simulate FILE [--step H] [--time T] [--variable] [--eps E] [--csv OUT.csv]\n"
-    "  veltan-cli tf FILE --entry K\n";
+    "                           [--svg DIR] [--pnt DIR]\n"
+    "  veltan-cli tf FILE --entry K\n"
+    "  veltan-cli plot FILE.pnt --svg OUT.svg [--kind K]\n"
+    "  veltan-cli pnt FILE.pnt\n";
 
 int Usage(const std::string& problem) {
   std::cerr << "veltan-cli: " << problem << "\n" << kUsage;
@@ -121,7 +131,8 @@ void WriteCsv(Workbench& bench, const std::string& path, ScriptedHost& host) {
     if (auto* recorder = dynamic_cast<TimeCharacteristics*>(block.get())) {
       if (!recorder->HasRecord()) continue;
       for (int j = 0; j < 3; ++j)
-        if (recorder->Inputs[j]) rows(block->Number, j + 1, recorder->Times(j), recorder->Values(j));
+        if (recorder->Inputs[j])
+          rows(block->Number, j + 1, recorder->Times(j), recorder->Values(j));
     } else if (auto* plotter = dynamic_cast<Plotter*>(block.get())) {
       if (plotter->HasRecord()) rows(block->Number, 1, plotter->X(), plotter->Y());
     } else if (auto* phase = dynamic_cast<PhasePlane*>(block.get())) {
@@ -129,6 +140,66 @@ void WriteCsv(Workbench& bench, const std::string& path, ScriptedHost& host) {
     }
   }
   if (!out.flush()) host.ShowError("Cannot write " + path);
+}
+
+// An output folder, made when missing; false (and the error shown) when it cannot be.
+bool OutputFolder(const std::string& folder, ScriptedHost& host) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (!std::filesystem::is_directory(folder, error)) {
+    host.ShowError("Cannot write " + folder);
+    return false;
+  }
+  return true;
+}
+
+void WriteText(const std::string& path, const std::string& text, ScriptedHost& host) {
+  try {
+    WriteFileAtomically(path, text);
+  } catch (const std::runtime_error&) {
+    host.ShowError("Cannot write " + path);
+  }
+}
+
+std::string Svg(PlotEngine& engine) {
+  SvgCanvas canvas(kPictureWidth, kPictureHeight);
+  engine.Redraw(canvas, kPictureWidth, kPictureHeight);
+  return canvas.Document();
+}
+
+// Each recorder's graph as the viewer shows it when the block is opened: DIR/block<N>.svg.
+void WriteGraphs(Workbench& bench, const std::string& folder, ScriptedHost& host) {
+  const RunContext& run = bench.runState().context;
+  if (!run.hasResults || !OutputFolder(folder, host)) return;
+  for (const auto& block : bench.scheme().BlockList()) {
+    const auto* recorder = dynamic_cast<const RecordingBlock*>(block.get());
+    if (!recorder || !recorder->HasRecord()) continue;
+    PlotEngine engine;
+    engine.Load(recorder->Graph(run));
+    WriteText(folder + "/block" + std::to_string(block->Number) + ".svg", Svg(engine), host);
+  }
+}
+
+// Each recorded curve as the viewer's "Save" writes it: DIR/block<N>-<curve>.pnt.
+void WritePointFiles(Workbench& bench, const std::string& folder, ScriptedHost& host) {
+  const RunContext& run = bench.runState().context;
+  if (!run.hasResults || !OutputFolder(folder, host)) return;
+  for (const auto& block : bench.scheme().BlockList()) {
+    const auto* recorder = dynamic_cast<const RecordingBlock*>(block.get());
+    if (!recorder || !recorder->HasRecord()) continue;
+    PlotEngine engine;
+    engine.Load(recorder->Graph(run));
+    for (int slot = 1; slot <= kCurveSlots; ++slot) {
+      if (engine.Slot(slot).Empty()) continue;
+      const std::string path =
+          folder + "/block" + std::to_string(block->Number) + "-" + std::to_string(slot) + ".pnt";
+      try {
+        WritePointFile(path, engine.Slot(slot), engine.Title(), bench.settings().VariableStep);
+      } catch (const std::runtime_error&) {
+        host.ShowError("Cannot write " + path);
+      }
+    }
+  }
 }
 
 int Simulate(Workbench& bench, ScriptedHost& host, const Arguments& args) {
@@ -152,6 +223,8 @@ int Simulate(Workbench& bench, ScriptedHost& host, const Arguments& args) {
     host.QueueAnswer({option("--step", settings.StepSize), option("--time", settings.EndTime)});
   bench.SolveCommand();
   if (args.options.count("--csv")) WriteCsv(bench, args.options.at("--csv"), host);
+  if (args.options.count("--svg")) WriteGraphs(bench, args.options.at("--svg"), host);
+  if (args.options.count("--pnt")) WritePointFiles(bench, args.options.at("--pnt"), host);
   return Status(host);
 }
 
@@ -186,6 +259,56 @@ int TransferFunction(Workbench& bench, ScriptedHost& host, const Arguments& args
   return Status(host);
 }
 
+// A point file as the viewer's "Open..." reads it into slot 1; nothing when it was not read.
+std::optional<Curve> OpenPointFile(const std::string& path, ScriptedHost& host, int& status) {
+  PointFileResult result = ReadPointFile(path);
+  switch (result.status) {
+    case PointFileStatus::Read:
+      return std::move(result.curve);
+    case PointFileStatus::NotPntName:
+      status = Usage(path + " is not a .pnt file");
+      return std::nullopt;
+    case PointFileStatus::NotOurs:
+      // The viewer ignores such a file without a word; here that leaves nothing to do.
+      std::cerr << "veltan-cli: " << path << " is not a point file of this program\n";
+      status = kBadUsage;
+      return std::nullopt;
+    default:
+      host.ShowError(PointFileMessage(result.status));
+      status = kReportedError;
+      return std::nullopt;
+  }
+}
+
+int PlotPointFile(ScriptedHost& host, const Arguments& args) {
+  if (!args.options.count("--svg")) return Usage("plot needs --svg OUT.svg");
+  int kind = 0;
+  if (args.options.count("--kind")) {
+    const auto value = ParseParameterText(args.options.at("--kind"));
+    if (!value || *value < 0 || *value > 13 || *value != static_cast<int>(*value))
+      return Usage("--kind needs a plot kind 0..13");
+    kind = static_cast<int>(*value);
+  }
+  int status = kOk;
+  std::optional<Curve> curve = OpenPointFile(args.positional[0], host, status);
+  if (!curve) return status;
+  PlotEngine engine;
+  engine.plotKind = kind;
+  engine.Slot(1) = std::move(*curve);
+  WriteText(args.options.at("--svg"), Svg(engine), host);
+  return Status(host);
+}
+
+int ListPointFile(ScriptedHost& host, const Arguments& args) {
+  int status = kOk;
+  const std::optional<Curve> curve = OpenPointFile(args.positional[0], host, status);
+  if (!curve) return status;
+  std::cout << "point,x,y\n";
+  for (int i = 0; i < curve->Count(); ++i)
+    std::cout << i << ',' << Number(curve->x[i]) << ',' << Number(curve->y[i]) << '\n';
+  return Status(host);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -196,8 +319,10 @@ int main(int argc, char** argv) {
   const std::map<std::string, std::vector<std::string>> valued = {
       {"info", {}},
       {"resave", {}},
-      {"simulate", {"--step", "--time", "--eps", "--csv"}},
-      {"tf", {"--entry"}}};
+      {"simulate", {"--step", "--time", "--eps", "--csv", "--svg", "--pnt"}},
+      {"tf", {"--entry"}},
+      {"plot", {"--svg", "--kind"}},
+      {"pnt", {}}};
   const auto known = valued.find(command);
   if (known == valued.end()) return Usage("unknown command " + command);
   if (!ParseArguments(argc, argv, known->second, args, problem)) return Usage(problem);
@@ -211,6 +336,8 @@ int main(int argc, char** argv) {
   }
 
   ScriptedHost host(ProgramFolder(argv[0]), &std::cout);
+  if (command == "plot") return PlotPointFile(host, args);
+  if (command == "pnt") return ListPointFile(host, args);
   Workbench bench(host);
   if (!bench.OpenScheme(file)) return kReportedError;
 

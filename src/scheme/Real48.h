@@ -39,7 +39,7 @@ class Real48 {
   operator Extended() const { return value_; }  // NOLINT: reads promote to extended
 
   // Largest finite magnitude: (2 - 2^-39) * 2^126.
-  static constexpr double kMax = 1.7014118346031850e38;
+  static constexpr double kMax = 1.7014118346031449e38;  // 2^127 - 2^87
 
  private:
   static double Round(Extended value);

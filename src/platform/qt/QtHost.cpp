@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include "platform/Folders.h"
+#include "platform/VectorState.h"
 #include "scheme/forms/TGMenu21Form.h"
 
 namespace veltan {
@@ -32,24 +33,44 @@ void QtHost::ShowStatus(const std::string& text) {
 }
 
 bool QtHost::PromptParameters(const std::string& caption, std::vector<PromptRow>& rows) {
-  return dialog_->Prompt(QString::fromStdString(caption), rows);
+  const bool accepted = dialog_->Prompt(QString::fromStdString(caption), rows);
+  ClearUpperVectorState();
+  return accepted;
 }
 
 void QtHost::ViewGraph(const GraphRequest& request) { window_.ShowGraph(request); }
-void QtHost::SetRunControlsEnabled(bool running) { window_.SetRunControlsEnabled(running); }
+void QtHost::SetRunControlsEnabled(bool running) {
+  window_.SetRunControlsEnabled(running);
+  ClearUpperVectorState();
+}
 int QtHost::ProgressStripWidth() const { return window_.ProgressWidth(); }
-void QtHost::ClearProgress() { window_.SetProgress(-1); }
-void QtHost::AdvanceProgress(int x) { window_.SetProgress(x); }
+void QtHost::ClearProgress() {
+  window_.SetProgress(-1);
+  ClearUpperVectorState();
+}
+void QtHost::AdvanceProgress(int x) {
+  window_.SetProgress(x);
+  ClearUpperVectorState();
+}
 void QtHost::ShowCount(const std::string& text) {
   window_.SetCountText(QString::fromStdString(text));
+  ClearUpperVectorState();
 }
 void QtHost::ShowElapsed(const std::string& text) {
   window_.SetElapsedText(QString::fromStdString(text));
 }
 bool QtHost::TimeOfProgressChecked() const { return window_.TimeOfProgress(); }
-void QtHost::ProcessEvents() { QCoreApplication::processEvents(); }
-bool QtHost::EscapePressed() {
+void QtHost::ProcessEvents() {
   QCoreApplication::processEvents();
+  ClearUpperVectorState();
+}
+bool QtHost::EscapePressed() {
+  // Events are let through at most every 50 ms: the integrator asks at every evaluation.
+  if (!escapeClock_.isValid() || escapeClock_.elapsed() >= 50) {
+    escapeClock_.restart();
+    QCoreApplication::processEvents();
+    ClearUpperVectorState();
+  }
   return window_.TakeEscape();
 }
 std::string QtHost::ProgramFolder() const {

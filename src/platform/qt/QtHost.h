@@ -2,6 +2,7 @@
 // status line, progress strip and run controls.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QWidget>
@@ -58,6 +59,7 @@ class QtHost final : public Host {
   QWidget* parent_;
   HostWindow& window_;
   TGMenu21Form* dialog_;
+  QElapsedTimer escapeClock_;
 };
 
 }  // namespace veltan

@@ -1,0 +1,69 @@
+// Graph viewer redraw: five curves of 5001 points each (the most a recorder keeps) into the
+// viewer's 668 x 448 picture on the offscreen Qt canvas, as every key of a viewing redraws it.
+// Target: under 10 ms a redraw. Argument: the drawing mode (1 segments, 0 crosses).
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+
+#include "OffscreenApplication.h"
+#include "graphs/PlotEngine.h"
+#include "platform/qt/QtCanvas.h"
+
+namespace veltan {
+namespace {
+
+constexpr int kWidth = 668, kHeight = 448;
+
+// Five transient responses over 50 s: damped oscillations of different frequencies and gains,
+// so the curves cross the zero line and each other like recorded signals do.
+void LoadCurves(PlotEngine& engine) {
+  for (int slot = 1; slot <= kCurveSlots; ++slot) {
+    Curve& curve = engine.Slot(slot);
+    curve.caption = "Number:" + std::to_string(slot);
+    for (int i = 0; i < kMaxCurvePoints; ++i) {
+      const double t = i * 0.01;
+      curve.x.push_back(t);
+      curve.y.push_back(slot * (1 - std::exp(-0.1 * t) * std::cos(slot * 0.7 * t)));
+    }
+  }
+}
+
+void BM_PlotRedraw(benchmark::State& state) {
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  QPainter painter(&image);
+  QtCanvas canvas(painter);
+  PlotEngine engine;
+  engine.drawingMode = static_cast<int>(state.range(0));
+  LoadCurves(engine);
+  for (auto _ : state) {
+    engine.Redraw(canvas, kWidth, kHeight);
+    benchmark::ClobberMemory();
+  }
+  const long long points = static_cast<long long>(kCurveSlots) * kMaxCurvePoints;
+  state.SetItemsProcessed(state.iterations() * points);
+  state.counters["points"] = static_cast<double>(points);
+}
+BENCHMARK(BM_PlotRedraw)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The same with normalising and a logarithmic Y axis: every value is divided and its logarithm
+// taken twice a redraw, and the legend is drawn.
+void BM_PlotRedrawNormalisedLogarithmic(benchmark::State& state) {
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  QPainter painter(&image);
+  QtCanvas canvas(painter);
+  PlotEngine engine;
+  engine.normalise = true;
+  engine.yAxis.logarithmic = true;
+  LoadCurves(engine);
+  for (auto _ : state) {
+    engine.Redraw(canvas, kWidth, kHeight);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kCurveSlots * kMaxCurvePoints);
+}
+BENCHMARK(BM_PlotRedrawNormalisedLogarithmic)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace veltan
+
+VELTAN_OFFSCREEN_BENCHMARK_MAIN()

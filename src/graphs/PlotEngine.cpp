@@ -1,0 +1,511 @@
+#include "graphs/PlotEngine.h"
+
+#include "platform/VectorState.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#endif
+
+namespace veltan {
+
+namespace {
+
+constexpr Color kBlack = 0x000000;
+constexpr int kGray = 7, kAqua = 13;
+constexpr const char* kFont = "DejaVu Sans";
+constexpr int kLabelSize = 7, kLegendSize = 8;
+
+// Ranges start inverted at the edge of the 6-byte range, so the first point sets them.
+constexpr double kRangeStart = 1.7e38;
+// A range of exactly zero is widened to this, so no scale divides by zero.
+constexpr double kTinyRange = 1e-35;
+// A multiple that equals a limit up to the rounding of decimal steps still lies inside it.
+constexpr double kRoundingSlack = 1e-9;
+// The viewer's overlay that the zoom rectangle is drawn on.
+constexpr double kOverlayWidth = 574, kOverlayHeight = 357;
+constexpr int kZoomCountCap = 4998;
+
+// Nearest integer (ties to even), saturated: a value scaled by a nearly flat range can leave any
+// integer type, and such points are clamped onto the picture's edges anyway.
+long long Nint(double value) {
+  constexpr double kLimit = 1e18;
+  if (std::isnan(value)) return 0;
+  return static_cast<long long>(std::rint(std::clamp(value, -kLimit, kLimit)));
+}
+
+int Saturate(long long value) {
+  return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+// The nearest double to 10^e, exactly as the decimal literal would be.
+double PowerOfTen(int e) {
+  char text[16];
+  std::snprintf(text, sizeof text, "1e%d", e);
+  return std::strtod(text, nullptr);
+}
+
+// The power of ten just below m: starting from 1e-30, g grows by tens while g < m; the step is
+// g / 10.
+double GridStep(double m) {
+  int e = -30;
+  while (e < 308 && PowerOfTen(e) < m) ++e;
+  return PowerOfTen(e - 1);
+}
+
+double EffectiveBase(double base) {
+  if (!(base > 0)) return 0.0001;
+  if (base == 1) return 1.0001;
+  return base;
+}
+
+// How an axis plots a value (after normalisation, for Y): itself, or its logarithm to the axis
+// base, a value below 0.00001 raised to it and exactly 0 for 1.
+class AxisScale {
+ public:
+  explicit AxisScale(const AxisSettings& axis)
+      : logarithmic_(axis.logarithmic), lnBase_(std::log(EffectiveBase(axis.base))) {}
+  double operator()(double value) const {
+    if (!logarithmic_) return value;
+    if (value == 1) return 0;
+    return std::log(std::max(value, 0.00001)) / lnBase_;
+  }
+
+ private:
+  bool logarithmic_;
+  double lnBase_;
+};
+
+// The general number format: fixed-point when the value is at least 0.00001 and has no more
+// integer digits than `digits`, otherwise mantissa and exponent ("1E20", "2.5E-7"); at most
+// `digits` significant digits, trailing zeros dropped.
+std::string GeneralNumber(double value, int digits) {
+  if (value == 0) return "0";
+  if (!std::isfinite(value)) return std::isnan(value) ? "NAN" : value > 0 ? "INF" : "-INF";
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*E", digits - 1, value);
+  std::string scientific = text;
+  const auto e = scientific.find('E');
+  const int exponent = std::atoi(scientific.c_str() + e + 1);
+  auto stripZeros = [](std::string s) {
+    if (s.find('.') == std::string::npos) return s;
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s;
+  };
+  if (std::fabs(value) >= 0.00001 && exponent < digits) {
+    std::snprintf(text, sizeof text, "%.*f", std::max(0, digits - 1 - exponent), value);
+    return stripZeros(text);
+  }
+  return stripZeros(scientific.substr(0, e)) + "E" + (exponent < 0 ? "-" : "") +
+         std::to_string(std::abs(exponent));
+}
+
+// A grid multiple as its label: the multiple in a field of 2, or on a logarithmic axis the value
+// it stands for.
+std::string GridLabel(int multiple, double step, const AxisSettings& axis) {
+  if (axis.logarithmic)
+    return GeneralNumber(std::pow(EffectiveBase(axis.base), multiple * step), 6);
+  char text[16];
+  std::snprintf(text, sizeof text, "%2d", multiple);
+  return text;
+}
+
+bool Within(double multiple, double limit) {
+  return multiple <= std::fabs(limit) * (1 + kRoundingSlack);
+}
+
+// A limit typed in the axes dialog, when it is a usable number.
+std::optional<double> TypedLimit(const std::optional<double>& typed) {
+  if (typed && std::isfinite(*typed)) return typed;
+  return std::nullopt;
+}
+
+// Transformed values are plotted as they are but kept as 6-byte reals, which saturate.
+Real48 Saturated(double value) { return Real48(std::clamp(value, -Real48::kMax, Real48::kMax)); }
+
+struct Point {
+  int x, y;
+  bool operator==(const Point&) const = default;
+};
+
+}  // namespace
+
+Color GraphColor(int index) {
+  static constexpr Color kColors[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
+                                        0x008080, 0x808080, 0xC0C0C0, 0xFF0000, 0x00FF00, 0x0000FF,
+                                        0xFF00FF, 0x00FFFF, 0xFFFF00, 0xFFFFFF};
+  return index >= 0 && index < 16 ? kColors[index] : kBlack;
+}
+
+Color SlotColor(int slot) {
+  static constexpr int kSlotColors[kCurveSlots] = {10, 9, 14, 13, 15};
+  return slot >= 1 && slot <= kCurveSlots ? GraphColor(kSlotColors[slot - 1]) : kBlack;
+}
+
+std::string PlotTitle(int kind, Language language) {
+  // Kind 10 is drawn like kind 6 and shares its title. Romanian is written without diacritics:
+  // titles go into point files in the 1251 code page, which lacks them.
+  static constexpr const char* kEnglish[14] = {" Graphics",
+                                               " Transient process ",
+                                               " Phase  plane ",
+                                               " Amplitude phase frequency characteristic",
+                                               " Amplitude phase characteristic",
+                                               " Amplitude frequency characteristic",
+                                               " Logarithmic amplitude frequency response curve",
+                                               " Phase frequency characteristic",
+                                               "Re (w) ",
+                                               "Im (w) ",
+                                               " Logarithmic amplitude frequency response curve",
+                                               " GarmonicLinearization ",
+                                               "Roots field",
+                                               "Mikhailov's Godograph"};
+  static constexpr const char* kRussian[14] = {" Графики ",
+                                               " Переходный процесс",
+                                               " Фазовая плоскость",
+                                               " А Ф Ч Х ",
+                                               " А Ф Х ",
+                                               " А Ч Х ",
+                                               " Л А Ч Х ",
+                                               " Ф Ч Х ",
+                                               "Re (w) ",
+                                               "Im (w) ",
+                                               " Л А Ч Х ",
+                                               " Гармоническая линеаризация ",
+                                               "Поле корней",
+                                               "Mikhailov's Godograph"};
+  static constexpr const char* kRomanian[14] = {" Grafice",
+                                                " Proces tranzitoriu ",
+                                                " Planul fazelor ",
+                                                " Caracteristica amplitudine-faza-frecventa",
+                                                " Caracteristica amplitudine-faza",
+                                                " Caracteristica amplitudine-frecventa",
+                                                " Caracteristica logaritmica amplitudine-frecventa",
+                                                " Caracteristica faza-frecventa",
+                                                "Re (w) ",
+                                                "Im (w) ",
+                                                " Caracteristica logaritmica amplitudine-frecventa",
+                                                " Liniarizare armonica ",
+                                                "Campul radacinilor",
+                                                "Hodograful lui Mihailov"};
+  if (kind < 0 || kind > 13) kind = 0;
+  switch (language) {
+    case Language::Russian:
+      return kRussian[kind];
+    case Language::Romanian:
+      return kRomanian[kind];
+    default:
+      return kEnglish[kind];
+  }
+}
+
+void PlotEngine::Load(const GraphRequest& request) {
+  std::array<Curve, kCurveSlots> loaded;
+  const size_t count = std::min<size_t>(request.curves.size(), kCurveSlots);
+  for (size_t i = 0; i < count; ++i) {
+    const GraphCurve& source = request.curves[i];
+    if (source.x.empty() || source.y.empty()) continue;
+    const size_t n = std::min(source.x.size(), source.y.size());
+    Curve& curve = loaded[i];
+    curve.x.assign(source.x.begin(), source.x.begin() + n);
+    curve.y.assign(source.y.begin(), source.y.begin() + n);
+    curve.caption = source.caption;
+  }
+  curves = std::move(loaded);
+  current = 1;
+  plotKind = request.plotKind;
+  drawingMode = request.drawingMode;
+}
+
+double PlotEngine::Divisor(int slot) const {
+  if (!normalise || slot < 1 || slot > kCurveSlots) return 1;
+  const Curve& curve = Slot(slot);
+  // A curve of fewer than three points has no entry n - 3 and stays as it is.
+  const int n = curve.Count();
+  if (n < 3) return 1;
+  const double d = std::fabs(curve.y[n - 3].ToDouble());
+  return d == 0 ? 1 : d;
+}
+
+double PlotEngine::Transform(double value, Axis axis, int slot) const {
+  return axis == Axis::X ? AxisScale(xAxis)(value) : AxisScale(yAxis)(value / Divisor(slot));
+}
+
+void PlotEngine::FindRanges() {
+  ClearUpperVectorState();
+  minX = minY = kRangeStart;
+  maxX = maxY = -kRangeStart;
+  const AxisScale plotX(xAxis), plotY(yAxis);
+  for (int slot = 1; slot <= kCurveSlots; ++slot) {
+    const Curve& curve = Slot(slot);
+    if (curve.Empty()) continue;
+    const double divisor = Divisor(slot);
+    const int n = curve.Count();
+    for (int i = 0; i < n; ++i) {
+      const double x = plotX(curve.x[i].ToDouble());
+      const double y = plotY(curve.y[i].ToDouble() / divisor);
+      minX = std::min(minX, x);
+      maxX = std::max(maxX, x);
+      minY = std::min(minY, y);
+      maxY = std::max(maxY, y);
+    }
+  }
+  // Typed limits are values of their axis, never normalised.
+  auto typed = [](const std::optional<double>& limit, const AxisSettings& axis, double& target) {
+    if (const auto value = TypedLimit(limit)) target = AxisScale(axis)(*value);
+  };
+  typed(xAxis.minimum, xAxis, minX);
+  typed(xAxis.maximum, xAxis, maxX);
+  typed(yAxis.minimum, yAxis, minY);
+  typed(yAxis.maximum, yAxis, maxY);
+  if (minY == maxY) minY = 0;
+  if (minX == 0 && maxX == 0) maxX = kTinyRange;
+  if (minY == 0 && maxY == 0) maxY = kTinyRange;
+}
+
+void PlotEngine::FindScales(int width, int height) {
+  const double plotWidth = (width - 5) - kLeft, plotHeight = (height - 20) - kTop;
+  sx = plotWidth / (minX == maxX ? std::fabs(maxX) : std::fabs(maxX - minX));
+  sy = plotHeight / (minY == maxY ? std::fabs(maxY) : std::fabs(maxY - minY));
+  originX_ = kLeft - Nint(minX * sx);
+  originY_ = (height - 20) + Nint(minY * sy);
+  x0 = Saturate(originX_);
+  y0 = Saturate(originY_);
+  stepX = GridStep(std::max(std::fabs(maxX), std::fabs(minX)));
+  stepY = GridStep(std::max(std::fabs(maxY), std::fabs(minY)));
+}
+
+int PlotEngine::PixelX(double transformedX) const {
+  return Saturate(originX_ + Nint(transformedX * sx));
+}
+
+int PlotEngine::PixelY(double transformedY) const {
+  return Saturate(originY_ - Nint(transformedY * sy));
+}
+
+void PlotEngine::Redraw(Canvas& canvas, int width, int height) {
+  canvas.SetBrush(kBlack);
+  canvas.FillRect(0, 0, width - 1, height - 1);
+  if (std::all_of(curves.begin(), curves.end(), [](const Curve& c) { return c.Empty(); })) return;
+  FindRanges();
+  FindScales(width, height);
+  DrawFrameAndGrid(canvas, width, height);
+  DrawCurves(canvas, width, height);
+  if (normalise) DrawLegend(canvas);
+}
+
+void PlotEngine::DrawFrameAndGrid(Canvas& canvas, int width, int height) const {
+  const int right = width - 5, bottom = height - 20;
+  const Color gray = GraphColor(kGray);
+  canvas.SetPen(gray, 1);
+  canvas.Rectangle(kLeft - 3, kTop - 2, right + 3, bottom + 2);
+
+  canvas.SetPen(gray, 3);
+  const bool xAxisShown = kTop <= originY_ && originY_ <= bottom;
+  if (xAxisShown) {
+    canvas.MoveTo(kLeft, y0);
+    canvas.LineTo(width - 4, y0);
+  }
+  const long long yAxisX = std::min<long long>(originX_, width - 3);
+  const bool yAxisShown = kLeft <= yAxisX && yAxisX <= right;
+  if (yAxisShown) {
+    canvas.MoveTo(static_cast<int>(yAxisX), kTop);
+    canvas.LineTo(static_cast<int>(yAxisX), height - 20);
+  }
+  canvas.SetPen(gray, 1);
+  canvas.FillRect(40, bottom + 1, width, bottom + 15);
+
+  canvas.SetFont(kFont, kLabelSize);
+  canvas.SetTextColor(GraphColor(kAqua));
+  auto vertical = [&](long long px, int multiple) {
+    if (px < kLeft || px > right) return;
+    const int x = static_cast<int>(px);
+    canvas.MoveTo(x, kTop);
+    canvas.LineTo(x, bottom);
+    canvas.TextOut(x - 4, bottom + 5, GridLabel(multiple, stepX, xAxis));
+  };
+  auto horizontal = [&](long long py, int multiple) {
+    if (py < kTop || py > bottom) return;
+    const int y = static_cast<int>(py);
+    canvas.MoveTo(kLeft, y);
+    canvas.LineTo(right, y);
+    canvas.TextOut(kLeft - 25, y - 5, GridLabel(multiple, stepY, yAxis));
+  };
+  for (int j = 1; j <= 10; ++j) {
+    const long long dx = Nint(j * stepX * sx), dy = Nint(j * stepY * sy);
+    if (Within(j * stepX, maxX)) vertical(originX_ + dx, j);
+    if (Within(j * stepX, minX)) vertical(originX_ - dx, -j);
+    if (Within(j * stepY, maxY)) horizontal(originY_ - dy, j);
+    if (Within(j * stepY, minY)) horizontal(originY_ + dy, -j);
+  }
+  if (xAxisShown) canvas.TextOut(kLeft - 23, y0 - 5, yAxis.logarithmic ? "1" : "0");
+  if (yAxisShown) canvas.TextOut(x0 - 3, bottom + 5, xAxis.logarithmic ? "1" : "0");
+}
+
+void PlotEngine::DrawCurves(Canvas& canvas, int width, int height) const {
+  const int maxPixelX = width - 1, maxPixelY = height - 18;
+  constexpr int kMinPixelX = 83, kMinPixelY = 4;
+  const AxisScale plotX(xAxis), plotY(yAxis);
+  std::vector<Point> points;
+  for (int slot = 1; slot <= kCurveSlots; ++slot) {
+    const Curve& curve = Slot(slot);
+    if (curve.Empty()) continue;
+    const Color color = SlotColor(slot);
+    const double divisor = Divisor(slot);
+    auto place = [&](int i) {
+      const double x = plotX(curve.x[i].ToDouble());
+      const double y = plotY(curve.y[i].ToDouble() / divisor);
+      return Point{
+          static_cast<int>(std::clamp<long long>(originX_ + Nint(x * sx), kMinPixelX, maxPixelX)),
+          static_cast<int>(std::clamp<long long>(originY_ - Nint(y * sy), kMinPixelY, maxPixelY))};
+    };
+    const int n = curve.Count();
+    std::optional<Color> pen;
+    // The cross just drawn, in the current pen: drawing it again would change no pixel.
+    std::optional<Point> lastCross;
+    auto cross = [&](Point p) {
+      if (lastCross == p) return;
+      canvas.MoveTo(p.x - 3, p.y - 3);
+      canvas.LineTo(p.x + 3, p.y + 3);
+      canvas.MoveTo(p.x - 3, p.y + 3);
+      canvas.LineTo(p.x + 3, p.y - 3);
+      lastCross = p;
+    };
+    std::optional<Point> penAt;
+    auto stroke = [&](Point from, Point to, Color colour) {
+      if (pen != colour) {
+        canvas.SetPen(colour, 1);
+        pen = colour;
+      }
+      if (penAt != from) canvas.MoveTo(from.x, from.y);
+      canvas.LineTo(to.x, to.y);
+      penAt = to;
+    };
+    // Thousands of points share a few hundred pixel columns. Consecutive segments inside one
+    // column, in one colour, cover exactly the span between their extreme ends: they are drawn
+    // as that one stroke, which leaves the picture unchanged.
+    struct ColumnRun {
+      int x, low, high;
+      Color colour;
+    };
+    std::optional<ColumnRun> run;
+    auto flush = [&] {
+      if (run) stroke({run->x, run->low}, {run->x, run->high}, run->colour);
+      run.reset();
+    };
+    // All points are placed before any is drawn, so the drawing calls do not slow the
+    // arithmetic down (see ClearUpperVectorState).
+    ClearUpperVectorState();
+    points.resize(n);
+    for (int i = 0; i < n; ++i) points[i] = place(i);
+    for (int i = 0; i + 1 < n; ++i) {
+      const Point a = points[i], b = points[i + 1];
+      // A segment lying wholly on one edge of the clamping box would pile up there: it is drawn
+      // in the background colour instead.
+      const bool onEdge =
+          (a.x == kMinPixelX && b.x == kMinPixelX) || (a.y == kMinPixelY && b.y == kMinPixelY) ||
+          (a.x == maxPixelX && b.x == maxPixelX) || (a.y == maxPixelY && b.y == maxPixelY);
+      const Color colour = onEdge ? kBlack : color;
+      if (drawingMode != 1) {
+        if (pen != colour) {
+          canvas.SetPen(colour, 1);
+          pen = colour;
+          lastCross.reset();
+        }
+        cross(a);
+        if (i + 2 == n) cross(b);
+        continue;
+      }
+      if (a.x == b.x) {
+        if (run && run->x == a.x && run->colour == colour) {
+          run->low = std::min(run->low, b.y);
+          run->high = std::max(run->high, b.y);
+          continue;
+        }
+        flush();
+        run = ColumnRun{a.x, std::min(a.y, b.y), std::max(a.y, b.y), colour};
+        continue;
+      }
+      flush();
+      stroke(a, b, colour);
+    }
+    flush();
+  }
+}
+
+std::array<std::string, kCurveSlots> PlotEngine::LegendTexts() const {
+  std::array<std::string, kCurveSlots> texts;
+  for (int slot = 1; slot <= kCurveSlots; ++slot) {
+    const Curve& curve = Slot(slot);
+    const int n = curve.Count();
+    if (curve.Empty() || n < 3) {
+      texts[slot - 1] = std::string(11, ' ');
+      continue;
+    }
+    texts[slot - 1] = GeneralNumber(std::fabs(curve.y[n - 3].ToDouble()), 15).substr(0, 6);
+  }
+  return texts;
+}
+
+void PlotEngine::DrawLegend(Canvas& canvas) const {
+  const auto texts = LegendTexts();
+  canvas.SetFont(kFont, kLegendSize);
+  for (int j = 1; j <= kCurveSlots; ++j) {
+    canvas.SetTextColor(SlotColor(j));
+    canvas.TextOut(13, 27 * j - 10, texts[j - 1]);
+  }
+}
+
+std::string PlotEngine::FormatStep(double step) {
+  char text[32];
+  if (step >= 1 && step < 100000) return std::to_string(static_cast<long long>(step));
+  if (step > 0.00001 && step < 1) {
+    std::snprintf(text, sizeof text, "%.6f", step);
+    return text;
+  }
+  // Two significant digits and a four-digit exponent, right-aligned in 10 characters.
+  std::snprintf(text, sizeof text, "%.1E", step);
+  std::string mantissa = text;
+  const auto e = mantissa.find('E');
+  const int exponent = std::atoi(mantissa.c_str() + e + 1);
+  std::snprintf(text, sizeof text, "%sE%c%04d", mantissa.substr(0, e).c_str(),
+                exponent < 0 ? '-' : '+', std::abs(exponent));
+  std::string result = text;
+  if (result.size() < 10) result.insert(0, 10 - result.size(), ' ');
+  return result;
+}
+
+std::string PlotEngine::ScaleCaption(Axis axis) const {
+  return axis == Axis::X ? "Scale(X) = X * " + FormatStep(stepX)
+                         : "Scale(Y) = Y * " + FormatStep(stepY);
+}
+
+std::optional<Curve> PlotEngine::ZoomExtract(int x1, int y1, int x2, int y2) const {
+  if (current < 1 || current > kCurveSlots || Slot(current).Empty()) return std::nullopt;
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  const double unitX = (maxX - minX) / kOverlayWidth, unitY = (maxY - minY) / kOverlayHeight;
+  const double fromX = minX + (x1 - kLeft) * unitX, toX = minX + (x2 - kLeft) * unitX;
+  const double fromY = maxY - (y2 - kTop) * unitY, toY = maxY - (y1 - kTop) * unitY;
+  const Curve& curve = Slot(current);
+  const int n = std::min(curve.Count(), kZoomCountCap);
+  Curve extract;
+  const AxisScale plotX(xAxis), plotY(yAxis);
+  const double divisor = Divisor(current);
+  for (int i = 0; i < n; ++i) {
+    const double x = plotX(curve.x[i].ToDouble());
+    const double y = plotY(curve.y[i].ToDouble() / divisor);
+    if (x < fromX || x > toX || y < fromY || y > toY) continue;
+    extract.x.push_back(Saturated(x));
+    extract.y.push_back(Saturated(y));
+  }
+  if (extract.Count() <= 2) return std::nullopt;
+  extract.caption = "ZOOM";
+  return extract;
+}
+
+}  // namespace veltan

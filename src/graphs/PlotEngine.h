@@ -1,0 +1,115 @@
+// The plot engine: up to five curves scaled into a picture with frame, axes, a decimal grid with
+// labelled multiples, and the scale captions. It draws only through the Canvas, so the viewer,
+// print images and SVG files show the same graph.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Canvas.h"
+#include "platform/Host.h"
+#include "scheme/Real48.h"
+#include "shell/Language.h"
+
+namespace veltan {
+
+constexpr int kCurveSlots = 5;
+constexpr int kMaxCurvePoints = 5001;
+
+struct Curve {
+  std::vector<Real48> x, y;  // points 0 .. Count() - 1
+  std::string caption;
+  bool Empty() const { return x.empty() || y.empty(); }
+  int Count() const { return static_cast<int>(std::min(x.size(), y.size())); }
+  void Clear() {
+    x.clear();
+    y.clear();
+    caption.clear();
+  }
+};
+
+// One axis of the axes dialog ("Scale"): limits "Auto" (empty) or a number, logarithmic switch.
+struct AxisSettings {
+  std::optional<double> minimum, maximum;
+  bool logarithmic = false;
+  double base = 10;
+};
+
+enum class Axis { X, Y };
+
+// The sixteen-colour table of the graphs: black, maroon, green, olive, navy, purple, teal, gray,
+// silver, red, lime, blue, fuchsia, aqua, yellow, white.
+Color GraphColor(int index);
+// Slot 1..5: lime, red, yellow, aqua, white.
+Color SlotColor(int slot);
+// The title of a plot kind 0..13 in a language.
+std::string PlotTitle(int kind, Language language);
+
+class PlotEngine {
+ public:
+  // The plot area inside a picture of width x height: left 85, top 7, right width - 5,
+  // bottom height - 20.
+  static constexpr int kLeft = 85, kTop = 7;
+
+  std::array<Curve, kCurveSlots> curves;  // slot j is curves[j - 1] ("slots" is a Qt keyword)
+  int current = 1;
+  int plotKind = 0;
+  int drawingMode = 1;  // 1: connected segments; otherwise a cross at every point
+  bool normalise = false;
+  AxisSettings xAxis, yAxis;
+  Language language = Language::English;
+
+  // Results of the last redraw (transformed units, pixels).
+  double minX = 0, maxX = 0, minY = 0, maxY = 0;
+  double sx = 1, sy = 1;
+  int x0 = 0, y0 = 0;
+  double stepX = 1, stepY = 1;
+
+  // Copies the request's curves into slots 1..5 (a curve without points leaves its slot empty),
+  // makes slot 1 current and sets the plot kind and drawing mode. A value that a 6-byte real
+  // cannot hold throws ArithmeticOverflow and leaves the slots as they were.
+  void Load(const GraphRequest& request);
+  Curve& Slot(int slot) { return curves[slot - 1]; }
+  const Curve& Slot(int slot) const { return curves[slot - 1]; }
+
+  // Clears the picture to black and draws frame, axes, grid, labels, curves and (with
+  // normalise on) the legend.
+  void Redraw(Canvas& canvas, int width, int height);
+  // A value as plotted: logarithm for a logarithmic axis; Y of `slot` divided by |Y[n - 3]| of
+  // that curve when normalising.
+  double Transform(double value, Axis axis, int slot) const;
+  std::string Title() const { return PlotTitle(plotKind, language); }
+  // "Scale(X) = X * " / "Scale(Y) = Y * " followed by the step.
+  std::string ScaleCaption(Axis axis) const;
+  // The step as the scale captions write it.
+  static std::string FormatStep(double step);
+  // The legend texts of slots 1..5 while normalising (11 blanks for an empty slot, or one of
+  // fewer than three points, which is never divided).
+  std::array<std::string, kCurveSlots> LegendTexts() const;
+  // The extract of the current curve inside the pixel rectangle, in transformed units (count
+  // capped at 4998), captioned "ZOOM"; empty when it holds 2 points or fewer. The rectangle is
+  // read against the viewer's fixed 574 x 357 overlay, not the plot area. The nested viewing
+  // shows all its points but the last.
+  std::optional<Curve> ZoomExtract(int x1, int y1, int x2, int y2) const;
+  // Pixel of a value pair after the last redraw.
+  int PixelX(double transformedX) const;
+  int PixelY(double transformedY) const;
+
+ private:
+  // The origin in 64 bits: a nearly flat range puts it far outside the picture while the points
+  // still land inside. x0 and y0 are these values saturated to int.
+  long long originX_ = 0, originY_ = 0;
+
+  void FindRanges();
+  void FindScales(int width, int height);
+  void DrawFrameAndGrid(Canvas& canvas, int width, int height) const;
+  void DrawCurves(Canvas& canvas, int width, int height) const;
+  void DrawLegend(Canvas& canvas) const;
+  // 1, or |Y[n - 3]| of the slot's curve while normalising when that entry is not 0.
+  double Divisor(int slot) const;
+};
+
+}  // namespace veltan

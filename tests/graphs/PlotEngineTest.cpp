@@ -1,0 +1,456 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "graphs/PlotEngine.h"
+#include "platform/scripted/RecordingCanvas.h"
+
+namespace veltan {
+namespace {
+
+// The viewer's picture: plot area 85..663 x 7..428.
+constexpr int kWidth = 668, kHeight = 448;
+constexpr int kRight = kWidth - 5, kBottom = kHeight - 20;
+constexpr Color kBlack = 0x000000, kGray = 0x808080, kAqua = 0x00FFFF, kLime = 0x00FF00;
+
+// The recorded calls turned back into what they draw.
+struct Segment {
+  int x1, y1, x2, y2;
+  Color pen;
+  int width;
+};
+struct Text {
+  int x, y;
+  std::string text;
+  Color color;
+};
+
+struct Drawing {
+  std::vector<Segment> segments;
+  std::vector<Text> texts;
+
+  explicit Drawing(const RecordingCanvas& canvas) {
+    Color pen = 0, text = 0;
+    int width = 1, x = 0, y = 0;
+    for (const std::string& call : canvas.calls) {
+      std::istringstream in(call);
+      std::string name;
+      in >> name;
+      if (name == "pen") {
+        in >> std::hex >> pen >> std::dec >> width;
+      } else if (name == "textcolor") {
+        in >> std::hex >> text;
+      } else if (name == "move") {
+        in >> x >> y;
+      } else if (name == "line") {
+        int x2, y2;
+        in >> x2 >> y2;
+        segments.push_back({x, y, x2, y2, pen, width});
+        x = x2;
+        y = y2;
+      } else if (name == "text") {
+        Text t{0, 0, "", text};
+        in >> t.x >> t.y;
+        std::getline(in, t.text);
+        t.text.erase(0, 1);
+        texts.push_back(t);
+      }
+    }
+  }
+
+  const Text* FindText(const std::string& text) const {
+    for (const Text& t : texts)
+      if (t.text == text) return &t;
+    return nullptr;
+  }
+  std::vector<Segment> InColour(Color pen) const {
+    std::vector<Segment> found;
+    std::copy_if(segments.begin(), segments.end(), std::back_inserter(found),
+                 [&](const Segment& s) { return s.pen == pen; });
+    return found;
+  }
+  bool HasSegment(int x1, int y1, int x2, int y2, Color pen, int width) const {
+    return std::any_of(segments.begin(), segments.end(), [&](const Segment& s) {
+      return s.x1 == x1 && s.y1 == y1 && s.x2 == x2 && s.y2 == y2 && s.pen == pen &&
+             s.width == width;
+    });
+  }
+};
+
+Curve MakeCurve(const std::vector<double>& x, const std::vector<double>& y) {
+  Curve c;
+  c.x.assign(x.begin(), x.end());
+  c.y.assign(y.begin(), y.end());
+  c.caption = "Number:1";
+  return c;
+}
+
+Drawing Redraw(PlotEngine& engine) {
+  RecordingCanvas canvas;
+  engine.Redraw(canvas, kWidth, kHeight);
+  return Drawing(canvas);
+}
+
+// The Y labels as drawn at the left of the plot, top to bottom.
+std::vector<std::string> YLabels(const Drawing& d) {
+  std::vector<Text> labels;
+  for (const Text& t : d.texts)
+    if (t.x == PlotEngine::kLeft - 25) labels.push_back(t);
+  std::sort(labels.begin(), labels.end(), [](const Text& a, const Text& b) { return a.y < b.y; });
+  std::vector<std::string> texts;
+  for (const Text& t : labels) texts.push_back(t.text);
+  return texts;
+}
+
+// The X labels under the plot, left to right (the origin label included).
+std::vector<std::string> XLabels(const Drawing& d) {
+  std::vector<Text> labels;
+  for (const Text& t : d.texts)
+    if (t.y == kBottom + 5) labels.push_back(t);
+  std::sort(labels.begin(), labels.end(), [](const Text& a, const Text& b) { return a.x < b.x; });
+  std::vector<std::string> texts;
+  for (const Text& t : labels) texts.push_back(t.text);
+  return texts;
+}
+
+using Strings = std::vector<std::string>;
+
+TEST(PlotEngineTest, ConstantCurveIsDrawnFromZeroToItsValue) {
+  PlotEngine engine;
+  engine.Slot(1) = MakeCurve({0, 1, 2, 3}, {5, 5, 5, 5});
+  const Drawing d = Redraw(engine);
+  EXPECT_EQ(engine.minY, 0);
+  EXPECT_EQ(engine.maxY, 5);
+  EXPECT_EQ(engine.stepY, 1);
+  EXPECT_EQ(YLabels(d), (Strings{" 5", " 4", " 3", " 2", " 1"}));
+  EXPECT_EQ(engine.ScaleCaption(Axis::Y), "Scale(Y) = Y * 1");
+  // The curve runs along the top of the plot, in slot 1's colour.
+  for (const Segment& s : d.InColour(kLime)) EXPECT_EQ(s.y1, PlotEngine::kTop);
+  EXPECT_FALSE(d.InColour(kLime).empty());
+}
+
+TEST(PlotEngineTest, OriginAxesAndLabelsOfACurveAcrossZero) {
+  PlotEngine engine;
+  engine.Slot(1) = MakeCurve({0, 2, 4, 6, 8}, {-2, 0, 3, 1, 0});
+  const Drawing d = Redraw(engine);
+
+  EXPECT_EQ(engine.x0, PlotEngine::kLeft);
+  // The zero line lies 2/5 of the plot height above its bottom.
+  EXPECT_NEAR(kBottom - engine.y0, 0.4 * (kBottom - PlotEngine::kTop), 1.0);
+  EXPECT_EQ(engine.stepX, 1);
+  EXPECT_EQ(engine.stepY, 1);
+  EXPECT_EQ(XLabels(d), (Strings{"0", " 1", " 2", " 3", " 4", " 5", " 6", " 7", " 8"}));
+  EXPECT_EQ(YLabels(d), (Strings{" 3", " 2", " 1", "-1", "-2"}));
+  // The origin is labelled "0" on both axes.
+  for (const auto& [x, y] :
+       {std::pair{PlotEngine::kLeft - 23, engine.y0 - 5}, std::pair{engine.x0 - 3, kBottom + 5}})
+    EXPECT_TRUE(std::any_of(d.texts.begin(), d.texts.end(),
+                            [&](const Text& t) { return t.x == x && t.y == y && t.text == "0"; }))
+        << x << "," << y;
+
+  // Both axes three pixels wide, in gray.
+  EXPECT_EQ(std::count_if(d.segments.begin(), d.segments.end(),
+                          [](const Segment& s) { return s.width == 3; }),
+            2);
+  EXPECT_TRUE(d.HasSegment(PlotEngine::kLeft, engine.y0, kWidth - 4, engine.y0, kGray, 3));
+  EXPECT_TRUE(
+      d.HasSegment(PlotEngine::kLeft, PlotEngine::kTop, PlotEngine::kLeft, kBottom, kGray, 3));
+  // The last multiple of each axis lands on the plot's edge, with its grid line.
+  EXPECT_TRUE(d.HasSegment(kRight, PlotEngine::kTop, kRight, kBottom, kGray, 1));
+  EXPECT_TRUE(
+      d.HasSegment(PlotEngine::kLeft, PlotEngine::kTop, kRight, PlotEngine::kTop, kGray, 1));
+  EXPECT_TRUE(d.HasSegment(PlotEngine::kLeft, kBottom, kRight, kBottom, kGray, 1));
+  for (const Text& t : d.texts) EXPECT_EQ(t.color, kAqua) << t.text;
+  // Points land where the scales put them.
+  EXPECT_EQ(engine.PixelX(8), kRight);
+  EXPECT_EQ(engine.PixelY(3), PlotEngine::kTop);
+  EXPECT_EQ(engine.PixelY(-2), kBottom);
+}
+
+TEST(PlotEngineTest, GridStepIsThePowerOfTenJustBelowTheLargestMagnitude) {
+  const struct {
+    double maximum;
+    double step;
+    Strings labels;  // the Y labels, top to bottom, without the origin's "0"
+  } cases[] = {
+      {9, 1, {" 9", " 8", " 7", " 6", " 5", " 4", " 3", " 2", " 1"}},
+      {10, 1, {"10", " 9", " 8", " 7", " 6", " 5", " 4", " 3", " 2", " 1"}},
+      {10.5, 10, {" 1"}},
+      {0.3, 0.1, {" 3", " 2", " 1"}},  // 3 x 0.1 is a hair above 0.3 in binary
+      {0.007, 0.001, {" 7", " 6", " 5", " 4", " 3", " 2", " 1"}},
+      {250000, 100000, {" 2", " 1"}},
+  };
+  for (const auto& c : cases) {
+    PlotEngine engine;
+    engine.Slot(1) = MakeCurve({0, 1}, {0, c.maximum});
+    const Drawing d = Redraw(engine);
+    EXPECT_DOUBLE_EQ(engine.stepY, c.step) << c.maximum;
+    Strings labels = YLabels(d);
+    labels.erase(std::remove(labels.begin(), labels.end(), "0"), labels.end());
+    EXPECT_EQ(labels, c.labels) << c.maximum;
+  }
+}
+
+TEST(PlotEngineTest, ScaleCaptionsWriteTheStepByItsSize) {
+  const struct {
+    double step;
+    const char* text;
+  } cases[] = {
+      {1, "1"},
+      {10000, "10000"},
+      {0.1, "0.100000"},
+      {0.001, "0.001000"},
+      {0.0001, "0.000100"},
+      {0.00001, " 1.0E-0005"},
+      {0.000001, " 1.0E-0006"},
+      {100000, " 1.0E+0005"},
+      {1e-31, " 1.0E-0031"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PlotEngine::FormatStep(c.step), c.text) << c.step;
+
+  PlotEngine engine;
+  engine.Slot(1) = MakeCurve({0, 0.002}, {0, 40});
+  Redraw(engine);
+  EXPECT_EQ(engine.ScaleCaption(Axis::X), "Scale(X) = X * 0.001000");
+  EXPECT_EQ(engine.ScaleCaption(Axis::Y), "Scale(Y) = Y * 10");
+}
+
+TEST(PlotEngineTest, LogarithmicAxisPlotsExponentsAndLabelsPowers) {
+  PlotEngine engine;
+  engine.yAxis.logarithmic = true;
+  engine.Slot(1) = MakeCurve({0, 1, 2, 3}, {1, 10, 100, 0});
+  EXPECT_DOUBLE_EQ(engine.Transform(100, Axis::Y, 1), 2);
+  EXPECT_EQ(engine.Transform(1, Axis::Y, 1), 0);
+  EXPECT_DOUBLE_EQ(engine.Transform(0, Axis::Y, 1), -5);  // raised to 0.00001
+  const Drawing d = Redraw(engine);
+  EXPECT_EQ(engine.stepY, 1);
+  const Strings labels = YLabels(d);
+  EXPECT_EQ(labels, (Strings{"100", "10", "0.1", "0.01", "0.001", "0.0001", "0.00001"}));
+  EXPECT_NE(d.FindText("1"), nullptr);  // the origin
+  // The point 100 is drawn at the height of 2, where its label is.
+  const Text* hundred = d.FindText("100");
+  ASSERT_NE(hundred, nullptr);
+  EXPECT_EQ(hundred->y, engine.PixelY(2) - 5);
+  const auto curve = d.InColour(kLime);
+  ASSERT_EQ(curve.size(), 3u);
+  EXPECT_EQ(curve[1].y2, engine.PixelY(2));
+
+  // Bases 0 and 1 are nudged off their singular values.
+  const struct {
+    double base, value, expected;
+  } bases[] = {{2, 8, 3},
+               {0, 0.01, std::log(0.01) / std::log(0.0001)},
+               {1, 2, std::log(2) / std::log(1.0001)}};
+  for (const auto& b : bases) {
+    PlotEngine e;
+    e.xAxis.logarithmic = true;
+    e.xAxis.base = b.base;
+    EXPECT_NEAR(e.Transform(b.value, Axis::X, 1), b.expected, 1e-9) << b.base;
+  }
+}
+
+TEST(PlotEngineTest, NormalisingDividesByTheThirdFromLastValue) {
+  PlotEngine engine;
+  engine.normalise = true;
+  engine.Slot(1) = MakeCurve({0, 1, 2, 3, 4}, {1, 2, -4, 8, 6});  // Y[n - 3] = -4
+  engine.Slot(2) = MakeCurve({0, 1, 2, 3}, {3, 0, 5, 7});         // Y[n - 3] = 0: unchanged
+  engine.Slot(4) = MakeCurve({0, 1}, {3, 9});                     // no entry n - 3: unchanged
+  EXPECT_EQ(engine.Transform(8, Axis::Y, 1), 2);
+  EXPECT_EQ(engine.Transform(7, Axis::Y, 2), 7);
+  EXPECT_EQ(engine.Transform(9, Axis::Y, 4), 9);
+  EXPECT_EQ(engine.Transform(8, Axis::X, 1), 8);
+
+  const Drawing d = Redraw(engine);
+  EXPECT_EQ(engine.maxY, 9);
+  const Strings expected{"4", "0", std::string(11, ' '), std::string(11, ' '),
+                         std::string(11, ' ')};
+  const auto legend = engine.LegendTexts();
+  EXPECT_EQ(Strings(legend.begin(), legend.end()), expected);
+  for (int j = 1; j <= kCurveSlots; ++j) {
+    const auto at = std::find_if(d.texts.begin(), d.texts.end(),
+                                 [&](const Text& t) { return t.x == 13 && t.y == 27 * j - 10; });
+    ASSERT_NE(at, d.texts.end()) << j;
+    EXPECT_EQ(at->text, expected[j - 1]);
+    EXPECT_EQ(at->color, SlotColor(j));
+  }
+
+  // The legend shows the first six characters of the divisor; none without normalising.
+  engine.Slot(1).y[2] = Real48(3.14159265);
+  EXPECT_EQ(engine.LegendTexts()[0], "3.1415");
+  engine.normalise = false;
+  EXPECT_EQ(engine.Transform(8, Axis::Y, 1), 8);
+  const Drawing plain = Redraw(engine);
+  EXPECT_EQ(std::count_if(plain.texts.begin(), plain.texts.end(),
+                          [](const Text& t) { return t.x == 13; }),
+            0);
+}
+
+TEST(PlotEngineTest, SegmentsOutsideThePlotAreClampedAndHiddenOnTheEdge) {
+  PlotEngine engine;
+  engine.xAxis.minimum = 0;
+  engine.yAxis.maximum = 10;
+  // Three points left of the typed minimum, then inside; then above the typed maximum.
+  engine.Slot(1) = MakeCurve({-30, -20, -10, 5, 10, 15, 20}, {1, 2, 3, 4, 50, 60, 5});
+  const Drawing d = Redraw(engine);
+  std::vector<Segment> curve;
+  std::copy_if(d.segments.begin(), d.segments.end(), std::back_inserter(curve),
+               [](const Segment& s) { return s.pen == kLime || s.pen == kBlack; });
+  auto onOneEdge = [](const Segment& s) {
+    return (s.x1 == 83 && s.x2 == 83) || (s.y1 == 4 && s.y2 == 4) ||
+           (s.x1 == kWidth - 1 && s.x2 == kWidth - 1) ||
+           (s.y1 == kHeight - 18 && s.y2 == kHeight - 18);
+  };
+  int hidden = 0;
+  for (const Segment& s : curve) {
+    for (int x : {s.x1, s.x2}) EXPECT_TRUE(x >= 83 && x <= kWidth - 1) << x;
+    for (int y : {s.y1, s.y2}) EXPECT_TRUE(y >= 4 && y <= kHeight - 18) << y;
+    EXPECT_EQ(s.pen, onOneEdge(s) ? kBlack : kLime)
+        << s.x1 << "," << s.y1 << " " << s.x2 << "," << s.y2;
+    hidden += s.pen == kBlack;
+  }
+  // Left of the plot (points 0..2) and along the top (points 4, 5).
+  EXPECT_TRUE(std::any_of(curve.begin(), curve.end(), [](const Segment& s) {
+    return s.pen == kBlack && s.x1 == 83 && s.x2 == 83;
+  }));
+  EXPECT_TRUE(std::any_of(curve.begin(), curve.end(), [](const Segment& s) {
+    return s.pen == kBlack && s.y1 == 4 && s.y2 == 4 && s.x1 != s.x2;
+  }));
+  // The stroke from the last hidden point into the plot shows.
+  EXPECT_TRUE(d.HasSegment(83, engine.PixelY(3), engine.PixelX(5), engine.PixelY(4), kLime, 1));
+}
+
+TEST(PlotEngineTest, PointsInOnePixelColumnAreDrawnAsOneStroke) {
+  // Up, down, up again inside the column of X = 0, then over to X = 1.
+  PlotEngine engine;
+  engine.Slot(1) = MakeCurve({0, 0, 0, 0, 1}, {1, 3, 0, 2, 2});
+  const Drawing d = Redraw(engine);
+  const auto curve = d.InColour(kLime);
+  ASSERT_EQ(curve.size(), 2u);
+  const int x = engine.PixelX(0);
+  EXPECT_TRUE(d.HasSegment(x, engine.PixelY(3), x, engine.PixelY(0), kLime, 1));
+  EXPECT_TRUE(d.HasSegment(x, engine.PixelY(2), engine.PixelX(1), engine.PixelY(2), kLime, 1));
+}
+
+TEST(PlotEngineTest, NearlyFlatRangeStillSpansThePlot) {
+  // Two X values one 6-byte step apart around 1e30: the origin lies far outside any int.
+  PlotEngine engine;
+  const Real48 a(1e30), b(1e30 * (1 + 4e-12));
+  ASSERT_NE(a.ToDouble(), b.ToDouble());
+  engine.Slot(1).x = {a, b};
+  engine.Slot(1).y = {0, 1};
+  const Drawing d = Redraw(engine);
+  const auto curve = d.InColour(kLime);
+  ASSERT_EQ(curve.size(), 1u);
+  EXPECT_EQ(curve[0].x1, PlotEngine::kLeft);
+  EXPECT_EQ(curve[0].x2, kRight);
+}
+
+TEST(PlotEngineTest, CrossModeMarksEveryPoint) {
+  PlotEngine engine;
+  engine.drawingMode = 2;
+  engine.Slot(1) = MakeCurve({0, 1, 2}, {0, 1, 2});
+  const Drawing d = Redraw(engine);
+  const auto lines = d.InColour(kLime);
+  ASSERT_EQ(lines.size(), 6u);  // two diagonals at each of three points
+  const int x = engine.PixelX(2), y = engine.PixelY(2);
+  EXPECT_TRUE(d.HasSegment(x - 3, y - 3, x + 3, y + 3, kLime, 1));
+  EXPECT_TRUE(d.HasSegment(x - 3, y + 3, x + 3, y - 3, kLime, 1));
+}
+
+TEST(PlotEngineTest, EmptyCurveSetOnlyClearsThePicture) {
+  PlotEngine engine;
+  RecordingCanvas canvas;
+  engine.Redraw(canvas, kWidth, kHeight);
+  EXPECT_EQ(canvas.calls, (Strings{"brush 000000", "fill 0 0 667 447"}));
+}
+
+TEST(PlotEngineTest, LoadCopiesCurvesIntoTheirSlots) {
+  PlotEngine engine;
+  engine.current = 3;
+  engine.Slot(5) = MakeCurve({1}, {1});
+  GraphRequest request;
+  request.plotKind = 2;
+  request.drawingMode = 0;
+  request.curves = {
+      {"Number:4", {0, 1, 2}, {5, 6, 7}}, {"Number:5", {}, {}}, {"Number:6", {0, 1, 2}, {1, 2}}};
+  engine.Load(request);
+  EXPECT_EQ(engine.current, 1);
+  EXPECT_EQ(engine.plotKind, 2);
+  EXPECT_EQ(engine.drawingMode, 0);
+  EXPECT_EQ(engine.Title(), " Phase  plane ");
+  EXPECT_EQ(engine.Slot(1).Count(), 3);
+  EXPECT_EQ(engine.Slot(1).caption, "Number:4");
+  EXPECT_EQ(engine.Slot(1).y[2], 7);
+  EXPECT_TRUE(engine.Slot(2).Empty());
+  EXPECT_EQ(engine.Slot(3).Count(), 2);
+  EXPECT_TRUE(engine.Slot(5).Empty());
+
+  // A value no 6-byte real holds is refused and the curves stay as they were.
+  request.curves = {{"bad", {0, 1}, {1, HUGE_VAL}}};
+  EXPECT_THROW(engine.Load(request), ArithmeticOverflow);
+  EXPECT_EQ(engine.Slot(1).caption, "Number:4");
+}
+
+TEST(PlotEngineTest, ZoomExtractTakesThePointsInsideTheRectangle) {
+  PlotEngine engine;
+  std::vector<double> xs, ys;
+  for (int i = 0; i <= 10; ++i) {
+    xs.push_back(i);
+    ys.push_back(i);
+  }
+  engine.Slot(1) = MakeCurve(xs, ys);
+  Redraw(engine);
+  // X from 2 to 5 on the 574-pixel overlay (57.4 pixels a unit), the whole height.
+  const auto extract = engine.ZoomExtract(380, 364, 200, 7);
+  ASSERT_TRUE(extract.has_value());
+  EXPECT_EQ(extract->caption, "ZOOM");
+  ASSERT_EQ(extract->Count(), 3);
+  EXPECT_EQ(extract->x[0], 3);
+  EXPECT_EQ(extract->x[2], 5);
+  // Two points are not an extract; nor is an empty current slot.
+  EXPECT_FALSE(engine.ZoomExtract(200, 7, 315, 364).has_value());
+  engine.current = 2;
+  EXPECT_FALSE(engine.ZoomExtract(85, 7, 659, 364).has_value());
+
+  // The extract is in plotted units: logarithms of a logarithmic axis.
+  PlotEngine log;
+  log.yAxis.logarithmic = true;
+  log.Slot(1) = MakeCurve({1, 2, 3, 4}, {1, 10, 100, 1000});
+  Redraw(log);
+  const auto logExtract = log.ZoomExtract(0, 0, 700, 400);
+  ASSERT_TRUE(logExtract.has_value());
+  EXPECT_DOUBLE_EQ(logExtract->y[3].ToDouble(), Real48(3.0).ToDouble());
+}
+
+TEST(PlotEngineTest, ZoomExtractReadsAtMost4998Points) {
+  PlotEngine engine;
+  std::vector<double> xs(5001), ys(5001, 1);
+  for (int i = 0; i < 5001; ++i) xs[i] = i;
+  engine.Slot(1) = MakeCurve(xs, ys);
+  Redraw(engine);
+  const auto extract = engine.ZoomExtract(0, 0, 700, 400);
+  ASSERT_TRUE(extract.has_value());
+  EXPECT_EQ(extract->Count(), 4998);
+}
+
+TEST(PlotEngineTest, TitlesExistForEveryKindInEveryLanguage) {
+  EXPECT_EQ(PlotTitle(1, Language::English), " Transient process ");
+  EXPECT_EQ(PlotTitle(1, Language::Russian), " Переходный процесс");
+  EXPECT_EQ(PlotTitle(13, Language::Russian), "Mikhailov's Godograph");
+  EXPECT_EQ(PlotTitle(99, Language::English), " Graphics");
+  for (Language language : {Language::English, Language::Russian, Language::Romanian}) {
+    EXPECT_EQ(PlotTitle(10, language), PlotTitle(6, language));
+    for (int kind = 0; kind <= 13; ++kind) EXPECT_FALSE(PlotTitle(kind, language).empty()) << kind;
+  }
+  // Romanian titles go into point files in the 1251 code page: plain letters only.
+  for (int kind = 0; kind <= 13; ++kind)
+    for (unsigned char c : PlotTitle(kind, Language::Romanian)) EXPECT_LT(c, 0x80) << kind;
+}
+
+}  // namespace
+}  // namespace veltan
