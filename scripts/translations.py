@@ -146,6 +146,81 @@ TEXTS = {
     "&Default": ("&По умолчанию", "&Implicit"),
     "&OK": ("&OK", "&OK"),
     "&Cancel": ("&Отмена", "&Anulare"),
+    "%n point(s)": (["%n точка", "%n точки", "%n точек"], ["%n punct", "%n puncte", "%n de puncte"]),
+    "&Arithmetic": ("&Арифметика", "&Aritmetică"),
+    "&Comments": ("&Комментарии", "&Comentarii"),
+    "&Delete": ("&Удалить", "Ș&terge"),
+    "&Esc": ("&Выход", "&Ieșire"),
+    "&Graph viewer window": ("&Окно просмотра графиков", "&Fereastra graficelor"),
+    "&Large rows": ("&Большая", "Rânduri &mari"),
+    "&Main Comments": ("&Основной текст", "&Comentariul principal"),
+    "&Normal rows": ("&Нормальная", "Rânduri &normale"),
+    "&Normalis": ("&Нормировать", "&Normare"),
+    "&Points": ("&Точки", "&Puncte"),
+    "&Title": ("&Заголовок", "&Titlu"),
+    "A limit is a number, or Auto to take it from the curves.":
+        ("Предел — число или Auto, чтобы взять его по кривым.",
+         "Limita este un număr sau Auto pentru a o lua din curbe."),
+    "Back to the curve before the last zoom": ("Вернуться к кривой до последнего увеличения",
+                                              "Înapoi la curba de dinaintea ultimei măriri"),
+    "Base": ("Основание", "Baza"),
+    "C&reate": ("&Создать", "C&rează"),
+    "Comme&nts": ("&Комментарии", "Come&ntarii"),
+    "Comment %1": ("Комментарий %1", "Comentariu %1"),
+    "Copy to Clipboard": ("Копировать в буфер обмена", "Copiază în clipboard"),
+    "Curve": ("Кривая", "Curba"),
+    "Des&troy": ("&Уничтожить", "Dis&truge"),
+    "Drag a rectangle over the plot to look at it closer":
+        ("Выделите прямоугольник на графике, чтобы рассмотреть его ближе",
+         "Trageți un dreptunghi peste grafic pentru a-l mări"),
+    "Empty": ("Пусто", "Gol"),
+    "Exit": ("Выход", "Ieșire"),
+    "Fo&nt": ("&Шрифт", "Fo&nt"),
+    "Font": ("Шрифт", "Font"),
+    "Logarithmic": ("Логарифмическая", "Logaritmică"),
+    "Main Comments": ("Основной текст", "Comentariul principal"),
+    "Maximum": ("Максимум", "Maxim"),
+    "Minimum": ("Минимум", "Minim"),
+    "No program to open pictures was found. The picture is in %1":
+        ("Программа для просмотра рисунков не найдена. Рисунок сохранён в %1",
+         "Nu s-a găsit un program pentru imagini. Imaginea se află în %1"),
+    "Object:": ("Объект:", "Obiect:"),
+    "Open picture in the image editor": ("Открыть рисунок в графическом редакторе",
+                                         "Deschide imaginea în editorul grafic"),
+    "P&rint Setup...": ("&Настройка печати...", "&Configurare imprimare..."),
+    "PDF files (*.pdf)": ("Файлы PDF (*.pdf)", "Fișiere PDF (*.pdf)"),
+    "Page Width": ("По ширине страницы", "Lățimea paginii"),
+    "Page:": ("Страница:", "Pagina:"),
+    "Paste from Clipboard": ("Вставить из буфера обмена", "Lipește din clipboard"),
+    "Point cursor": ("Курсор точек", "Cursorul punctelor"),
+    "Points": ("Точки", "Puncte"),
+    "Preview": ("Просмотр", "Previzualizare"),
+    "Print": ("Печать", "Tipărește"),
+    "Print Pre&view...": ("&Предварительный просмотр...", "&Previzualizare..."),
+    "Print to a PDF file": ("Печать в файл PDF", "Tipărire într-un fișier PDF"),
+    "Printing...": ("Печать...", "Tipărire..."),
+    "Progress": ("Выполнение", "Progres"),
+    "Scale": ("Масштаб", "Scara"),
+    "The picture could not be saved.": ("Не удалось сохранить рисунок.",
+                                        "Imaginea nu a putut fi salvată."),
+    "The points could not be written to %1: %2": ("Не удалось записать точки в %1: %2",
+                                                  "Punctele nu au putut fi scrise în %1: %2"),
+    "The print could not be started: %1": ("Не удалось начать печать: %1",
+                                           "Tipărirea nu a putut începe: %1"),
+    "The scheme is empty: nothing to print.": ("Схема пуста: печатать нечего.",
+                                               "Schema este goală: nimic de tipărit."),
+    "Title": ("Заголовок", "Titlu"),
+    "Top left": ("Вверху слева", "Sus în stânga"),
+    "Top right": ("Вверху справа ", "Sus în dreapta"),
+    "Type a number, or Auto for a limit.": ("Введите число или Auto для предела.",
+                                            "Introduceți un număr sau Auto pentru limită."),
+    "Whole Page": ("Вся страница", "Pagina întreagă"),
+    "X axis": ("Ось X", "Axa X"),
+    "Y axis": ("Ось Y", "Axa Y"),
+    "Zoom": ("Увеличить", "Mărire"),
+    "Zoom out": ("Уменьшить", "Micșorare"),
+    "pnt files (*.pnt);;all files (*.*)": ("файлы точек (*.pnt);;все файлы (*.*)",
+                                           "fișiere pnt (*.pnt);;toate fișierele (*.*)"),
 }
 
 
@@ -158,7 +233,13 @@ def fill(path: Path, column: int) -> list:
         if source not in TEXTS:
             missing.append(source)
             return match.group(0)
-        translated = html.escape(TEXTS[source][column], quote=False)
+        value = TEXTS[source][column]
+        if isinstance(value, list):  # plural forms of a "%n" text
+            forms = "".join(f"\n            <numerusform>{html.escape(v, quote=False)}</numerusform>"
+                            for v in value)
+            return (f"<source>{match.group(1)}</source>\n        <translation>{forms}"
+                    "\n        </translation>")
+        translated = html.escape(value, quote=False)
         return f"<source>{match.group(1)}</source>\n        <translation>{translated}</translation>"
 
     text = re.sub(r"<source>(.*?)</source>\s*<translation[^>]*>.*?</translation>", replace, text,

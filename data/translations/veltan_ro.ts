@@ -2,10 +2,42 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ro_RO">
 <context>
-    <name>veltan::GraphDialog</name>
+    <name>veltan::AxesDialog</name>
     <message>
-        <source>Graph viewer</source>
-        <translation>Vizualizarea graficelor</translation>
+        <source>Scale</source>
+        <translation>Scara</translation>
+    </message>
+    <message>
+        <source>Minimum</source>
+        <translation>Minim</translation>
+    </message>
+    <message>
+        <source>Maximum</source>
+        <translation>Maxim</translation>
+    </message>
+    <message>
+        <source>Base</source>
+        <translation>Baza</translation>
+    </message>
+    <message>
+        <source>X axis</source>
+        <translation>Axa X</translation>
+    </message>
+    <message>
+        <source>Y axis</source>
+        <translation>Axa Y</translation>
+    </message>
+    <message>
+        <source>Logarithmic</source>
+        <translation>Logaritmică</translation>
+    </message>
+    <message>
+        <source>A limit is a number, or Auto to take it from the curves.</source>
+        <translation>Limita este un număr sau Auto pentru a o lua din curbe.</translation>
+    </message>
+    <message>
+        <source>Type a number, or Auto for a limit.</source>
+        <translation>Introduceți un număr sau Auto pentru limită.</translation>
     </message>
 </context>
 <context>
@@ -19,12 +51,217 @@
         <translation>Căutare</translation>
     </message>
     <message>
+        <source>&lt; Back</source>
+        <translation>&lt; Înapoi</translation>
+    </message>
+    <message>
+        <source>Forward &gt;</source>
+        <translation>Înainte &gt;</translation>
+    </message>
+    <message>
         <source>Contents</source>
         <translation>Cuprins</translation>
     </message>
     <message>
         <source>Nothing found</source>
         <translation>Nimic găsit</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::Printing</name>
+    <message>
+        <source>Progress</source>
+        <translation>Progres</translation>
+    </message>
+    <message>
+        <source>Print to a PDF file</source>
+        <translation>Tipărire într-un fișier PDF</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>Fișiere PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Tipărește</translation>
+    </message>
+    <message>
+        <source>The print could not be started: %1</source>
+        <translation>Tipărirea nu a putut începe: %1</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::SchemePrint</name>
+    <message>
+        <source>The scheme is empty: nothing to print.</source>
+        <translation>Schema este goală: nimic de tipărit.</translation>
+    </message>
+    <message>
+        <source>Printing...</source>
+        <translation>Tipărire...</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::TFormGraphPg</name>
+    <message>
+        <source>Open</source>
+        <translation>Deschide</translation>
+    </message>
+    <message>
+        <source>pnt files (*.pnt);;all files (*.*)</source>
+        <translation>fișiere pnt (*.pnt);;toate fișierele (*.*)</translation>
+    </message>
+    <message>
+        <source>The points could not be written to %1: %2</source>
+        <translation>Punctele nu au putut fi scrise în %1: %2</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Salvează ca</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Deschide...</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Salvează</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Salvează &amp;ca...</translation>
+    </message>
+    <message>
+        <source>Print Pre&amp;view...</source>
+        <translation>&amp;Previzualizare...</translation>
+    </message>
+    <message>
+        <source>P&amp;rint Setup...</source>
+        <translation>&amp;Configurare imprimare...</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Tipărește...</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>I&amp;eșire</translation>
+    </message>
+    <message>
+        <source>C&amp;reate</source>
+        <translation>C&amp;rează</translation>
+    </message>
+    <message>
+        <source>Des&amp;troy</source>
+        <translation>Dis&amp;truge</translation>
+    </message>
+    <message>
+        <source>&amp;Title</source>
+        <translation>&amp;Titlu</translation>
+    </message>
+    <message>
+        <source>&amp;Main Comments</source>
+        <translation>&amp;Comentariul principal</translation>
+    </message>
+    <message>
+        <source>Fo&amp;nt</source>
+        <translation>Fo&amp;nt</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Scara</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Fișier</translation>
+    </message>
+    <message>
+        <source>Comme&amp;nts</source>
+        <translation>Come&amp;ntarii</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Mărire</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Micșorare</translation>
+    </message>
+    <message>
+        <source>&amp;Solve</source>
+        <translation>&amp;Rezolvare</translation>
+    </message>
+    <message>
+        <source>&amp;Arithmetic</source>
+        <translation>&amp;Aritmetică</translation>
+    </message>
+    <message>
+        <source>&amp;Points</source>
+        <translation>&amp;Puncte</translation>
+    </message>
+    <message>
+        <source>&amp;Comments</source>
+        <translation>&amp;Comentarii</translation>
+    </message>
+    <message>
+        <source>&amp;Normalis</source>
+        <translation>&amp;Normare</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>Ș&amp;terge</translation>
+    </message>
+    <message>
+        <source>&amp;Esc</source>
+        <translation>&amp;Ieșire</translation>
+    </message>
+    <message>
+        <source>Curve</source>
+        <translation>Curba</translation>
+    </message>
+    <message>
+        <source>Drag a rectangle over the plot to look at it closer</source>
+        <translation>Trageți un dreptunghi peste grafic pentru a-l mări</translation>
+    </message>
+    <message>
+        <source>Back to the curve before the last zoom</source>
+        <translation>Înapoi la curba de dinaintea ultimei măriri</translation>
+    </message>
+    <message>
+        <source>Point cursor</source>
+        <translation>Cursorul punctelor</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titlu</translation>
+    </message>
+    <message>
+        <source>Main Comments</source>
+        <translation>Comentariul principal</translation>
+    </message>
+    <message>
+        <source>Graph viewer</source>
+        <translation>Vizualizarea graficelor</translation>
+    </message>
+    <message>
+        <source>Empty</source>
+        <translation>Gol</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n point(s)</source>
+        <translation>
+            <numerusform>%n punct</numerusform>
+            <numerusform>%n puncte</numerusform>
+            <numerusform>%n de puncte</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Comment %1</source>
+        <translation>Comentariu %1</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>Font</translation>
     </message>
 </context>
 <context>
@@ -545,6 +782,96 @@
     <message>
         <source>&amp;Cancel</source>
         <translation>&amp;Anulare</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::TPntGridForm</name>
+    <message>
+        <source>Points</source>
+        <translation>Puncte</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Opțiuni</translation>
+    </message>
+    <message>
+        <source>Always on &amp;top</source>
+        <translation>Mereu &amp;deasupra</translation>
+    </message>
+    <message>
+        <source>Top right</source>
+        <translation>Sus în dreapta</translation>
+    </message>
+    <message>
+        <source>Top left</source>
+        <translation>Sus în stânga</translation>
+    </message>
+    <message>
+        <source>&amp;Normal rows</source>
+        <translation>Rânduri &amp;normale</translation>
+    </message>
+    <message>
+        <source>&amp;Large rows</source>
+        <translation>Rânduri &amp;mari</translation>
+    </message>
+    <message>
+        <source>&amp;Graph viewer window</source>
+        <translation>&amp;Fereastra graficelor</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::TPrePrnForm</name>
+    <message>
+        <source>Preview</source>
+        <translation>Previzualizare</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Ieșire</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Tipărește</translation>
+    </message>
+    <message>
+        <source>Printer Setup</source>
+        <translation>Configurare imprimantă</translation>
+    </message>
+    <message>
+        <source>Page Width</source>
+        <translation>Lățimea paginii</translation>
+    </message>
+    <message>
+        <source>Whole Page</source>
+        <translation>Pagina întreagă</translation>
+    </message>
+    <message>
+        <source>Page:</source>
+        <translation>Pagina:</translation>
+    </message>
+    <message>
+        <source>Object:</source>
+        <translation>Obiect:</translation>
+    </message>
+    <message>
+        <source>Copy to Clipboard</source>
+        <translation>Copiază în clipboard</translation>
+    </message>
+    <message>
+        <source>Paste from Clipboard</source>
+        <translation>Lipește din clipboard</translation>
+    </message>
+    <message>
+        <source>Open picture in the image editor</source>
+        <translation>Deschide imaginea în editorul grafic</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved.</source>
+        <translation>Imaginea nu a putut fi salvată.</translation>
+    </message>
+    <message>
+        <source>No program to open pictures was found. The picture is in %1</source>
+        <translation>Nu s-a găsit un program pentru imagini. Imaginea se află în %1</translation>
     </message>
 </context>
 </TS>

@@ -2,10 +2,42 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
-    <name>veltan::GraphDialog</name>
+    <name>veltan::AxesDialog</name>
     <message>
-        <source>Graph viewer</source>
-        <translation>Просмотр графиков</translation>
+        <source>Scale</source>
+        <translation>Масштаб</translation>
+    </message>
+    <message>
+        <source>Minimum</source>
+        <translation>Минимум</translation>
+    </message>
+    <message>
+        <source>Maximum</source>
+        <translation>Максимум</translation>
+    </message>
+    <message>
+        <source>Base</source>
+        <translation>Основание</translation>
+    </message>
+    <message>
+        <source>X axis</source>
+        <translation>Ось X</translation>
+    </message>
+    <message>
+        <source>Y axis</source>
+        <translation>Ось Y</translation>
+    </message>
+    <message>
+        <source>Logarithmic</source>
+        <translation>Логарифмическая</translation>
+    </message>
+    <message>
+        <source>A limit is a number, or Auto to take it from the curves.</source>
+        <translation>Предел — число или Auto, чтобы взять его по кривым.</translation>
+    </message>
+    <message>
+        <source>Type a number, or Auto for a limit.</source>
+        <translation>Введите число или Auto для предела.</translation>
     </message>
 </context>
 <context>
@@ -19,12 +51,217 @@
         <translation>Поиск</translation>
     </message>
     <message>
+        <source>&lt; Back</source>
+        <translation>&lt; Назад</translation>
+    </message>
+    <message>
+        <source>Forward &gt;</source>
+        <translation>Вперёд &gt;</translation>
+    </message>
+    <message>
         <source>Contents</source>
         <translation>Содержание</translation>
     </message>
     <message>
         <source>Nothing found</source>
         <translation>Ничего не найдено</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::Printing</name>
+    <message>
+        <source>Progress</source>
+        <translation>Выполнение</translation>
+    </message>
+    <message>
+        <source>Print to a PDF file</source>
+        <translation>Печать в файл PDF</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>Файлы PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Печать</translation>
+    </message>
+    <message>
+        <source>The print could not be started: %1</source>
+        <translation>Не удалось начать печать: %1</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::SchemePrint</name>
+    <message>
+        <source>The scheme is empty: nothing to print.</source>
+        <translation>Схема пуста: печатать нечего.</translation>
+    </message>
+    <message>
+        <source>Printing...</source>
+        <translation>Печать...</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::TFormGraphPg</name>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>pnt files (*.pnt);;all files (*.*)</source>
+        <translation>файлы точек (*.pnt);;все файлы (*.*)</translation>
+    </message>
+    <message>
+        <source>The points could not be written to %1: %2</source>
+        <translation>Не удалось записать точки в %1: %2</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Сохранить как</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Открыть...</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Сохранить</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Сохранить &amp;как...</translation>
+    </message>
+    <message>
+        <source>Print Pre&amp;view...</source>
+        <translation>&amp;Предварительный просмотр...</translation>
+    </message>
+    <message>
+        <source>P&amp;rint Setup...</source>
+        <translation>&amp;Настройка печати...</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Печать...</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>В&amp;ыход</translation>
+    </message>
+    <message>
+        <source>C&amp;reate</source>
+        <translation>&amp;Создать</translation>
+    </message>
+    <message>
+        <source>Des&amp;troy</source>
+        <translation>&amp;Уничтожить</translation>
+    </message>
+    <message>
+        <source>&amp;Title</source>
+        <translation>&amp;Заголовок</translation>
+    </message>
+    <message>
+        <source>&amp;Main Comments</source>
+        <translation>&amp;Основной текст</translation>
+    </message>
+    <message>
+        <source>Fo&amp;nt</source>
+        <translation>&amp;Шрифт</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Масштаб</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Файл</translation>
+    </message>
+    <message>
+        <source>Comme&amp;nts</source>
+        <translation>&amp;Комментарии</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Увеличить</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Уменьшить</translation>
+    </message>
+    <message>
+        <source>&amp;Solve</source>
+        <translation>&amp;Решение</translation>
+    </message>
+    <message>
+        <source>&amp;Arithmetic</source>
+        <translation>&amp;Арифметика</translation>
+    </message>
+    <message>
+        <source>&amp;Points</source>
+        <translation>&amp;Точки</translation>
+    </message>
+    <message>
+        <source>&amp;Comments</source>
+        <translation>&amp;Комментарии</translation>
+    </message>
+    <message>
+        <source>&amp;Normalis</source>
+        <translation>&amp;Нормировать</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Удалить</translation>
+    </message>
+    <message>
+        <source>&amp;Esc</source>
+        <translation>&amp;Выход</translation>
+    </message>
+    <message>
+        <source>Curve</source>
+        <translation>Кривая</translation>
+    </message>
+    <message>
+        <source>Drag a rectangle over the plot to look at it closer</source>
+        <translation>Выделите прямоугольник на графике, чтобы рассмотреть его ближе</translation>
+    </message>
+    <message>
+        <source>Back to the curve before the last zoom</source>
+        <translation>Вернуться к кривой до последнего увеличения</translation>
+    </message>
+    <message>
+        <source>Point cursor</source>
+        <translation>Курсор точек</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Заголовок</translation>
+    </message>
+    <message>
+        <source>Main Comments</source>
+        <translation>Основной текст</translation>
+    </message>
+    <message>
+        <source>Graph viewer</source>
+        <translation>Просмотр графиков</translation>
+    </message>
+    <message>
+        <source>Empty</source>
+        <translation>Пусто</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n point(s)</source>
+        <translation>
+            <numerusform>%n точка</numerusform>
+            <numerusform>%n точки</numerusform>
+            <numerusform>%n точек</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Comment %1</source>
+        <translation>Комментарий %1</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>Шрифт</translation>
     </message>
 </context>
 <context>
@@ -545,6 +782,96 @@
     <message>
         <source>&amp;Cancel</source>
         <translation>&amp;Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::TPntGridForm</name>
+    <message>
+        <source>Points</source>
+        <translation>Точки</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Опции</translation>
+    </message>
+    <message>
+        <source>Always on &amp;top</source>
+        <translation>Всегда &amp;сверху</translation>
+    </message>
+    <message>
+        <source>Top right</source>
+        <translation>Вверху справа </translation>
+    </message>
+    <message>
+        <source>Top left</source>
+        <translation>Вверху слева</translation>
+    </message>
+    <message>
+        <source>&amp;Normal rows</source>
+        <translation>&amp;Нормальная</translation>
+    </message>
+    <message>
+        <source>&amp;Large rows</source>
+        <translation>&amp;Большая</translation>
+    </message>
+    <message>
+        <source>&amp;Graph viewer window</source>
+        <translation>&amp;Окно просмотра графиков</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::TPrePrnForm</name>
+    <message>
+        <source>Preview</source>
+        <translation>Просмотр</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Печать</translation>
+    </message>
+    <message>
+        <source>Printer Setup</source>
+        <translation>Настройка принтера</translation>
+    </message>
+    <message>
+        <source>Page Width</source>
+        <translation>По ширине страницы</translation>
+    </message>
+    <message>
+        <source>Whole Page</source>
+        <translation>Вся страница</translation>
+    </message>
+    <message>
+        <source>Page:</source>
+        <translation>Страница:</translation>
+    </message>
+    <message>
+        <source>Object:</source>
+        <translation>Объект:</translation>
+    </message>
+    <message>
+        <source>Copy to Clipboard</source>
+        <translation>Копировать в буфер обмена</translation>
+    </message>
+    <message>
+        <source>Paste from Clipboard</source>
+        <translation>Вставить из буфера обмена</translation>
+    </message>
+    <message>
+        <source>Open picture in the image editor</source>
+        <translation>Открыть рисунок в графическом редакторе</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved.</source>
+        <translation>Не удалось сохранить рисунок.</translation>
+    </message>
+    <message>
+        <source>No program to open pictures was found. The picture is in %1</source>
+        <translation>Программа для просмотра рисунков не найдена. Рисунок сохранён в %1</translation>
     </message>
 </context>
 </TS>

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "blocks/RecordingBlocks.h"
+#include "graphs/forms/TFormGraphPg.h"
 #include "platform/Folders.h"
 #include "scheme/AtomicFile.h"
 #include "scheme/Catalogue.h"
@@ -30,9 +31,9 @@
 #include "scheme/SchemeFile.h"
 #include "scheme/forms/TGMenu21Form.h"
 #include "scheme/forms/TGridForm.h"
-#include "shell/forms/GraphDialog.h"
 #include "shell/forms/HelpViewer.h"
 #include "shell/forms/ProgressStrip.h"
+#include "shell/forms/SchemePrint.h"
 #include "shell/forms/SchemeView.h"
 #include "shell/forms/TDiscrip.h"
 #include "shell/forms/TPathForm.h"
@@ -188,11 +189,13 @@ void TFormMain::CreateMenus() {
   Add("SaveAs1", file, QKeySequence(), nullptr);
   connect(action("SaveAs1"), &QAction::triggered, this, [this] { SaveAs1Click(); });
   file->addSeparator();
-  for (const char* name : {"PrintPreview1", "PrinterSetup1", "Print1"}) {
-    QAction* a = Add(name, file, QString(name) == "Print1" ? QKeySequence("Ctrl+P") : QKeySequence(),
-                     nullptr);
-    connect(a, &QAction::triggered, this, [this, a] { NotAvailable(a->text()); });
-  }
+  print_ = new SchemePrint(*this);
+  Add("PrintPreview1", file, QKeySequence(), nullptr);
+  connect(action("PrintPreview1"), &QAction::triggered, print_, &SchemePrint::PrintPreview1Click);
+  Add("PrinterSetup1", file, QKeySequence(), nullptr);
+  connect(action("PrinterSetup1"), &QAction::triggered, print_, &SchemePrint::PrinterSetup1Click);
+  Add("Print1", file, QKeySequence("Ctrl+P"), nullptr);
+  connect(action("Print1"), &QAction::triggered, print_, &SchemePrint::Print1Click);
   file->addSeparator();
   Add("Exit1", file, QKeySequence("Alt+X"), nullptr);
   connect(action("Exit1"), &QAction::triggered, this, &QWidget::close);
@@ -1285,8 +1288,12 @@ bool TFormMain::TakeEscape() {
 }
 
 void TFormMain::ShowGraph(const GraphRequest& request) {
-  GraphDialog dialog(request, this);
-  dialog.exec();
+  if (!graphViewer_) graphViewer_ = new TFormGraphPg(this);
+  graphViewer_->SetPointsFolder(QString::fromStdString(config_.PointsFolder));
+  graphViewer_->SetVariableStep(bench_.settings().VariableStep);
+  graphViewer_->SetLanguage(language_);
+  graphViewer_->SetPrinter(&print_->Printer());
+  graphViewer_->Viewing(request);
   RedrawAll();
 }
 

@@ -31,6 +31,8 @@ class TPathForm;
 class TDiscrip;
 class HelpViewer;
 class ProgressStrip;
+class SchemePrint;
+class TFormGraphPg;
 
 class TFormMain final : public QMainWindow, public HostWindow, public SchemeListener {
   Q_OBJECT
@@ -164,6 +166,8 @@ class TFormMain final : public QMainWindow, public HostWindow, public SchemeList
   TPathForm* pathForm_ = nullptr;
   TDiscrip* discrip_ = nullptr;
   HelpViewer* help_ = nullptr;
+  SchemePrint* print_ = nullptr;
+  TFormGraphPg* graphViewer_ = nullptr;
 
   std::map<QString, QAction*> actions_;
   std::map<QString, QMenu*> menus_;
