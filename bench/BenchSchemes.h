@@ -10,10 +10,11 @@
 
 namespace veltan::bench {
 
-
 enum Side : unsigned { kRight = 1, kLeft = 2, kUp = 4, kDown = 8 };
 
-inline Side Opposite(Side s) { return s == kRight ? kLeft : s == kLeft ? kRight : s == kUp ? kDown : kUp; }
+inline Side Opposite(Side s) {
+  return s == kRight ? kLeft : s == kLeft ? kRight : s == kUp ? kDown : kUp;
+}
 
 // Collects lines as the sides each cell is open to, then places the matching line pieces; the
 // last cell of a line is an arrow pointing along its last stretch.
@@ -90,7 +91,8 @@ class Wiring {
   std::vector<Arrow> arrows_;
 };
 
-inline void PlaceBlock(Scheme& scheme, int column, int row, int code, std::vector<Extended> values = {}) {
+inline void PlaceBlock(Scheme& scheme, int column, int row, int code,
+                       std::vector<Extended> values = {}) {
   scheme.PlaceElement(column, row, static_cast<std::uint8_t>(code));
   BlockObject* block = scheme.BlockAt(column, row);
   for (size_t i = 0; i < values.size() && block; ++i) block->Parameters()[i].value = values[i];

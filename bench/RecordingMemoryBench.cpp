@@ -9,20 +9,20 @@
 #include <utility>
 #include <vector>
 
+#include "BenchSchemes.h"
 #include "blocks/RecordingBlocks.h"
 #include "platform/scripted/ScriptedHost.h"
-#include "BenchSchemes.h"
 #include "shell/Workbench.h"
 
 namespace veltan {
 namespace {
 
+using bench::kDown;
+using bench::kLeft;
+using bench::kRight;
+using bench::kUp;
 using bench::PlaceBlock;
 using bench::Wiring;
-using bench::kRight;
-using bench::kLeft;
-using bench::kUp;
-using bench::kDown;
 
 struct Link {
   int code;

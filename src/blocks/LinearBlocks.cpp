@@ -86,13 +86,12 @@ void RealDifferentiatingLink::ResetState(const RunContext&) {
   previousInput_ = 0;
 }
 
-void RealDifferentiatingLink::OutputFromState(const RunContext&, int offset,
-                                              const StateVector& s) {
+void RealDifferentiatingLink::OutputFromState(const RunContext&, int offset, const StateVector& s) {
   Output = Extended(s[offset]) + Param(0) / Param(1) * Value(Inputs[0]);
 }
 
-void RealDifferentiatingLink::StateDerivatives(const RunContext&, int offset,
-                                               const StateVector& s, StateVector& ds) {
+void RealDifferentiatingLink::StateDerivatives(const RunContext&, int offset, const StateVector& s,
+                                               StateVector& ds) {
   const Extended K = Param(0), T = Param(1);
   ds[offset] = -Extended(s[offset]) / T - Value(Inputs[0]) * K / T / T;
 }

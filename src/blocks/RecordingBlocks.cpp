@@ -41,7 +41,8 @@ GraphCurve RecordingBlock::Curve(const std::string& caption, const std::vector<R
                                  const std::vector<Real48>& ys, const RunContext& run) const {
   GraphCurve curve;
   curve.caption = caption;
-  const int points = std::min<int>({RecordLength(run.N) - 2, static_cast<int>(xs.size()), static_cast<int>(ys.size())});
+  const int points = std::min<int>(
+      {RecordLength(run.N) - 2, static_cast<int>(xs.size()), static_cast<int>(ys.size())});
   for (int i = 0; i < points; ++i) {
     curve.x.push_back(xs[i].ToDouble());
     curve.y.push_back(ys[i].ToDouble());
@@ -68,9 +69,8 @@ void RecordingBlock::DrawPicture(Canvas& canvas, const std::vector<Real48>& xs,
   const int right = left + 60, bottom = top + 30;
   canvas.SetBrush(0xFFFFFF);
   canvas.FillRect(left, top, right, bottom);
-  const std::int64_t scanned =
-      std::min<std::int64_t>({n > kMaxRecord ? kMaxRecord - 1 : n, std::int64_t(xs.size()),
-                              std::int64_t(ys.size())});
+  const std::int64_t scanned = std::min<std::int64_t>(
+      {n > kMaxRecord ? kMaxRecord - 1 : n, std::int64_t(xs.size()), std::int64_t(ys.size())});
   if (scanned <= 0) return;
   Extended minX = xs[0], maxX = xs[0], minY = ys[0], maxY = ys[0];
   for (std::int64_t i = 1; i < scanned; ++i) {

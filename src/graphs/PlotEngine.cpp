@@ -1,11 +1,11 @@
 #include "graphs/PlotEngine.h"
 
-#include "platform/VectorState.h"
-
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+
+#include "platform/VectorState.h"
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>

@@ -66,10 +66,10 @@ class RunMonitor {
   virtual void SetRunControlsEnabled(bool running) = 0;
   virtual int ProgressStripWidth() const = 0;
   virtual void ClearProgress() = 0;
-  virtual void AdvanceProgress(int x) = 0;  // fill the strip up to pixel x
-  virtual void ShowCount(const std::string& text) = 0;      // CountPanel
-  virtual void ShowElapsed(const std::string& text) = 0;    // TimePanel
-  virtual bool TimeOfProgressChecked() const = 0;           // menu item "Time of &Progress"
+  virtual void AdvanceProgress(int x) = 0;                // fill the strip up to pixel x
+  virtual void ShowCount(const std::string& text) = 0;    // CountPanel
+  virtual void ShowElapsed(const std::string& text) = 0;  // TimePanel
+  virtual bool TimeOfProgressChecked() const = 0;         // menu item "Time of &Progress"
   // Lets the window process pending events; buttons only set flags the run reads afterwards.
   virtual void ProcessEvents() = 0;
   // True when Esc is waiting in the keyboard queue (consumes it).

@@ -21,10 +21,10 @@ class FrequencyBlock;
 
 // What a block model reads during a run; only the run writes it.
 struct RunContext {
-  Extended h = 0.01;     // StepSize
-  std::int32_t k = 0;    // StepIndex
-  std::int32_t N = 0;    // StepCount
-  bool hasResults = false;  // the recordings hold a finished or stopped run
+  Extended h = 0.01;           // StepSize
+  std::int32_t k = 0;          // StepIndex
+  std::int32_t N = 0;          // StepCount
+  bool hasResults = false;     // the recordings hold a finished or stopped run
   std::uint8_t criterion = 0;  // the optimization criterion selected for the run
 };
 
@@ -91,8 +91,8 @@ class BlockObject {
   virtual void Step(const RunContext& /*run*/) {}
   virtual void OutputFromState(const RunContext& /*run*/, int /*offset*/,
                                const StateVector& /*x*/) {}
-  virtual void StateDerivatives(const RunContext& /*run*/, int /*offset*/,
-                                const StateVector& /*x*/, StateVector& /*dx*/) {}
+  virtual void StateDerivatives(const RunContext& /*run*/, int /*offset*/, const StateVector& /*x*/,
+                                StateVector& /*dx*/) {}
   virtual Polynomial Numerator() const { return Polynomial::Constant(1); }
   virtual Polynomial Denominator() const { return Polynomial::Constant(1); }
   virtual void ResetState(const RunContext& /*run*/) { Output = 0; }

@@ -1,11 +1,11 @@
 #include "scheme/Parameters.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 
 #include "platform/Host.h"
 

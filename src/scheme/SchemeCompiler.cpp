@@ -41,10 +41,10 @@ Direction ArrowDirection(int code) {
   return code == 1 ? kRight : code == 2 ? kLeft : code == 3 ? kUp : kDown;
 }
 
-constexpr int kStaticCodes[] = {17, 18, 19, 20, 21, 30, 32, 38, 39, 40, 41, 42, 43, 44, 45, 47,
-                                48, 76};
-constexpr int kDynamicCodes[] = {22, 23, 24, 25, 26, 27, 28, 29, 31, 46, 49, 50, 51, 52, 53, 54,
-                                 55, 64, 91, 92, 93};
+constexpr int kStaticCodes[] = {17, 18, 19, 20, 21, 30, 32, 38, 39,
+                                40, 41, 42, 43, 44, 45, 47, 48, 76};
+constexpr int kDynamicCodes[] = {22, 23, 24, 25, 26, 27, 28, 29, 31, 46, 49,
+                                 50, 51, 52, 53, 54, 55, 64, 91, 92, 93};
 
 class Compiler {
  public:
@@ -150,8 +150,8 @@ class Compiler {
       return;
     }
     const int code = target->Code;
-    const bool minus = (arrow == 3 && (code == 18 || code == 20)) ||
-                       (arrow == 4 && (code == 19 || code == 20));
+    const bool minus =
+        (arrow == 3 && (code == 18 || code == 20)) || (arrow == 4 && (code == 19 || code == 20));
     work_.At(source, target->Number - 1) = minus ? 2 : 1;
   }
 
@@ -229,8 +229,8 @@ class Compiler {
       for (int i = 0; i < count_; ++i) {
         const int degree = Degree(i);
         largestDegree = std::max(largestDegree, degree);
-        if (degree <= bound && std::find(std::begin(codes), std::end(codes),
-                                         traced_[i]->Code) != std::end(codes))
+        if (degree <= bound &&
+            std::find(std::begin(codes), std::end(codes), traced_[i]->Code) != std::end(codes))
           CollapseBlock(i, largestDegree);
       }
     }
@@ -271,7 +271,8 @@ class Compiler {
 }  // namespace
 
 bool IsConstantStepCode(int code) {
-  static constexpr int kCodes[] = {29, 31, 34, 36, 39, 41, 44, 45, 48, 64, 71, 72, 73, 76, 77, 80, 84};
+  static constexpr int kCodes[] = {29, 31, 34, 36, 39, 41, 44, 45, 48,
+                                   64, 71, 72, 73, 76, 77, 80, 84};
   return std::find(std::begin(kCodes), std::end(kCodes), code) != std::end(kCodes) ||
          (code >= 91 && code <= 101) || (code >= 103 && code <= 143);
 }

@@ -60,16 +60,16 @@ void ParseSchemeBytes(const std::vector<std::uint8_t>& bytes, Scheme& scheme, bo
     const int row = bytes[pos++];
     const int code = bytes[pos++];
     if (code == 0) continue;
-    if (code > kMaxCode) throw SchemeFileError("cell code " + std::to_string(code) + " at (" +
-                                               std::to_string(column) + ", " +
-                                               std::to_string(row) + ") is not an element");
+    if (code > kMaxCode)
+      throw SchemeFileError("cell code " + std::to_string(code) + " at (" + std::to_string(column) +
+                            ", " + std::to_string(row) + ") is not an element");
     const int size = code >= 22 ? 3 : 1;
     if (!Scheme::InGrid(column, row) || !Scheme::InGrid(column + size - 1, row + size - 1))
-      throw SchemeFileError("element at (" + std::to_string(column) + ", " +
-                            std::to_string(row) + ") lies outside the grid");
+      throw SchemeFileError("element at (" + std::to_string(column) + ", " + std::to_string(row) +
+                            ") lies outside the grid");
     if (!CellsFree(scheme, column, row, size))
-      throw SchemeFileError("element at (" + std::to_string(column) + ", " +
-                            std::to_string(row) + ") overlaps another element");
+      throw SchemeFileError("element at (" + std::to_string(column) + ", " + std::to_string(row) +
+                            ") overlaps another element");
     if (code > 16) {
       if (!IsBlockModelBuilt(code) && !ownSnapshot) throw UnsupportedBlockError(code);
       if (scheme.BlockCount() >= kMaxBlocks) throw SchemeFileError("more than 255 blocks");
@@ -85,8 +85,8 @@ void ParseSchemeBytes(const std::vector<std::uint8_t>& bytes, Scheme& scheme, bo
     if (bytes.size() < length + 2 || bytes.size() - length - 2 < parametersBegin)
       throw SchemeFileError("scheme text length points outside the file");
     parametersEnd = bytes.size() - length - 2;
-    scheme.Text = Cp1251ToUtf8(std::string(bytes.begin() + parametersEnd,
-                                           bytes.begin() + parametersEnd + length));
+    scheme.Text = Cp1251ToUtf8(
+        std::string(bytes.begin() + parametersEnd, bytes.begin() + parametersEnd + length));
   }
   BinaryReader parameters(bytes, parametersBegin, parametersEnd);
   try {

@@ -11,7 +11,6 @@
 
 namespace veltan {
 
-
 BlockNameLanguage BlockNameLanguageOf(Language language);
 
 // An INI file with case-insensitive section and key names. Reading never fails: a damaged

@@ -4,8 +4,8 @@
 
 #include "analysis/CfFile.h"
 #include "analysis/Composition.h"
-#include "scheme/AtomicFile.h"
 #include "blocks/RecordingBlocks.h"
+#include "scheme/AtomicFile.h"
 #include "scheme/Catalogue.h"
 #include "scheme/SchemeCompiler.h"
 #include "scheme/SchemeFile.h"
@@ -134,10 +134,9 @@ void Workbench::AnalyseFrom(FrequencyBlock& probe) {
     probe.AnalysedDenominator = probe.OwnDenominator;
   } else {
     if (!scheme_->Compiled && !RunCommand()) return;
-    const CompositionResult result =
-        ComposeTransferFunction(scheme_->Compiled->BlocksByNumber, scheme_->Compiled->Connections,
-                                probe.Entry, probe.Number, probe.AnalysedNumerator,
-                                probe.AnalysedDenominator);
+    const CompositionResult result = ComposeTransferFunction(
+        scheme_->Compiled->BlocksByNumber, scheme_->Compiled->Connections, probe.Entry,
+        probe.Number, probe.AnalysedNumerator, probe.AnalysedDenominator);
     if (!result.ok) {
       host_.ShowError(result.message);
       return;

@@ -57,8 +57,8 @@ bool TransientRun::Prepare() {
   for (;;) {
     std::int64_t steps;
     if (settings_.VariableStep) {
-      if (!dialog_.EditValues({{"Time", &settings_.EndTime, nullptr},
-                               {"Eps", &settings_.Accuracy, nullptr}}))
+      if (!dialog_.EditValues(
+              {{"Time", &settings_.EndTime, nullptr}, {"Eps", &settings_.Accuracy, nullptr}}))
         return false;
       steps = kVariableStepPoints;
     } else {
@@ -75,8 +75,9 @@ bool TransientRun::Prepare() {
       const Extended quotient = std::trunc(ratio);
       // A step count outside 1 .. 2^31 - 1 cannot be run: ask again.
       if (!(quotient >= 1 && quotient <= std::numeric_limits<std::int32_t>::max())) {
-        host_.ShowError("Step(s) and Time(s) must be positive, with Time(s) / Step(s) from 1 to "
-                        "2147483647");
+        host_.ShowError(
+            "Step(s) and Time(s) must be positive, with Time(s) / Step(s) from 1 to "
+            "2147483647");
         continue;
       }
       steps = static_cast<std::int64_t>(quotient);
@@ -277,8 +278,7 @@ bool TransientRun::RungeKuttaStep(const StateVector& x, const StateVector& k1, E
   return true;
 }
 
-int TransientRun::Integrate(StateVector& x, Extended T, Extended H, Extended hmin,
-                            Extended eps) {
+int TransientRun::Integrate(StateVector& x, Extended T, Extended H, Extended hmin, Extended eps) {
   const int n = stateCount_;
   const Extended hmax = H;
   if (std::fabs(T) == 0 || H == 0 || !(std::fabs(H) <= std::fabs(T)) || hmin > hmax || n < 1 ||

@@ -14,7 +14,7 @@ namespace veltan {
 enum class RunOutcome {
   Cancelled,  // the run dialog was cancelled: no run
   Completed,
-  Aborted,         // constant step: unstable, stopped or port failure; results kept
+  Aborted,           // constant step: unstable, stopped or port failure; results kept
   IntegratorFailed,  // variable step ended with a result code; the Run regime is re-entered
 };
 

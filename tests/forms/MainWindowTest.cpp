@@ -85,7 +85,8 @@ class MainWindowTest : public QObject {
     auto* bank = window_->findChildren<BankView*>().last();
     const int index = code - 22;
     const QPoint icon((index % 3) * 70 + 40, (index / 3) * 40 + 30);
-    qobject_cast<QScrollArea*>(bank->parentWidget()->parentWidget())->ensureVisible(icon.x(), icon.y());
+    qobject_cast<QScrollArea*>(bank->parentWidget()->parentWidget())
+        ->ensureVisible(icon.x(), icon.y());
     QTest::mouseClick(bank, Qt::LeftButton, Qt::NoModifier, icon);
     QCOMPARE(int(window_->editor().HeldElement), code);
     MoveCursorTo(column, row);
@@ -148,11 +149,11 @@ class MainWindowTest : public QObject {
   void drawsRunsAndSolvesAClosedLoop() {
     DrawClosedLoop();
     Scheme& scheme = CurrentScheme();
-    QCOMPARE(int(scheme.Cell(7, 6)), 1);   // automatic arrow into the subtracting element
-    QCOMPARE(int(scheme.Cell(15, 6)), 13); // the branch point
+    QCOMPARE(int(scheme.Cell(7, 6)), 1);    // automatic arrow into the subtracting element
+    QCOMPARE(int(scheme.Cell(15, 6)), 13);  // the branch point
     QCOMPARE(int(scheme.Cell(15, 8)), 7);
     QCOMPARE(int(scheme.Cell(8, 8)), 8);
-    QCOMPARE(int(scheme.Cell(8, 7)), 3);   // arrow up: the minus input
+    QCOMPARE(int(scheme.Cell(8, 7)), 3);  // arrow up: the minus input
     Screenshot(window_.get(), "main-window-drawn");
 
     answerer_->answers << QStringList{"0.01", "5"};

@@ -90,6 +90,8 @@ void QtCanvas::SetClip(int left, int top, int right, int bottom) {
 }
 
 void QtCanvas::ResetClip() {
-  ReturnClean clean; painter_.setClipping(false); }
+  ReturnClean clean;
+  painter_.setClipping(false);
+}
 
 }  // namespace veltan

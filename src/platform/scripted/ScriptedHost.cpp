@@ -40,10 +40,12 @@ bool ScriptedHost::PromptParameters(const std::string& caption, std::vector<Prom
     if (!ParseParameterText(text)) answer.cancel = true;
   std::string line = "prompt: " + caption;
   if (!answer.cancel)
-    for (size_t i = 0; i < rows.size() && i < answer.texts.size(); ++i) rows[i].text = answer.texts[i];
+    for (size_t i = 0; i < rows.size() && i < answer.texts.size(); ++i)
+      rows[i].text = answer.texts[i];
   for (const auto& row : rows) {
     const size_t first = row.text.find_first_not_of(' ');
-    line += " | " + row.label + "=" + (first == std::string::npos ? row.text : row.text.substr(first));
+    line +=
+        " | " + row.label + "=" + (first == std::string::npos ? row.text : row.text.substr(first));
   }
   if (answer.cancel) line += " | (cancelled)";
   Emit(line);

@@ -22,9 +22,7 @@ bool AcceptedKey(const QKeyEvent* key) {
   return c.isDigit() || c == '-' || c == '.' || c == 'P' || c == 'i' || c == 'p';
 }
 
-bool ValidNumber(const QString& text) {
-  return ParseParameterText(text.toStdString()).has_value();
-}
+bool ValidNumber(const QString& text) { return ParseParameterText(text.toStdString()).has_value(); }
 
 }  // namespace
 

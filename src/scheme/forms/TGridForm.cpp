@@ -3,11 +3,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QStyledItemDelegate>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStyledItemDelegate>
 
 #include "shell/Workbench.h"
 
@@ -64,9 +64,8 @@ TGridForm::TGridForm(Workbench& bench, QWidget* parent)
   });
   tallRows_ = options_->addAction(QString());
   tallRows_->setCheckable(true);
-  connect(tallRows_, &QAction::toggled, this, [this](bool tall) {
-    grid_->verticalHeader()->setDefaultSectionSize(tall ? 34 : 22);
-  });
+  connect(tallRows_, &QAction::toggled, this,
+          [this](bool tall) { grid_->verticalHeader()->setDefaultSectionSize(tall ? 34 : 22); });
   print_ = options_->addAction(QString());
   connect(print_, &QAction::triggered, this, &TGridForm::Print);
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -79,8 +78,7 @@ TGridForm::TGridForm(Workbench& bench, QWidget* parent)
 
 void TGridForm::RetranslateUi() {
   setWindowTitle(tr("Parameters"));
-  grid_->setHorizontalHeaderLabels(
-      {tr("Block No"), tr("Name"), tr("Parameter"), tr("Value")});
+  grid_->setHorizontalHeaderLabels({tr("Block No"), tr("Name"), tr("Parameter"), tr("Value")});
   back_->setTitle(tr("&Back to the program"));
   options_->setTitle(tr("&Options"));
   onTop_->setText(tr("Always on &top"));
@@ -100,7 +98,9 @@ void TGridForm::Refill() {
   for (int r = 0; r < static_cast<int>(table_.rows.size()); ++r) {
     const auto& row = table_.rows[r];
     const std::string name =
-        row.number.empty() ? std::string() : BlockName(bench_.scheme().Block(std::stoi(row.number))->Code, language_);
+        row.number.empty()
+            ? std::string()
+            : BlockName(bench_.scheme().Block(std::stoi(row.number))->Code, language_);
     const QString cells[] = {QString::fromStdString(row.number), QString::fromStdString(name),
                              QString::fromStdString(row.parameter),
                              QString::fromStdString(row.value)};
@@ -124,7 +124,8 @@ void TGridForm::ValueEdited(int row, const QString& text) {
 }
 
 bool TGridForm::eventFilter(QObject* watched, QEvent* event) {
-  if (auto* editor = qobject_cast<QLineEdit*>(watched); editor && event->type() == QEvent::KeyPress) {
+  if (auto* editor = qobject_cast<QLineEdit*>(watched);
+      editor && event->type() == QEvent::KeyPress) {
     const QString text = static_cast<QKeyEvent*>(event)->text();
     if (text == "P" || text == "p") {
       editor->setText("3.142");

@@ -17,9 +17,9 @@ QString PageTitle(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return QFileInfo(path).baseName();
   const QString html = QString::fromUtf8(file.readAll());
-  const auto match = QRegularExpression("<title>(.*?)</title>",
-                                        QRegularExpression::DotMatchesEverythingOption)
-                         .match(html);
+  const auto match =
+      QRegularExpression("<title>(.*?)</title>", QRegularExpression::DotMatchesEverythingOption)
+          .match(html);
   return match.hasMatch() ? match.captured(1).trimmed() : QFileInfo(path).baseName();
 }
 
@@ -101,8 +101,8 @@ void HelpViewer::FillContents() {
 }
 
 void HelpViewer::ShowPage(const QString& page, const QString& anchor) {
-  browser_->setSource(QUrl("qrc:/help/" + language_ + "/" + page +
-                           (anchor.isEmpty() ? QString() : "#" + anchor)));
+  browser_->setSource(
+      QUrl("qrc:/help/" + language_ + "/" + page + (anchor.isEmpty() ? QString() : "#" + anchor)));
 }
 
 void HelpViewer::Search(const QString& text) {

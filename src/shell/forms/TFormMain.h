@@ -79,6 +79,8 @@ class TFormMain final : public QMainWindow, public HostWindow, public SchemeList
   void NotAvailable(const QString& command);
   void Undo1Click();
   void Redo1Click();
+  // Undo (back) or redo through the snapshots, leaving Run first.
+  void StepHistory(bool back);
   void Calculator1Click();
   void AdvancedEditorClick();
   void ParametrsClick();

@@ -10,8 +10,7 @@
 
 namespace veltan {
 
-TPathForm::TPathForm(Configuration& config, QWidget* parent)
-    : QDialog(parent), config_(config) {
+TPathForm::TPathForm(Configuration& config, QWidget* parent) : QDialog(parent), config_(config) {
   setObjectName("TPathForm");
   setWindowTitle(tr("Path"));
   auto* form = new QFormLayout;

@@ -112,7 +112,8 @@ bool PrintPictureAt(QPrinter& printer, const QImage& picture, const QRectF& targ
                                                                         : printer.printerName();
     QMessageBox::warning(
         parent, QCoreApplication::translate("veltan::Printing", "Print"),
-        QCoreApplication::translate("veltan::Printing", "The print could not be started: %1").arg(where));
+        QCoreApplication::translate("veltan::Printing", "The print could not be started: %1")
+            .arg(where));
     return false;
   }
   // Pixels stay sharp when enlarged: the pictures are line drawings.

@@ -1,0 +1,366 @@
+// The main window's commands: files, regimes, Run and Solve, analyses, undo and redo, tools,
+// paths, descriptions, test schemes and help.
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
+#include <QScrollBar>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTime>
+#include <QToolBar>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include "blocks/RecordingBlocks.h"
+#include "graphs/forms/TFormGraphPg.h"
+#include "platform/Folders.h"
+#include "scheme/AtomicFile.h"
+#include "scheme/Catalogue.h"
+#include "scheme/SchemeCompiler.h"
+#include "scheme/SchemeFile.h"
+#include "scheme/forms/TGMenu21Form.h"
+#include "scheme/forms/TGridForm.h"
+#include "shell/forms/HelpViewer.h"
+#include "shell/forms/ProgressStrip.h"
+#include "shell/forms/SchemePrint.h"
+#include "shell/forms/SchemeView.h"
+#include "shell/forms/TDiscrip.h"
+#include "shell/forms/TFormMain.h"
+#include "shell/forms/TPathForm.h"
+#include "shell/forms/TestSchemes.h"
+
+namespace veltan {
+
+// --- commands ---------------------------------------------------------------------------------
+
+bool TFormMain::AskToSave() {
+  if (editor_.Saved) return true;
+  const auto answer =
+      QMessageBox::warning(this, QString::fromUtf8("Предупреждение"),
+                           QString::fromUtf8("Схема не была сохранена. Сохранить схему?"),
+                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  if (answer == QMessageBox::Cancel) return false;
+  if (answer == QMessageBox::Yes) return Save1Click();
+  return true;
+}
+
+void TFormMain::New1Click() {
+  if (running_) return;
+  if (!AskToSave()) return;
+  bench_.NewScheme();
+  AttachScheme();
+  editor_.Saved = true;
+  gridForm_->Refill();
+  RefillBlockList();
+  UpdateModePanel();
+  UpdateTitle();
+  RedrawAll();
+  ShowStatusText(QString::fromUtf8("Создан."));
+}
+
+bool TFormMain::OpenScheme(const QString& path) {
+  undo_.Save(bench_);
+  bench_.ModeWord = "File";
+  const bool opened = bench_.OpenScheme(path.toStdString());
+  bench_.ModeWord = "Edit";
+  if (!opened) {
+    // The open scheme was kept as it was; nothing to restore beyond the regime.
+    UpdateModePanel();
+    return false;
+  }
+  AttachScheme();
+  editor_.Saved = true;
+  if (discrip_) discrip_->Rebuild();
+  gridForm_->Refill();
+  RefillBlockList();
+  UpdateTitle();
+  UpdateModePanel();
+  UpdateUndoButtons();
+  RedrawAll();
+  return true;
+}
+
+void TFormMain::Open1Click() {
+  if (running_ || !AskToSave()) return;
+  const QString path =
+      QFileDialog::getOpenFileName(this, tr("Open"), QString::fromStdString(config_.SchemesFolder),
+                                   tr("scheme (*.shm *.sht);;all files (*)"));
+  if (path.isEmpty()) return;
+  if (OpenScheme(path)) ShowStatusText(QString::fromUtf8("Открыт."));
+}
+
+bool TFormMain::Save1Click() {
+  const QString name = QString::fromStdString(bench_.scheme().FileName);
+  if (name.endsWith(".sht", Qt::CaseInsensitive)) {
+    host_.ShowNotice(
+        "Это тестовая схема, ее изменять нельзя. Для редактирования запомните ее под другим "
+        "именем");
+    return false;
+  }
+  if (name.endsWith(".shm", Qt::CaseInsensitive) && QFileInfo(name).fileName() != "NoName.shm")
+    return SaveTo(name);
+  return SaveAs1Click();
+}
+
+bool TFormMain::SaveAs1Click() {
+  QString path = QFileDialog::getSaveFileName(
+      this, tr("Save As"), QString::fromStdString(config_.SchemesFolder) + "/NoName.shm",
+      tr("scheme (*.shm)"));
+  if (path.isEmpty()) return false;
+  if (!path.endsWith(".shm", Qt::CaseInsensitive)) path += ".shm";
+  return SaveTo(path);
+}
+
+bool TFormMain::SaveTo(const QString& path) {
+  if (path.endsWith(".sht", Qt::CaseInsensitive)) return false;
+  if (!bench_.SaveScheme(path.toStdString())) return false;
+  editor_.Saved = true;
+  UpdateTitle();
+  return true;
+}
+
+void TFormMain::Edit1Click() {
+  if (running_) return;
+  if (bench_.ModeWord == "AdvRed") AdvancedEditorClick();
+  bench_.EditCommand();
+  UpdateModePanel();
+  schemeView_->setFocus();
+}
+
+void TFormMain::Bank1Click() {
+  if (running_) return;
+  if (bench_.ModeWord == "Bank") bench_.ModeWord = "Edit";
+  ShowBank(!bankPanel_->isVisible());
+  UpdateModePanel();
+}
+
+void TFormMain::Run2Click() {
+  if (running_) return;
+  if (bench_.ModeWord == "AdvRed") AdvancedEditorClick();
+  if (bench_.ModeWord == "Bank") bench_.ModeWord = "Edit";
+  ShowBank(false);
+  const bool hadErrors = !bench_.scheme().ErrorList.empty();
+  if (bench_.scheme().BlockCount() == 0) {
+    bench_.ModeWord = "Run";  // an empty scheme enters Run with nothing compiled
+  } else if (!bench_.RunCommand()) {
+    RedrawAll();  // the faulty cells in the error colour
+  } else if (hadErrors) {
+    RedrawAll();
+  }
+  gridForm_->Refill();
+  RefillBlockList();
+  UpdateModePanel();
+}
+
+void TFormMain::Solve1Click() {
+  if (running_) return;
+  if (bench_.ModeWord != "Run") Run2Click();
+  if (bench_.ModeWord != "Run" || !bench_.scheme().Compiled) {
+    if (bench_.ModeWord != "Run") bench_.SolveCommand();  // says why
+    return;
+  }
+  bench_.SolveCommand();
+  AttachScheme();
+  UpdateModePanel();
+  schemeView_->update();
+}
+
+void TFormMain::ChangeParameters1Click() {
+  if (running_ || bench_.ModeWord != "Run") return;
+  const auto& cursor = bench_.scheme().Cursor;
+  const int number = bench_.scheme().BlockNumberAt(cursor.column, cursor.row);
+  if (number == 0) return;
+  if (bench_.scheme().Block(number)->Code == 60) bench_.AnalysisWord = "character";
+  bench_.OpenBlock(number);
+  editor_.Saved = false;
+  gridForm_->Refill();
+  RefillBlockList();
+  RedrawAll();
+}
+
+void TFormMain::AnalysisClick(const QString& word) {
+  if (running_) return;
+  if (bench_.ModeWord != "Run") Run2Click();
+  if (bench_.ModeWord != "Run") return;
+  const std::string before = bench_.AnalysisWord;
+  bench_.AnalysisCommand(word.toStdString());
+  // The methods windows come later: show the composed transfer function.
+  for (const auto& block : bench_.scheme().BlockList()) {
+    auto* probe = dynamic_cast<FrequencyBlock*>(block.get());
+    if (!probe) continue;
+    auto polynomial = [](const Polynomial& p) {
+      QStringList terms;
+      for (size_t i = 0; i < p.coef.size(); ++i) {
+        const double c = p.coef[i].ToDouble();
+        if (c == 0 && p.coef.size() > 1) continue;
+        QString term = QString::number(c, 'g', 6);
+        if (i == 1) term += "·s";
+        if (i > 1) term += QString("·s^%1").arg(i);
+        terms << term;
+      }
+      return terms.isEmpty() ? QString("0") : terms.join(" + ");
+    };
+    host_.ShowNotice(QString("%1 %2\nN(s) = %3\nD(s) = %4\n\n%5")
+                         .arg(tr("Transfer function at block"))
+                         .arg(probe->Number)
+                         .arg(polynomial(probe->AnalysedNumerator))
+                         .arg(polynomial(probe->AnalysedDenominator))
+                         .arg(tr("The analysis methods are not available in this version."))
+                         .toStdString());
+  }
+}
+
+void TFormMain::NotAvailable(const QString& command) {
+  QString name = command;
+  name.remove('&');
+  host_.ShowNotice((name + ": " + tr("not available in this version.")).toStdString());
+}
+
+void TFormMain::Undo1Click() { StepHistory(true); }
+
+void TFormMain::Redo1Click() { StepHistory(false); }
+
+void TFormMain::StepHistory(bool back) {
+  if (running_) return;
+  bench_.EditCommand();
+  bench_.ModeWord = "File";
+  back ? editor_.Undo() : editor_.Redo();
+  bench_.ModeWord = "Edit";
+  AttachScheme();
+  gridForm_->Refill();
+  RefillBlockList();
+  UpdateUndoButtons();
+  UpdateModePanel();
+  RedrawAll();
+}
+
+void TFormMain::Calculator1Click() {
+  // The desktop's calculator, whichever is installed.
+  const char* const calculators[] = {"gnome-calculator", "kcalc", "galculator", "mate-calc",
+                                     "qalculate-gtk",    "xcalc", "speedcrunch"};
+  bool found = false;
+  for (const char* program : calculators) {
+    if (QStandardPaths::findExecutable(program).isEmpty()) continue;
+    found = true;
+    if (QProcess::startDetached(program, {})) return;
+  }
+  ShowStatusText(found ? "Unknown error! No calculator!" : "Calculator not found!");
+}
+
+void TFormMain::AdvancedEditorClick() {
+  if (running_) return;
+  Scheme& scheme = bench_.scheme();
+  scheme.Marked.Clear();
+  const bool entering = bench_.ModeWord != "AdvRed";
+  if (entering) {
+    previousMode_ = QString::fromStdString(bench_.ModeWord);
+    if (bench_.ModeWord == "Run") bench_.EditCommand();
+    bench_.ModeWord = "AdvRed";
+  } else {
+    bench_.ModeWord = previousMode_ == "Bank" || previousMode_.isEmpty() || previousMode_ == "Run"
+                          ? "Edit"
+                          : previousMode_.toStdString();
+  }
+  for (const char* name : {"Edit1", "Bank1", "Run2", "Solve1"}) action(name)->setEnabled(!entering);
+  for (const char* name : {"Editbtn", "BankBtn", "Runbtn", "SolveBtn"})
+    ButtonAction(name)->setEnabled(!entering);
+  UpdateModePanel();
+  RedrawAll();
+}
+
+void TFormMain::ParametrsClick() {
+  gridForm_->Refill();
+  RefillBlockList();
+  gridForm_->show();
+  gridForm_->raise();
+}
+
+void TFormMain::Path1Click() {
+  if (!pathForm_) pathForm_ = new TPathForm(config_, this);
+  pathForm_->Load();
+  pathForm_->exec();
+}
+
+void TFormMain::Descriptions1Click() {
+  if (bench_.scheme().BlockCount() == 0) return;
+  Run2Click();
+  if (!discrip_) {
+    discrip_ = new TDiscrip(bench_, this);
+    connect(discrip_, &TDiscrip::applied, this, [this] {
+      action("Explanations1")->setChecked(discrip_->ShowDescriptions());
+      action("BlockNames1")->setChecked(discrip_->ShowNames());
+      editor_.Saved = false;
+      RedrawAll();
+    });
+  }
+  discrip_->Rebuild();
+  discrip_->show();
+  discrip_->raise();
+}
+
+void TFormMain::LoadTestScheme(int code) {
+  const QString name = TestSchemeFor(code);
+  if (name.isEmpty()) return;
+  const QString path = QString::fromStdString(config_.TestsFolder) + "/" + name;
+  if (!QFileInfo::exists(path)) {
+    host_.ShowError("Файл не найден !");
+    return;
+  }
+  const auto answer = QMessageBox::question(
+      this, QString::fromUtf8("Сообщение"),
+      QString::fromUtf8("  Внимание! При загрузке тестовой схемы\nтекущая схема будет утеряна.   "
+                        "Продолжить?"),
+      QMessageBox::Ok | QMessageBox::Cancel);
+  if (answer != QMessageBox::Ok) return;
+  bench_.EditCommand();
+  if (!OpenScheme(path)) return;
+  lastTestScheme_ = name;
+  setWindowTitle("VELTAN For Windows : Test scheme.");
+  ShowStatusText("Test scheme loaded.");
+}
+
+void TFormMain::ShowTestDescription() {
+  ShowTestSchemeDescription(this, QString::fromStdString(config_.TestsFolder), lastTestScheme_,
+                            language_ == Language::Romanian, host_);
+}
+
+void TFormMain::ShowHelp(const QString& page, const QString& anchor) {
+  if (!help_) help_ = new HelpViewer(this);
+  help_->SetLanguage(language_ == Language::Russian    ? "ru"
+                     : language_ == Language::Romanian ? "ro"
+                                                       : "en");
+  help_->ShowPage(page, anchor);
+  help_->show();
+  help_->raise();
+}
+
+void TFormMain::OpenFromCommandLine(const QStringList& arguments) {
+  if (arguments.isEmpty()) return;
+  const QString name = arguments.join(' ');
+  const QString extension = QFileInfo(name).suffix().toUpper();
+  if (extension != "SHM" && extension != "SHT") return;
+  bench_.ModeWord = "File";
+  try {
+    auto scheme = ReadSchemeFile(name.toStdString());
+    bench_.ModeWord = "Edit";
+    if (!OpenScheme(name)) return;
+    ShowStatusText("Opened.");
+  } catch (const SchemeFileError& error) {
+    bench_.ModeWord = "Edit";
+    host_.ShowError(std::string(error.what()) + ", try again.");
+  }
+  UpdateModePanel();
+}
+
+}  // namespace veltan

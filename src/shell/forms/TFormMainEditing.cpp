@@ -1,0 +1,407 @@
+// The main window's editing: keys into the dispatchers, the mouse, the advanced editor, block
+// files and the bank.
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
+#include <QScrollBar>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTime>
+#include <QToolBar>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include "blocks/RecordingBlocks.h"
+#include "graphs/forms/TFormGraphPg.h"
+#include "platform/Folders.h"
+#include "scheme/AtomicFile.h"
+#include "scheme/Catalogue.h"
+#include "scheme/SchemeCompiler.h"
+#include "scheme/SchemeFile.h"
+#include "scheme/forms/TGMenu21Form.h"
+#include "scheme/forms/TGridForm.h"
+#include "shell/forms/HelpViewer.h"
+#include "shell/forms/ProgressStrip.h"
+#include "shell/forms/SchemePrint.h"
+#include "shell/forms/SchemeView.h"
+#include "shell/forms/TDiscrip.h"
+#include "shell/forms/TFormMain.h"
+#include "shell/forms/TPathForm.h"
+#include "shell/forms/TestSchemes.h"
+
+namespace veltan {
+
+// --- keys -------------------------------------------------------------------------------------
+
+void TFormMain::keyPressEvent(QKeyEvent* event) { FormKeyDown(event); }
+
+void TFormMain::FormKeyDown(QKeyEvent* event) {
+  const bool ctrl = event->modifiers() & Qt::ControlModifier;
+  const bool shift = event->modifiers() & Qt::ShiftModifier;
+  int code = 0;
+  switch (event->key()) {
+    case Qt::Key_NumLock:
+      numLock_ = !numLock_;
+      break;
+    case Qt::Key_ScrollLock:
+      scrollLock_ = !scrollLock_;
+      break;
+    case Qt::Key_Left:
+      code = ctrl ? LegacyKey::CtrlLeft : LegacyKey::Left;
+      break;
+    case Qt::Key_Right:
+      code = ctrl ? LegacyKey::CtrlRight : LegacyKey::Right;
+      break;
+    case Qt::Key_Up:
+      code = ctrl ? LegacyKey::CtrlUp : LegacyKey::Up;
+      break;
+    case Qt::Key_Down:
+      code = ctrl ? LegacyKey::CtrlDown : LegacyKey::Down;
+      break;
+    case Qt::Key_PageUp:
+      code = LegacyKey::PgUp;
+      break;
+    case Qt::Key_PageDown:
+      code = LegacyKey::PgDn;
+      break;
+    case Qt::Key_Home:
+      code = LegacyKey::Home;
+      break;
+    case Qt::Key_End:
+      code = LegacyKey::End;
+      break;
+    case Qt::Key_Space:
+      code = LegacyKey::Space;
+      break;
+    case Qt::Key_Escape:
+      code = LegacyKey::Esc;
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      code = LegacyKey::Enter;
+      break;
+    case Qt::Key_Tab:
+      code = 9;
+      break;
+    default:
+      break;
+  }
+  LockPanel_->setText(QString("%1 %2").arg(numLock_ ? "NUM" : "   ", scrollLock_ ? "SCRL" : ""));
+  if (code == 0) return;
+  if (running_) {
+    if (code == LegacyKey::Esc) escapePending_ = true;
+    return;
+  }
+  const std::string& mode = bench_.ModeWord;
+  if (code == 9) {  // Tab: into the bank, and between its two parts
+    if (mode == "Edit") {
+      bench_.ModeWord = "Bank";
+      bankSelectionBig_ = true;
+      ShowBank(true);
+      if (bigBank_->Selected() < 22) bigBank_->SetSelected(22);
+    } else if (mode == "Bank") {
+      if (bankSelectionBig_) {
+        bankSelectionBig_ = false;
+        if (smallBank_->Selected() < 0) smallBank_->SetSelected(0);
+      } else {
+        bench_.ModeWord = "Edit";
+      }
+    }
+    UpdateModePanel();
+    return;
+  }
+  if (mode == "Bank") {
+    BankKey(code);
+    return;
+  }
+  const VisibleArea view = Visible();
+  if (mode == "Run") {
+    if (code == LegacyKey::Enter) {
+      ChangeParameters1Click();
+      return;
+    }
+    editor_.MoveCursor(code, view);
+    ScrollToCursor();
+    return;
+  }
+  if (mode != "Edit" && mode != "AdvRed") return;
+  const bool drawing = shift && (code == LegacyKey::Left || code == LegacyKey::Right ||
+                                 code == LegacyKey::Up || code == LegacyKey::Down);
+  // A snapshot before each placement and at the start of each line stroke.
+  if (code == LegacyKey::Enter || (drawing && !lineStroke_)) undo_.Save(bench_);
+  lineStroke_ = drawing;
+  KeyFlags flags;
+  flags.shift = shift;
+  flags.numLock = numLock_;
+  flags.scrollLock = scrollLock_;
+  if (editor_.Step(code, flags, view)) UpdateUndoButtons();
+  ScrollToCursor();
+}
+
+void TFormMain::BankKey(int key) {
+  BankView* bank = bankSelectionBig_ ? bigBank_ : smallBank_;
+  int code = bank->Selected();
+  const int first = bankSelectionBig_ ? 22 : 0, last = bankSelectionBig_ ? 147 : 21;
+  const int perRow = bankSelectionBig_ ? 3 : 9;
+  if (code < first) code = first;
+  if (key == LegacyKey::Left) code -= 1;
+  if (key == LegacyKey::Right) code += 1;
+  if (key == LegacyKey::Up) code -= perRow;
+  if (key == LegacyKey::Down) code += perRow;
+  code = std::clamp(code, first, last);
+  bank->SetSelected(code);
+  if (bankSelectionBig_) bigBankScroll_->ensureVisible(100, ((code - 22) / 3) * 40 + 30, 10, 40);
+  BankHovered(code);
+  if (key == LegacyKey::Enter || key == LegacyKey::Space) BankPicked(code);
+}
+
+// --- mouse ------------------------------------------------------------------------------------
+
+void TFormMain::CellPressed(int column, int row, Qt::MouseButton button,
+                            Qt::KeyboardModifiers modifiers) {
+  if (running_) return;
+  Scheme& scheme = bench_.scheme();
+  if (bench_.ModeWord == "AdvRed") {
+    if (button == Qt::RightButton) {
+      AdvancedPopup(QCursor::pos());
+      return;
+    }
+    dragStart_ = QPoint(column, row);
+    draggingRegion_ = scheme.Marked.Contains(column, row);
+    selecting_ = !draggingRegion_;
+    scheme.Cursor = {static_cast<std::uint8_t>(std::clamp(column, 1, 88)),
+                     static_cast<std::uint8_t>(std::clamp(row, 1, 88))};
+    ScrollToCursor();
+    return;
+  }
+  if (bench_.ModeWord != "Edit" && bench_.ModeWord != "Run") return;
+  if (button == Qt::RightButton && (modifiers & Qt::ShiftModifier)) {
+    editor_.PickAt(column, row);
+    return;
+  }
+  if (bench_.ModeWord == "Edit" && (modifiers & Qt::ControlModifier)) {
+    if (button == Qt::LeftButton) editor_.PlaceHeldAt(column, row);
+    if (button == Qt::RightButton) editor_.EraseAt(column, row);
+    UpdateUndoButtons();
+    return;
+  }
+  if (button == Qt::RightButton) {
+    if (const BlockObject* block = scheme.BlockAt(column, row)) {
+      BankHelp(block->Code, QCursor::pos());
+      return;
+    }
+  }
+  scheme.Cursor = {static_cast<std::uint8_t>(std::clamp(column, 1, 88)),
+                   static_cast<std::uint8_t>(std::clamp(row, 1, 88))};
+  ScrollToCursor();
+}
+
+void TFormMain::CellDoubleClicked(int column, int row) {
+  if (running_ || bench_.ModeWord != "Edit") return;
+  editor_.PlaceHeldAt(column, row);
+  UpdateUndoButtons();
+}
+
+void TFormMain::MouseDragged(QPoint pixel, Qt::MouseButtons buttons, Qt::KeyboardModifiers) {
+  if (!(buttons & Qt::LeftButton) || running_) return;
+  const QPoint cell = schemeView_->CellAt(pixel);
+  Scheme& scheme = bench_.scheme();
+  if (bench_.ModeWord == "AdvRed") {
+    if (selecting_) {
+      const QRect cells = QRect(dragStart_, cell).normalized();
+      schemeView_->SetOverlay(QRect(cells.left() * CellWidth, cells.top() * CellHeight,
+                                    cells.width() * CellWidth - 1, cells.height() * CellHeight - 1),
+                              {});
+    } else if (draggingRegion_) {
+      // Outlines of the region's blocks and cells follow the mouse.
+      const QPoint offset = cell - dragStart_;
+      std::vector<QRect> outlines;
+      const auto& m = scheme.Marked;
+      for (int c = m.MarkLeft; c <= m.MarkRight; ++c)
+        for (int r = m.MarkTop; r <= m.MarkBottom; ++r) {
+          const int code = scheme.Cell(c, r);
+          if (code == 0) continue;
+          const BlockObject* block = code > 21 ? scheme.BlockAt(c, r) : nullptr;
+          if (block && (block->Column != c || block->Row != r)) continue;
+          const int w = block ? 62 : 21, h = block ? 32 : 11;
+          outlines.emplace_back((c + offset.x()) * CellWidth, (r + offset.y()) * CellHeight, w, h);
+        }
+      schemeView_->SetOverlay(QRect(), outlines);
+    }
+    return;
+  }
+  if (bench_.ModeWord == "Edit" || bench_.ModeWord == "Run") {
+    scheme.Cursor = {static_cast<std::uint8_t>(std::clamp(cell.x(), 1, 88)),
+                     static_cast<std::uint8_t>(std::clamp(cell.y(), 1, 88))};
+    ScrollToCursor();
+  }
+}
+
+void TFormMain::MouseReleased(QPoint pixel, Qt::MouseButton button) {
+  if (bench_.ModeWord != "AdvRed" || button != Qt::LeftButton) return;
+  const QPoint cell = schemeView_->CellAt(pixel);
+  Scheme& scheme = bench_.scheme();
+  if (selecting_) {
+    selecting_ = false;
+    const QRect cells = QRect(dragStart_, cell).normalized();
+    scheme.Marked.MarkLeft = static_cast<std::uint8_t>(cells.left());
+    scheme.Marked.MarkTop = static_cast<std::uint8_t>(cells.top());
+    scheme.Marked.MarkRight = static_cast<std::uint8_t>(cells.right());
+    scheme.Marked.MarkBottom = static_cast<std::uint8_t>(cells.bottom());
+    schemeView_->SetOverlay(QRect(), {});
+    RedrawAll();
+    return;
+  }
+  if (draggingRegion_) {
+    draggingRegion_ = false;
+    schemeView_->SetOverlay(QRect(), {});
+    if (cell == dragStart_) return;
+    const QPoint offset = cell - dragStart_;
+    QMenu menu(this);
+    QAction* copy = menu.addAction(tr("Copy"));
+    QAction* move = menu.addAction(tr("Move"));
+    menu.addAction(tr("Cancel"));
+    QAction* chosen = menu.exec(QCursor::pos());
+    if (chosen != copy && chosen != move) return;
+    scheme.Cursor = {
+        static_cast<std::uint8_t>(std::clamp(scheme.Marked.MarkLeft + offset.x(), 1, 88)),
+        static_cast<std::uint8_t>(std::clamp(scheme.Marked.MarkTop + offset.y(), 1, 88))};
+    undo_.Save(bench_);
+    editor_.Command(chosen == copy ? kCopyRegion : kMoveRegion);
+    RedrawAll();
+    ScrollToCursor();
+    UpdateUndoButtons();
+  }
+}
+
+void TFormMain::AdvancedPopup(QPoint where) {
+  QMenu menu(this);
+  Scheme& scheme = bench_.scheme();
+  const std::string clipboard = undo_.Folder() + "/~VelTmpC.tmp";
+  QAction* cut = menu.addAction(tr("Cut"));
+  QAction* copy = menu.addAction(tr("Copy"));
+  QAction* paste = menu.addAction(tr("Paste"));
+  QAction* remove = menu.addAction(tr("Delete"));
+  menu.addSeparator();
+  QAction* write = menu.addAction(tr("Write to file..."));
+  QAction* read = menu.addAction(tr("Read from file..."));
+  menu.addSeparator();
+  QAction* clear = menu.addAction(tr("Clear screen"));
+  QAction* chosen = menu.exec(where);
+  if (!chosen) return;
+  try {
+    if (chosen == cut || chosen == copy) {
+      if (scheme.Marked.Empty()) return;
+      WriteFileAtomically(clipboard, BlockFileBytes(scheme, scheme.Marked));
+      if (chosen == cut) {
+        undo_.Save(bench_);
+        editor_.Command(kDeleteRegion);
+      }
+    } else if (chosen == paste) {
+      const auto bytes = ReadWholeFile(clipboard, 1 << 20);
+      if (!bytes) return;
+      undo_.Save(bench_);
+      PasteBlockBytes(*bytes, scheme);
+      editor_.Saved = false;
+    } else if (chosen == remove) {
+      editor_.Command(kDeleteRegion);
+    } else if (chosen == write) {
+      WriteBlockFile();
+    } else if (chosen == read) {
+      ReadBlockFile();
+    } else if (chosen == clear) {
+      undo_.Save(bench_);
+      for (int c = 0; c < kGridSize; ++c)
+        for (int r = 0; r < kGridSize; ++r)
+          if (scheme.Cell(c, r)) scheme.PlaceElement(c, r, 0);
+      editor_.Saved = false;
+    }
+  } catch (const std::exception& error) {
+    host_.ShowError(error.what());
+  }
+  RedrawAll();
+  UpdateUndoButtons();
+}
+
+void TFormMain::WriteBlockFile() {
+  Scheme& scheme = bench_.scheme();
+  if (scheme.Marked.Empty()) return;
+  const QString path = QFileDialog::getSaveFileName(this, tr("Write Block To..."),
+                                                    QString::fromStdString(config_.SchemesFolder));
+  if (path.isEmpty()) return;
+  try {
+    WriteFileAtomically(path.toStdString(), BlockFileBytes(scheme, scheme.Marked));
+    ShowStatusText("Saved.");
+  } catch (const std::exception& error) {
+    host_.ShowError(std::string(error.what()) + ", try again.");
+  }
+}
+
+void TFormMain::ReadBlockFile() {
+  const QString path = QFileDialog::getOpenFileName(this, tr("Read block from ..."),
+                                                    QString::fromStdString(config_.SchemesFolder));
+  if (path.isEmpty()) return;
+  const auto bytes = ReadWholeFile(path.toStdString(), 1 << 20);
+  try {
+    if (!bytes) throw SchemeFileError("cannot read");
+    undo_.Save(bench_);
+    PasteBlockBytes(*bytes, bench_.scheme());
+    editor_.Saved = false;
+    ShowStatusText("Opened.");
+  } catch (const SchemeFileError& error) {
+    host_.ShowError(OpenErrorMessage(path.toStdString(), error));
+  }
+  RedrawAll();
+  UpdateUndoButtons();
+}
+
+// --- bank -------------------------------------------------------------------------------------
+
+void TFormMain::ShowBank(bool shown) { bankPanel_->setVisible(shown); }
+
+void TFormMain::BankPicked(int code) {
+  editor_.PickFromBank(static_cast<std::uint8_t>(code));
+  (code >= 22 ? smallBank_ : bigBank_)->SetSelected(-1);
+  if (bench_.ModeWord == "Bank") {
+    bench_.ModeWord = "Edit";
+    UpdateModePanel();
+  }
+  BankHovered(code);
+  schemeView_->setFocus();
+}
+
+void TFormMain::BankHovered(int code) {
+  InfoPanel_->setText(QString::fromUtf8(" Блок : ") +
+                      QString::fromStdString(BlockName(code, BlockNameLanguageOf(language_))));
+  InfoPanel_->setStyleSheet("font-weight: bold; font-size: 12pt; color: #008B8B;");
+}
+
+void TFormMain::BankHelp(int code, QPoint where) {
+  QMenu menu(this);
+  QAction* name =
+      menu.addAction(QString::fromStdString(BlockName(code, BlockNameLanguageOf(language_))));
+  QAction* test = menu.addAction(QString::fromUtf8("&Загрузить тестовую схему"));
+  test->setEnabled(!TestSchemeFor(code).isEmpty());
+  QAction* description = menu.addAction(QString::fromUtf8("&Описание"));
+  QAction* about = menu.addAction("&About Help");
+  QAction* chosen = menu.exec(where);
+  if (chosen == name || chosen == about)
+    ShowHelp("blocks.html", QString("code%1").arg(code));
+  else if (chosen == test)
+    LoadTestScheme(code);
+  else if (chosen == description)
+    ShowTestDescription();
+}
+
+}  // namespace veltan
