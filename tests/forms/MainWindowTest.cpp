@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "blocks/RecordingBlocks.h"
+#include "graphs/forms/TFormGraphPg.h"
 #include "scheme/SchemeFile.h"
 #include "scheme/forms/TGMenu21Form.h"
 #include "scheme/forms/TGridForm.h"
@@ -30,6 +31,7 @@ class ModalAnswerer : public QObject {
   }
   QStringList messages;
   QList<QStringList> answers;
+  int viewings = 0;
 
  private:
   void Answer() {
@@ -39,6 +41,13 @@ class ModalAnswerer : public QObject {
       messages << box->text();
       box->accept();
       box->done(QMessageBox::Ok);
+      return;
+    }
+    if (auto* viewer = qobject_cast<TFormGraphPg*>(modal)) {
+      if (viewer->IsViewing()) {
+        ++viewings;
+        QTest::keyClick(viewer, Qt::Key_Escape);
+      }
       return;
     }
     if (auto* dialog = qobject_cast<TGMenu21Form*>(modal)) {
@@ -168,6 +177,12 @@ class MainWindowTest : public QObject {
     QVERIFY(std::fabs(values[499].ToDouble() - 0.5) < 1e-3);
     QVERIFY(values[20].ToDouble() > 0.15 && values[20].ToDouble() < 0.45);
     Screenshot(window_.get(), "main-window-solved");
+
+    // Enter on the recorder in the Run regime shows its curves in the graph viewer.
+    MoveCursorTo(19, 6);
+    Keys(View(), Qt::Key_Return);
+    QCOMPARE(answerer_->viewings, 1);
+    QCOMPARE(QString::fromStdString(window_->bench().ModeWord), QString("Run"));
   }
 
   void compileErrorMarksTheFaultyCells() {
