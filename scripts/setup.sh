@@ -1,8 +1,8 @@
 # Shared set-up of run.sh and test.sh: Debian packages and the CMake build.
 
 VELTAN_PACKAGES=(cmake ninja-build g++ libgtest-dev libbenchmark-dev
-  qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libqt6svg6-dev
-  libqt6serialport6-dev xvfb xauth fonts-dejavu-core)
+  qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-svg-dev
+  qt6-serialport-dev xvfb xauth fonts-dejavu-core)
 
 veltan_install_packages() {
   local missing=()
