@@ -185,6 +185,7 @@ void PasteBlockBytes(const std::vector<std::uint8_t>& bytes, Scheme& scheme) {
     const int code = bytes[pos++];
     if (column > kGridSize || row < 1 || row > kGridSize || code > kMaxCode)
       throw SchemeFileError("damaged cell record");
+    if (code > 16 && !IsBlockModelBuilt(code)) throw UnsupportedBlockError(code);
     scratch[(column - 1) * kGridSize + row - 1] = static_cast<std::uint8_t>(code);
     columns = std::max(columns, column);
     rows = std::max(rows, row);

@@ -1,5 +1,7 @@
 #include "shell/Editor.h"
 
+#include "blocks/BlockFactory.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -386,10 +388,12 @@ void Editor::EraseAt(int column, int row) {
 
 void Editor::PickAt(int column, int row) { HeldElement = bench_.scheme().Cell(column, row); }
 
-void Editor::PickFromBank(std::uint8_t code) {
-  if (code > kMaxCode) return;
+bool Editor::PickFromBank(std::uint8_t code) {
+  // A block whose model is not built yet would make a scheme file that cannot be read back.
+  if (code > kMaxCode || (code > 16 && !IsBlockModelBuilt(code))) return false;
   HeldElement = code;
   Saved = false;
+  return true;
 }
 
 }  // namespace veltan

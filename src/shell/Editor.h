@@ -74,7 +74,7 @@ class Editor {
   void PlaceHeldAt(int column, int row);  // Ctrl + left button, double click: snapshot, place
   void EraseAt(int column, int row);      // Ctrl + right button: snapshot, erase
   void PickAt(int column, int row);       // Shift + right button: held := cell code
-  void PickFromBank(std::uint8_t code);   // a bank pick
+  bool PickFromBank(std::uint8_t code);   // a bank pick; false for a block not built yet
 
   int LastKey() const { return lastKey_; }
   int PreviousKey() const { return previousKey_; }

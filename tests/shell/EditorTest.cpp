@@ -424,6 +424,16 @@ TEST_F(EditorTest, DeleteErasesTheRegionAfterASnapshot) {
 
 // ---- Mouse ----
 
+// A block whose model is not built yet cannot be taken from the bank: a scheme holding it could
+// be saved but never read back.
+TEST_F(EditorTest, BankRefusesBlocksNotBuiltYet) {
+  editor_.HeldElement = 22;
+  EXPECT_FALSE(editor_.PickFromBank(66));
+  EXPECT_EQ(editor_.HeldElement, 22);
+  EXPECT_TRUE(editor_.PickFromBank(5));
+  EXPECT_TRUE(editor_.PickFromBank(62));
+}
+
 TEST_F(EditorTest, MouseActions) {
   editor_.PickFromBank(22);
   EXPECT_EQ(editor_.HeldElement, 22);

@@ -371,7 +371,11 @@ void TFormMain::ReadBlockFile() {
 void TFormMain::ShowBank(bool shown) { bankPanel_->setVisible(shown); }
 
 void TFormMain::BankPicked(int code) {
-  editor_.PickFromBank(static_cast<std::uint8_t>(code));
+  if (!editor_.PickFromBank(static_cast<std::uint8_t>(code))) {
+    ShowStatusText(QString::fromStdString(BlockName(code, BlockNameLanguageOf(language_))) + ": " +
+                   tr("not available in this version."));
+    return;
+  }
   (code >= 22 ? smallBank_ : bigBank_)->SetSelected(-1);
   if (bench_.ModeWord == "Bank") {
     bench_.ModeWord = "Edit";
