@@ -15,6 +15,7 @@
 #include "scheme/Parameters.h"
 #include "scheme/Scheme.h"
 #include "scheme/SchemeFile.h"
+#include "support/CliRunner.h"
 
 namespace veltan {
 namespace {
@@ -27,29 +28,12 @@ constexpr std::uint8_t kArrowRight = 1, kArrowUp = 3, kHorizontal = 5, kVertical
 
 const std::string kExample = std::string(VELTAN_DATA_DIR) + "/examples/closed-loop.shm";
 
-struct Result {
-  int status = -1;
-  std::string out;  // standard output: the transcript and the command's own lines
-  std::string err;
-};
-
-std::string Quote(const std::string& s) {
-  std::string quoted = "'";
-  for (char c : s) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using testing::CliFolderTest;
+using testing::CliResult;
+using testing::Quote;
+using testing::ReadText;
+using testing::SplitLines;
+using Result = CliResult;
 
 std::string Number(double value) {
   char buffer[64];
@@ -57,38 +41,8 @@ std::string Number(double value) {
   return buffer;
 }
 
-class CliTest : public ::testing::Test {
+class CliTest : public CliFolderTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/veltan-cli-test-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-
-  fs::path Path(const std::string& name) const { return folder_ / name; }
-
-  // Runs veltan-cli with the program folder inside the test's folder.
-  Result Cli(const std::vector<std::string>& args) const {
-    std::string command =
-        "VELTAN_PROGRAM_DIR=" + Quote(Path("program").string()) + " " + Quote(VELTAN_CLI);
-    for (const auto& arg : args) command += " " + Quote(arg);
-    command += " 2>" + Quote(Path("stderr.txt").string());
-    fs::create_directories(Path("program"));
-    Result result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.out.append(buffer, n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.err = ReadText(Path("stderr.txt"));
-    return result;
-  }
-
   static void Put(Scheme& scheme, int column, int row, std::uint8_t code) {
     ASSERT_EQ(PlaceResult::Placed, scheme.PlaceElement(column, row, code))
         << int(code) << " at " << column << "," << row;
@@ -156,7 +110,6 @@ class CliTest : public ::testing::Test {
   }
 
  private:
-  fs::path folder_;
 };
 
 // --- info and resave ----------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "graphs/PointFile.h"
 #include "scheme/Scheme.h"
 #include "scheme/SchemeFile.h"
+#include "support/CliRunner.h"
 
 namespace veltan {
 namespace {
@@ -25,32 +26,12 @@ namespace fs = std::filesystem;
 const std::string kExample = std::string(VELTAN_DATA_DIR) + "/examples/closed-loop.shm";
 constexpr std::uint8_t kArrowRight = 1;
 
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Quote(const std::string& s) {
-  std::string quoted = "'";
-  for (char c : s) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
+using testing::CliFolderTest;
+using testing::CliResult;
+using testing::Quote;
+using testing::ReadText;
+using testing::SplitLines;
+using Result = CliResult;
 
 size_t Count(const std::string& text, const std::string& what) {
   size_t n = 0;
@@ -65,35 +46,9 @@ std::set<std::string> Listing(const fs::path& folder) {
   return names;
 }
 
-class GraphCommandsTest : public ::testing::Test {
+class GraphCommandsTest : public CliFolderTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/veltan-graph-cli-test-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-
-  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
-
-  Result Cli(const std::vector<std::string>& args) const {
-    std::string command = "VELTAN_PROGRAM_DIR=" + Quote(Path("program")) + " " + Quote(VELTAN_CLI);
-    for (const auto& arg : args) command += " " + Quote(arg);
-    command += " 2>" + Quote(Path("stderr.txt"));
-    fs::create_directories(Path("program"));
-    Result result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.out.append(buffer, n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.err = ReadText(Path("stderr.txt"));
-    return result;
-  }
+  std::string Path(const std::string& name) const { return CliFolderTest::Path(name).string(); }
 
   // Three rows, each a source feeding one recorder; blocks are numbered by column, then row:
   // phase plane 4, plotter 5, time characteristics 6.
@@ -110,9 +65,6 @@ class GraphCommandsTest : public ::testing::Test {
     WriteSchemeFile(scheme, path);
     return path;
   }
-
- private:
-  fs::path folder_;
 };
 
 // The viewer shows R - 1 of the R + 1 recorded entries; the point file holds them exactly.
