@@ -222,7 +222,9 @@ RunOutcome TransientRun::VariableStepRun() {
     for (int i = 0; i < states; ++i) x[offsets_[b] + i] = stateful_[b]->Output;
   }
   state_.RunAborted = false;
-  run.k = 1;
+  // Output point m lies at t = m H and is recorded at index m with the time h k = m H: counting
+  // from 0 keeps every value at its own time (counting from 1 would plot each one H late).
+  run.k = 0;
   int result;
   try {
     result = Integrate(x, T, H, hmin, settings_.Accuracy);

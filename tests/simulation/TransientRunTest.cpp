@@ -322,11 +322,14 @@ TEST_F(TransientRunTest, VariableStepFollowsTheExactSolutionAtItsOutputPoints) {
   EXPECT_EQ(214, run.N);
   const double H = 10.0 / 213;
   EXPECT_NEAR(H, bench.settings().StepSize.ToDouble(), 1e-12);
-  // Entry m holds the value computed at output point m, time (m - 1) H.
+  // Entry m holds the value computed at output point m and its own time m H.
   const auto& values = Recorder(blocks[2]).Values(0);
+  const auto& times = Recorder(blocks[2]).Times(0);
   ASSERT_EQ(215u, values.size());
-  for (int m = 1; m <= 214; ++m)
-    EXPECT_NEAR(1 - std::exp(-(m - 1) * H), values[m].ToDouble(), 2e-3) << m;
+  for (int m = 0; m <= 213; ++m) {
+    EXPECT_NEAR(m * H, times[m].ToDouble(), 1e-9) << m;
+    EXPECT_NEAR(1 - std::exp(-m * H), values[m].ToDouble(), 2e-3) << m;
+  }
   EXPECT_TRUE(PictureDrawn(host));
   EXPECT_EQ(1u, OpenGraphs(blocks[2]).size());
 }
