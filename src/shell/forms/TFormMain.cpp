@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QProcess>
 #include <QScrollBar>
 #include <QSettings>
@@ -169,6 +171,7 @@ void TFormMain::CreateActions() {
   command("Move1", QKeySequence(), kMoveRegion);
   command("Delete1", QKeySequence(Qt::Key_Delete), kDeleteRegion);
   Add("ReadBlock1", nullptr, QKeySequence(), &TFormMain::ReadBlockFile);
+  Add("Zoom1", nullptr, QKeySequence("Ctrl+M"), &TFormMain::ZoomMapClick);
   Add("WriteBlock1", nullptr, QKeySequence(), &TFormMain::WriteBlockFile);
 }
 
@@ -244,6 +247,7 @@ void TFormMain::CreateMenus() {
   action("BlockNames1")->setChecked(true);
   action("TimeOfProgress1")->setChecked(true);
   action("Hints1")->setChecked(true);
+  connect(action("Hints1"), &QAction::toggled, this, [this] { RetranslateUi(); });
   connect(action("AutoArrows1"), &QAction::toggled, this,
           [this](bool on) { editor_.AutomaticArrows = on; });
   for (const char* name : {"Explanations1", "BlockNames1"})
@@ -477,7 +481,7 @@ void TFormMain::RetranslateUi() {
     // The button's action: the menu item it stands for, or its own.
     QAction* a = ButtonAction(name);
     a->setIconText(texts.first);
-    a->setToolTip(texts.second);
+    a->setToolTip(action("Hints1")->isChecked() ? texts.second : QString());
   }
   UpdateTitle();
   UpdateModePanel();
@@ -573,8 +577,25 @@ VisibleArea TFormMain::Visible() const {
 void TFormMain::ScrollToCursor() {
   const auto& cursor = bench_.scheme().Cursor;
   schemeView_->SetCursorCell(cursor.column, cursor.row);
-  schemeScroll_->ensureVisible(cursor.column * CellWidth + 31, cursor.row * CellHeight + 16, 40,
-                               25);
+  const int x = cursor.column * CellWidth + 31, y = cursor.row * CellHeight + 16;
+  if (action("CentreElement1")->isChecked())
+    schemeScroll_->ensureVisible(x, y, schemeScroll_->viewport()->width() / 2,
+                                 schemeScroll_->viewport()->height() / 2);
+  else
+    schemeScroll_->ensureVisible(x, y, 40, 25);
+}
+
+void TFormMain::ZoomMapClick() {
+  // The whole drawing scaled into one window: a map of the scheme.
+  QDialog map(this);
+  map.setWindowTitle(QString::fromUtf8("Хочешь в Масштабе? Смотри карту! ..:_Title"));
+  auto* picture = new QLabel;
+  const QImage& drawing = schemeView_->Image();
+  picture->setPixmap(QPixmap::fromImage(
+      drawing.scaled(drawing.size() / 2, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+  auto* layout = new QVBoxLayout(&map);
+  layout->addWidget(picture);
+  map.exec();
 }
 
 // --- host window ------------------------------------------------------------------------------

@@ -84,6 +84,8 @@ class TFormMain final : public QMainWindow, public HostWindow, public SchemeList
   void Calculator1Click();
   void AdvancedEditorClick();
   void ParametrsClick();
+  // Ctrl+M: the whole scheme at half size.
+  void ZoomMapClick();
   void Path1Click();
   void Descriptions1Click();
   void LoadTestScheme(int code);
