@@ -210,6 +210,7 @@ TEXTS = {
     "The scheme is empty: nothing to print.": ("Схема пуста: печатать нечего.",
                                                "Schema este goală: nimic de tipărit."),
     "Title": ("Заголовок", "Titlu"),
+    "Time": ("Время", "Timp"),
     "Top left": ("Вверху слева", "Sus în stânga"),
     "Top right": ("Вверху справа ", "Sus în dreapta"),
     "Type a number, or Auto for a limit.": ("Введите число или Auto для предела.",

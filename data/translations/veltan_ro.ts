@@ -68,29 +68,6 @@
     </message>
 </context>
 <context>
-    <name>veltan::Printing</name>
-    <message>
-        <source>Progress</source>
-        <translation>Progres</translation>
-    </message>
-    <message>
-        <source>Print to a PDF file</source>
-        <translation>Tipărire într-un fișier PDF</translation>
-    </message>
-    <message>
-        <source>PDF files (*.pdf)</source>
-        <translation>Fișiere PDF (*.pdf)</translation>
-    </message>
-    <message>
-        <source>Print</source>
-        <translation>Tipărește</translation>
-    </message>
-    <message>
-        <source>The print could not be started: %1</source>
-        <translation>Tipărirea nu a putut începe: %1</translation>
-    </message>
-</context>
-<context>
     <name>veltan::SchemePrint</name>
     <message>
         <source>The scheme is empty: nothing to print.</source>
@@ -305,6 +282,10 @@
     <message>
         <source>&amp;Language</source>
         <translation>&amp;Limba</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Timp</translation>
     </message>
     <message>
         <source>Step: Variable</source>
@@ -615,6 +596,30 @@
         <translation>Panoul timpului real</translation>
     </message>
     <message>
+        <source>scheme (*.shm *.sht);;all files (*)</source>
+        <translation>schemă (*.shm *.sht);;toate fișierele (*)</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Salvează ca</translation>
+    </message>
+    <message>
+        <source>scheme (*.shm)</source>
+        <translation>schemă (*.shm)</translation>
+    </message>
+    <message>
+        <source>Transfer function at block</source>
+        <translation>Funcția de transfer la blocul</translation>
+    </message>
+    <message>
+        <source>The analysis methods are not available in this version.</source>
+        <translation>Metodele de analiză nu sunt disponibile în această versiune.</translation>
+    </message>
+    <message>
+        <source>not available in this version.</source>
+        <translation>nu este disponibil în această versiune.</translation>
+    </message>
+    <message>
         <source>Copy</source>
         <translation>Copiază</translation>
     </message>
@@ -657,30 +662,6 @@
     <message>
         <source>Read block from ...</source>
         <translation>Citește blocul din ...</translation>
-    </message>
-    <message>
-        <source>scheme (*.shm *.sht);;all files (*)</source>
-        <translation>schemă (*.shm *.sht);;toate fișierele (*)</translation>
-    </message>
-    <message>
-        <source>Save As</source>
-        <translation>Salvează ca</translation>
-    </message>
-    <message>
-        <source>scheme (*.shm)</source>
-        <translation>schemă (*.shm)</translation>
-    </message>
-    <message>
-        <source>Transfer function at block</source>
-        <translation>Funcția de transfer la blocul</translation>
-    </message>
-    <message>
-        <source>The analysis methods are not available in this version.</source>
-        <translation>Metodele de analiză nu sunt disponibile în această versiune.</translation>
-    </message>
-    <message>
-        <source>not available in this version.</source>
-        <translation>nu este disponibil în această versiune.</translation>
     </message>
 </context>
 <context>
@@ -872,6 +853,29 @@
     <message>
         <source>No program to open pictures was found. The picture is in %1</source>
         <translation>Nu s-a găsit un program pentru imagini. Imaginea se află în %1</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::Printing</name>
+    <message>
+        <source>Progress</source>
+        <translation>Progres</translation>
+    </message>
+    <message>
+        <source>Print to a PDF file</source>
+        <translation>Tipărire într-un fișier PDF</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>Fișiere PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Tipărește</translation>
+    </message>
+    <message>
+        <source>The print could not be started: %1</source>
+        <translation>Tipărirea nu a putut începe: %1</translation>
     </message>
 </context>
 </TS>

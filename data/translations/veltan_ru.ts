@@ -68,29 +68,6 @@
     </message>
 </context>
 <context>
-    <name>veltan::Printing</name>
-    <message>
-        <source>Progress</source>
-        <translation>Выполнение</translation>
-    </message>
-    <message>
-        <source>Print to a PDF file</source>
-        <translation>Печать в файл PDF</translation>
-    </message>
-    <message>
-        <source>PDF files (*.pdf)</source>
-        <translation>Файлы PDF (*.pdf)</translation>
-    </message>
-    <message>
-        <source>Print</source>
-        <translation>Печать</translation>
-    </message>
-    <message>
-        <source>The print could not be started: %1</source>
-        <translation>Не удалось начать печать: %1</translation>
-    </message>
-</context>
-<context>
     <name>veltan::SchemePrint</name>
     <message>
         <source>The scheme is empty: nothing to print.</source>
@@ -305,6 +282,10 @@
     <message>
         <source>&amp;Language</source>
         <translation>&amp;Язык</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Время</translation>
     </message>
     <message>
         <source>Step: Variable</source>
@@ -615,6 +596,30 @@
         <translation>Панель реального времени</translation>
     </message>
     <message>
+        <source>scheme (*.shm *.sht);;all files (*)</source>
+        <translation>схема (*.shm *.sht);;все файлы (*)</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Сохранить как</translation>
+    </message>
+    <message>
+        <source>scheme (*.shm)</source>
+        <translation>схема (*.shm)</translation>
+    </message>
+    <message>
+        <source>Transfer function at block</source>
+        <translation>Передаточная функция на блоке</translation>
+    </message>
+    <message>
+        <source>The analysis methods are not available in this version.</source>
+        <translation>Методы анализа в этой версии недоступны.</translation>
+    </message>
+    <message>
+        <source>not available in this version.</source>
+        <translation>недоступно в этой версии.</translation>
+    </message>
+    <message>
         <source>Copy</source>
         <translation>Копировать</translation>
     </message>
@@ -657,30 +662,6 @@
     <message>
         <source>Read block from ...</source>
         <translation>Считать блок из ...</translation>
-    </message>
-    <message>
-        <source>scheme (*.shm *.sht);;all files (*)</source>
-        <translation>схема (*.shm *.sht);;все файлы (*)</translation>
-    </message>
-    <message>
-        <source>Save As</source>
-        <translation>Сохранить как</translation>
-    </message>
-    <message>
-        <source>scheme (*.shm)</source>
-        <translation>схема (*.shm)</translation>
-    </message>
-    <message>
-        <source>Transfer function at block</source>
-        <translation>Передаточная функция на блоке</translation>
-    </message>
-    <message>
-        <source>The analysis methods are not available in this version.</source>
-        <translation>Методы анализа в этой версии недоступны.</translation>
-    </message>
-    <message>
-        <source>not available in this version.</source>
-        <translation>недоступно в этой версии.</translation>
     </message>
 </context>
 <context>
@@ -872,6 +853,29 @@
     <message>
         <source>No program to open pictures was found. The picture is in %1</source>
         <translation>Программа для просмотра рисунков не найдена. Рисунок сохранён в %1</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::Printing</name>
+    <message>
+        <source>Progress</source>
+        <translation>Выполнение</translation>
+    </message>
+    <message>
+        <source>Print to a PDF file</source>
+        <translation>Печать в файл PDF</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>Файлы PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Печать</translation>
+    </message>
+    <message>
+        <source>The print could not be started: %1</source>
+        <translation>Не удалось начать печать: %1</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 // implements them with widgets and the scripted host answers from a queue and keeps a transcript.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,13 @@ class RunMonitor {
   virtual void ProcessEvents() = 0;
   // True when Esc is waiting in the keyboard queue (consumes it).
   virtual bool EscapePressed() = 0;
+  // Real-time pacing: whether real time is chosen, and the counter of milliseconds that the
+  // 10 ms timer advances while events are processed.
+  virtual bool RealTimeChosen() const { return false; }
+  virtual std::int32_t RealTimeTicks() const { return 0; }
+  virtual void ResetRealTimeTicks() {}
+  // Processes events, waiting briefly for the next one (the real-time wait and the pause).
+  virtual void WaitForEvents() { ProcessEvents(); }
 };
 
 // Folders the engine writes into.

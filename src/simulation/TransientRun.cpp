@@ -118,6 +118,18 @@ void TransientRun::ShowProgress(Extended t, std::int64_t k) {
   host_.ProcessEvents();
 }
 
+void TransientRun::Pause(std::int32_t k) {
+  // The visualizers show what they hold so far: the steps before k, less the last one.
+  RunContext sofar = state_.context;
+  sofar.N = std::max<std::int32_t>(k - 2, 0);
+  sofar.hasResults = true;
+  Canvas& canvas = host_.SchemeCanvas();
+  for (BlockObject* block : scheme_.Compiled->RunOrder) block->Refresh(canvas, sofar);
+  while (state_.PauseRequested && !state_.StopRequested) host_.WaitForEvents();
+  // Continue keeps the run's own step count, so recording indices stay as they were; Stop ends
+  // the run at the first block of this step.
+}
+
 void TransientRun::FinishRun() {
   const auto& compiled = *scheme_.Compiled;
   host_.ClearProgress();
@@ -140,11 +152,21 @@ RunOutcome TransientRun::ConstantStepLoop() {
   Extended t = run.h;
   state_.RunAborted = false;
   state_.StopRequested = false;
+  state_.PauseRequested = false;
   for (BlockObject* block : order) block->ResetState(run);
   state_.LastPercent = 0;
+  host_.ResetRealTimeTicks();
+  // In real time a step lasts at least one 10 ms tick; the step stays raised after the run.
+  if (host_.RealTimeChosen() && run.h < 0.01L) {
+    settings_.StepSize = 0.01;
+    run.h = settings_.StepSize;
+    run.N = static_cast<std::int32_t>(std::lround(Extended(settings_.EndTime) / run.h));
+    state_.ProgressScale = Extended(host_.ProgressStripWidth()) / run.N;
+  }
 
   bool aborted = false;
   for (std::int32_t k = run.N / 5000; k < run.N && !aborted; ++k) {
+    if (state_.PauseRequested) Pause(k);
     run.k = k;
     for (BlockObject* block : order) {
       try {
@@ -163,6 +185,12 @@ RunOutcome TransientRun::ConstantStepLoop() {
     t += run.h;
     state_.ModelTime = t;
     ShowProgress(t, k);
+    if (host_.RealTimeChosen()) {
+      // Ticks count only while waiting, so the time a step takes to compute adds to h.
+      const long stepMilliseconds = std::lround(run.h * 1000);
+      while (stepMilliseconds > host_.RealTimeTicks()) host_.WaitForEvents();
+      host_.ResetRealTimeTicks();
+    }
   }
 
   if (!aborted) {

@@ -48,6 +48,8 @@ class TransientRun {
   bool RungeKuttaStep(const StateVector& x, const StateVector& k1, Extended h, StateVector& out);
   void ShowProgress(Extended t, std::int64_t k);
   void FinishRun();
+  // Shows the curves so far and waits until Continue or Stop.
+  void Pause(std::int32_t k);
 
   Scheme& scheme_;
   RunSettings& settings_;

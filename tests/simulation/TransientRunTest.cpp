@@ -109,6 +109,72 @@ class TransientRunTest : public ::testing::Test {
   }
 };
 
+// --- real time and pause ------------------------------------------------------------------------
+
+// Each step waits until h worth of 10 ms ticks have passed; a step below one tick is raised to
+// 10 ms and the step count follows.
+TEST_F(TransientRunTest, RealTimePacesEveryStepByTheTickCounter) {
+  struct Case {
+    const char* step;
+    const char* time;
+    double runStep;
+    int steps;
+    int waitsPerStep;
+  };
+  const Case cases[] = {{"0.005", "1", 0.01, 100, 1}, {"0.015", "0.3", 0.015, 20, 2}};
+  for (const auto& c : cases) {
+    ScriptedHost paced;
+    Workbench run(paced);
+    veltan::Chain(run.scheme(), {{33, {1}}, {62, {}}});
+    paced.realTime = true;
+    ASSERT_TRUE(run.RunCommand());
+    paced.QueueAnswer({c.step, c.time});
+    run.SolveCommand();
+    EXPECT_TRUE(paced.Lines("error: ").empty()) << c.step;
+    EXPECT_NEAR(c.runStep, run.settings().StepSize.ToDouble(), 1e-12) << c.step;
+    EXPECT_EQ(c.steps, run.runState().context.N) << c.step;
+    EXPECT_EQ(c.steps * c.waitsPerStep, paced.waits) << c.step;
+  }
+}
+
+TEST_F(TransientRunTest, PauseShowsTheCurvesSoFarThenContinueOrStop) {
+  for (const bool stop : {false, true}) {
+    ScriptedHost paused;
+    Workbench run(paused);
+    const auto blocks = veltan::Chain(run.scheme(), {{37, {}}, {62, {}}});
+    bool pausedOnce = false;
+    size_t callsBeforePause = 0;
+    paused.onProcessEvents = [&] {
+      if (pausedOnce || run.runState().context.k < 40) return;
+      pausedOnce = true;
+      run.runState().PauseRequested = true;
+      callsBeforePause = paused.Recorded().calls.size();
+    };
+    paused.onWait = [&] {
+      if (paused.waits < 3) return;
+      if (stop)
+        run.runState().StopRequested = true;
+      else
+        run.runState().PauseRequested = false;
+    };
+    ASSERT_TRUE(run.RunCommand());
+    paused.QueueAnswer({"0.01", "1"});
+    run.SolveCommand();
+    EXPECT_TRUE(pausedOnce);
+    EXPECT_EQ(3, paused.waits);
+    // The recorder's picture was drawn while paused.
+    EXPECT_GT(paused.Recorded().calls.size(), callsBeforePause);
+    if (stop) {
+      EXPECT_EQ((std::vector<std::string>{"error: Процесс прерван пользователем"}),
+                paused.Lines("error: "));
+    } else {
+      EXPECT_TRUE(paused.Lines("error: ").empty());
+      const auto& values = Recorder(blocks[1]).Values(0);
+      EXPECT_NEAR(0.98, values[98].ToDouble(), 1e-9);  // the ramp went on after the pause
+    }
+  }
+}
+
 // --- constant step ------------------------------------------------------------------------------
 
 TEST_F(TransientRunTest, DefaultRunTakesAThousandStepsOfTheDefaultDialog) {

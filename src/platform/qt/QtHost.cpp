@@ -64,6 +64,12 @@ void QtHost::ProcessEvents() {
   QCoreApplication::processEvents();
   ClearUpperVectorState();
 }
+void QtHost::WaitForEvents() {
+  // The 10 ms timer wakes the wait at the latest.
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  ClearUpperVectorState();
+}
+
 bool QtHost::EscapePressed() {
   // Events are let through at most every 50 ms: the integrator asks at every evaluation.
   if (!escapeClock_.isValid() || escapeClock_.elapsed() >= 50) {

@@ -27,6 +27,9 @@ class HostWindow {
   virtual bool TakeEscape() = 0;
   virtual Canvas& SchemeDrawing() = 0;
   virtual void ShowGraph(const GraphRequest& request) = 0;
+  virtual bool RealTimeChosen() const = 0;
+  virtual std::int32_t RealTimeTicks() const = 0;
+  virtual void ResetRealTimeTicks() = 0;
 };
 
 class QtHost final : public Host {
@@ -51,6 +54,10 @@ class QtHost final : public Host {
   bool TimeOfProgressChecked() const override;
   void ProcessEvents() override;
   bool EscapePressed() override;
+  bool RealTimeChosen() const override { return window_.RealTimeChosen(); }
+  std::int32_t RealTimeTicks() const override { return window_.RealTimeTicks(); }
+  void ResetRealTimeTicks() override { window_.ResetRealTimeTicks(); }
+  void WaitForEvents() override;
   std::string ProgramFolder() const override;
   std::string TempFolder() const override;
   Canvas& SchemeCanvas() override;

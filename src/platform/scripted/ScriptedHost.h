@@ -34,6 +34,11 @@ class ScriptedHost final : public Host {
   // Called at each event-pumping point of a run (tests press Stop here).
   std::function<void()> onProcessEvents;
   int escapeAfterChecks = -1;  // EscapePressed answers true once this many checks have passed
+  bool realTime = false;       // the time mode of the run
+  // Called at each wait of the real-time pacing and of a pause; the simulated 10 ms timer ticks
+  // once per wait.
+  std::function<void()> onWait;
+  int waits = 0;
 
   void ShowError(const std::string& text) override { Emit("error: " + text); }
   void ShowNotice(const std::string& text) override { Emit("notice: " + text); }
@@ -52,6 +57,14 @@ class ScriptedHost final : public Host {
     if (onProcessEvents) onProcessEvents();
   }
   bool EscapePressed() override;
+  bool RealTimeChosen() const override { return realTime; }
+  std::int32_t RealTimeTicks() const override { return ticks_; }
+  void ResetRealTimeTicks() override { ticks_ = 0; }
+  void WaitForEvents() override {
+    ++waits;
+    ticks_ += 10;
+    if (onWait) onWait();
+  }
   std::string ProgramFolder() const override { return programFolder_; }
   std::string TempFolder() const override;
   Canvas& SchemeCanvas() override { return canvas_; }
@@ -70,6 +83,7 @@ class ScriptedHost final : public Host {
   std::ostream* echo_;
   int prompts_ = 0;
   int escapeChecks_ = 0;
+  std::int32_t ticks_ = 0;
 };
 
 }  // namespace veltan

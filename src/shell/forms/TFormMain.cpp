@@ -113,6 +113,10 @@ TFormMain::TFormMain(const QString& programFolder, QWidget* parent)
   Timer1_->setInterval(1000);
   connect(Timer1_, &QTimer::timeout, this, &TFormMain::Timer1Timer);
   Timer1_->start();
+  rtime_ = new QTimer(this);
+  rtime_->setInterval(10);
+  connect(rtime_, &QTimer::timeout, this, [this] { realTimeTicks_ += 10; });
+  rtime_->start();
   workClock_.start();
 
   bench_.scheme().FileName = "NoName.shm";
@@ -256,16 +260,29 @@ void TFormMain::CreateMenus() {
   step->setObjectName("Step1");
   menus_["Step1"] = step;
   stepGroup_ = new QActionGroup(this);
-  for (const char* name : {"Constant1", "Variable1"}) {
+  for (const char* name : {"ConstantStep1", "VariableStep1"}) {
     QAction* a = Add(name, step, QKeySequence(), nullptr);
     a->setCheckable(true);
     stepGroup_->addAction(a);
   }
-  action("Constant1")->setChecked(true);
+  action("ConstantStep1")->setChecked(true);
   connect(stepGroup_, &QActionGroup::triggered, this, [this] {
-    bench_.settings().VariableStepChecked = action("Variable1")->isChecked();
+    bench_.settings().VariableStepChecked = action("VariableStep1")->isChecked();
     RetranslateUi();
   });
+  // Machine or real time: two check items kept in step with the SimReal box of the tool bar.
+  QMenu* timeMode = options->addMenu(QString());
+  timeMode->setObjectName("TimeMode1");
+  menus_["TimeMode1"] = timeMode;
+  auto* timeGroup = new QActionGroup(this);
+  for (const char* name : {"Constant2", "Variable1"}) {
+    QAction* a = Add(name, timeMode, QKeySequence(), nullptr);
+    a->setCheckable(true);
+    timeGroup->addAction(a);
+  }
+  action("Constant2")->setChecked(true);
+  connect(timeGroup, &QActionGroup::triggered, this,
+          [this] { SimReal_->setCurrentIndex(action("Variable1")->isChecked() ? 1 : 0); });
   QMenu* language = options->addMenu(QString());
   language->setObjectName("Language1");
   menus_["Language1"] = language;
@@ -345,10 +362,17 @@ void TFormMain::CreateToolBar() {
   button("SolveBtn", action("Solve1"));
   connect(button("Stopbuton", nullptr), &QAction::triggered, this,
           [this] { bench_.runState().StopRequested = true; });
-  connect(button("pause", nullptr), &QAction::triggered, this,
-          [this] { bench_.runState().PauseRequested = true; });
-  connect(button("AftPause", nullptr), &QAction::triggered, this,
-          [this] { bench_.runState().PauseRequested = false; });
+  connect(button("pause", nullptr), &QAction::triggered, this, [this] {
+    bench_.runState().PauseRequested = true;
+    ButtonAction("pause")->setVisible(false);
+    ButtonAction("AftPause")->setVisible(true);
+  });
+  connect(button("AftPause", nullptr), &QAction::triggered, this, [this] {
+    bench_.runState().PauseRequested = false;
+    ButtonAction("AftPause")->setVisible(false);
+    ButtonAction("pause")->setVisible(true);
+  });
+  ButtonAction("AftPause")->setVisible(false);
   bar->addSeparator();
   connect(button("Parametrs", nullptr), &QAction::triggered, this, &TFormMain::ParametrsClick);
   button("SpeedButton1", action("Calculator1"));
@@ -356,6 +380,12 @@ void TFormMain::CreateToolBar() {
           [this] { NotAvailable(tr("Real time")); });
   for (const char* name : {"Stopbuton", "pause", "AftPause"}) ButtonAction(name)->setEnabled(false);
   bar->addSeparator();
+  SimReal_ = new QComboBox;
+  SimReal_->setObjectName("SimReal");
+  SimReal_->addItems({QString::fromUtf8("Машинное время"), QString::fromUtf8("Реальное время")});
+  bar->addWidget(SimReal_);
+  connect(SimReal_, &QComboBox::currentIndexChanged, this,
+          [this](int index) { action(index == 1 ? "Variable1" : "Constant2")->setChecked(true); });
   // The block list: "number. name" of every listed block; choosing one moves the cursor there.
   BlockList_ = new QComboBox;
   BlockList_->setObjectName("BlockList");
@@ -413,8 +443,9 @@ void TFormMain::RetranslateUi() {
   menus_["Tools1"]->setTitle(tr("&Tools"));
   menus_["Help1"]->setTitle(tr("&Help"));
   menus_["Language1"]->setTitle(tr("&Language"));
-  menus_["Step1"]->setTitle(action("Variable1")->isChecked() ? tr("Step: Variable")
-                                                             : tr("Step: Constant"));
+  menus_["TimeMode1"]->setTitle(tr("Time"));
+  menus_["Step1"]->setTitle(action("VariableStep1")->isChecked() ? tr("Step: Variable")
+                                                                 : tr("Step: Constant"));
   text("New1", tr("&New"));
   text("Open1", tr("&Open..."));
   text("Save1", tr("&Save"));
@@ -448,8 +479,10 @@ void TFormMain::RetranslateUi() {
   text("Explanations1", tr("Block explanations"));
   text("BlockNames1", tr("Block names"));
   text("TimeOfProgress1", tr("Time of &Progress"));
-  text("Constant1", tr("&Constant"));
-  text("Variable1", tr("&Variable"));
+  text("ConstantStep1", tr("&Constant"));
+  text("Constant2", QString::fromUtf8("Машинное время"));
+  text("Variable1", QString::fromUtf8("В реальном времини"));
+  text("VariableStep1", tr("&Variable"));
   text("EnglishLang", tr("&English"));
   text("RussianLang", tr("&Russian"));
   text("RomanianLang", tr("R&omanian"));
@@ -625,6 +658,8 @@ void TFormMain::SetRunControlsEnabled(bool running) {
     ButtonAction(name)->setEnabled(running);
   for (const char* name : {"New1", "Open1", "Save1", "SaveAs1", "Edit1", "Run2", "Solve1"})
     action(name)->setEnabled(!running);
+  ButtonAction("pause")->setVisible(true);
+  ButtonAction("AftPause")->setVisible(false);
   if (!running) UpdateUndoButtons();
   escapePending_ = false;
 }
@@ -634,6 +669,10 @@ void TFormMain::SetProgress(int x) { CountPaintBox_->SetProgress(x); }
 void TFormMain::SetCountText(const QString& text) { CountPanel_->setText(text); }
 void TFormMain::SetElapsedText(const QString& text) { TimePanel_->setText(text); }
 bool TFormMain::TimeOfProgress() const { return action("TimeOfProgress1")->isChecked(); }
+
+bool TFormMain::RealTimeChosen() const { return SimReal_->currentIndex() == 1; }
+std::int32_t TFormMain::RealTimeTicks() const { return realTimeTicks_; }
+void TFormMain::ResetRealTimeTicks() { realTimeTicks_ = 0; }
 
 bool TFormMain::TakeEscape() {
   const bool pending = escapePending_;

@@ -103,6 +103,9 @@ class TFormMain final : public QMainWindow, public HostWindow, public SchemeList
   bool TakeEscape() override;
   Canvas& SchemeDrawing() override;
   void ShowGraph(const GraphRequest& request) override;
+  bool RealTimeChosen() const override;
+  std::int32_t RealTimeTicks() const override;
+  void ResetRealTimeTicks() override;
 
   // SchemeListener.
   void CellsChanged(int left, int top, int right, int bottom) override;
@@ -165,6 +168,9 @@ class TFormMain final : public QMainWindow, public HostWindow, public SchemeList
   ProgressStrip* CountPaintBox_;
   QTimer* StatusTimer_;
   QTimer* Timer1_;
+  QTimer* rtime_;  // 10 ms: the real-time tick counter
+  std::int32_t realTimeTicks_ = 0;
+  QComboBox* SimReal_;
   QElapsedTimer workClock_;
   TGridForm* gridForm_;
   TPathForm* pathForm_ = nullptr;
