@@ -159,6 +159,28 @@ ParameterTable Workbench::FillParameterTable() const {
   return table;
 }
 
+void Workbench::SetBlockParameter(int number, int row, Extended value) {
+  dialog_.SetPending(row, value);
+  dialog_.SetSilent(true);
+  OpenBlock(number);
+  dialog_.SetSilent(false);
+  dialog_.ClearPending();
+}
+
+std::vector<ParameterTableRow> Workbench::ParameterRowsOf(int number) const {
+  const ParameterTable table = FillParameterTable();
+  std::vector<ParameterTableRow> rows;
+  const std::string key = std::to_string(number);
+  for (size_t i = 0; i < table.rows.size(); ++i) {
+    if (table.rows[i].number != key) continue;
+    rows.clear();  // the last row carrying the number starts the block's rows
+    rows.push_back(table.rows[i]);
+    for (size_t j = i + 1; j < table.rows.size() && table.rows[j].number.empty(); ++j)
+      rows.push_back(table.rows[j]);
+  }
+  return rows;
+}
+
 bool Workbench::EditTableValue(ParameterTable& table, int row, const std::string& text) {
   if (row < 0 || row >= static_cast<int>(table.rows.size())) return false;
   const auto value = ParseParameterText(text);
@@ -169,12 +191,7 @@ bool Workbench::EditTableValue(ParameterTable& table, int row, const std::string
     table.rows.assign(4, {});
     return false;
   }
-  const int parameterIndex = row - owner + 1;
-  dialog_.SetPending(parameterIndex, *value);
-  dialog_.SetSilent(true);
-  OpenBlock(std::stoi(table.rows[owner].number));
-  dialog_.SetSilent(false);
-  dialog_.ClearPending();
+  SetBlockParameter(std::stoi(table.rows[owner].number), row - owner + 1, *value);
   table.rows[row].value = FormatTableValue(*value);
   table.rows[row].exactValue = *value;
   return true;

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Host.h"
 #include "scheme/Parameters.h"
@@ -56,6 +57,12 @@ class Workbench final : public FrequencyAnalysis {
   // Value cell of `row` (0-based, excluding the header) changed to `text`. Returns false when
   // the text is not a number or no block owns the row.
   bool EditTableValue(ParameterTable& table, int row, const std::string& text);
+
+  // Gives parameter `row` (1-based, dialog order) of block `number` a value through the block's
+  // own dialog routine, without a dialog (the table and the run-time panel).
+  void SetBlockParameter(int number, int row, Extended value);
+  // The parameter-table rows of one block.
+  std::vector<ParameterTableRow> ParameterRowsOf(int number) const;
 
   // Where CfFile.txt is written.
   std::string CfFilePath() const;

@@ -14,6 +14,7 @@
 #include "scheme/SchemeFile.h"
 #include "scheme/forms/TGMenu21Form.h"
 #include "scheme/forms/TGridForm.h"
+#include "shell/forms/RunTimePanel.h"
 #include "shell/forms/SchemeView.h"
 #include "shell/forms/TFormMain.h"
 
@@ -271,6 +272,31 @@ class MainWindowTest : public QObject {
     QCOMPARE(window_->parameterTable().Grid()->item(0, 1)->text(), QString("Element aperiodic"));
     window_->SwitchLanguage(Language::English);
     QCOMPARE(window_->action("Solve1")->text(), QString("&Solve"));
+  }
+
+  void runTimePanelChangesParametersWithItsScrollBars() {
+    PlaceFromBank(30, 3, 3);  // amplifier: one parameter
+    PlaceFromBank(22, 9, 3);  // aperiodic link: K, T, Nu
+    CurrentScheme().Block(2)->Parameters()[0].value = 2;
+    window_->RefillBlockList();
+    window_->ButtonAction("realt")->trigger();
+    RunTimePanel& panel = window_->runTimePanel();
+    QVERIFY(panel.isVisible());
+    QCOMPARE(panel.ListBox1->count(), 2);
+    panel.ListBox1->setCurrentRow(0);
+    QVERIFY(panel.ScrollBars[0]->isEnabled());
+    QVERIFY(!panel.ScrollBars[1]->isEnabled());
+    QCOMPARE(panel.Captions[1]->text(), QString::fromUtf8("Пусто"));
+    panel.ListBox1->setCurrentRow(1);
+    QCOMPARE(panel.Captions[2]->text(), QString("Nu"));
+    panel.ScrollBars[0]->setValue(25);  // base 2 at position 25 gives 1.5
+    QCOMPARE(CurrentScheme().Block(2)->Parameters()[0].value.ToDouble(), 1.5);
+    panel.ListEditor->item(1, 1)->setText("0.25");
+    QCOMPARE(CurrentScheme().Block(2)->Parameters()[1].value.ToDouble(), 0.25);
+    QVERIFY(answerer_->messages.isEmpty());
+    Screenshot(window_.get(), "run-time-panel");
+    window_->ButtonAction("realt")->trigger();
+    QVERIFY(!panel.isVisible());
   }
 
   void settingsFileIsWrittenOnClose() {

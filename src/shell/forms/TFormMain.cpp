@@ -35,6 +35,7 @@
 #include "scheme/forms/TGridForm.h"
 #include "shell/forms/HelpViewer.h"
 #include "shell/forms/ProgressStrip.h"
+#include "shell/forms/RunTimePanel.h"
 #include "shell/forms/SchemePrint.h"
 #include "shell/forms/SchemeView.h"
 #include "shell/forms/TDiscrip.h"
@@ -84,6 +85,9 @@ TFormMain::TFormMain(const QString& programFolder, QWidget* parent)
   auto* layout = new QHBoxLayout(central);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(bankPanel_);
+  Panel4_ = new RunTimePanel(bench_);
+  Panel4_->hide();
+  layout->addWidget(Panel4_);
   layout->addWidget(schemeScroll_, 1);
   setCentralWidget(central);
 
@@ -105,6 +109,10 @@ TFormMain::TFormMain(const QString& programFolder, QWidget* parent)
     connect(bank, &BankView::helpRequested, this, &TFormMain::BankHelp);
   }
   connect(gridForm_, &TGridForm::valuesChanged, this, [this] { editor_.Saved = false; });
+  connect(Panel4_, &RunTimePanel::parameterChanged, this, [this] {
+    editor_.Saved = false;
+    gridForm_->Refill();
+  });
 
   StatusTimer_ = new QTimer(this);
   StatusTimer_->setInterval(2000);
@@ -376,8 +384,9 @@ void TFormMain::CreateToolBar() {
   bar->addSeparator();
   connect(button("Parametrs", nullptr), &QAction::triggered, this, &TFormMain::ParametrsClick);
   button("SpeedButton1", action("Calculator1"));
-  connect(button("realt", nullptr), &QAction::triggered, this,
-          [this] { NotAvailable(tr("Real time")); });
+  QAction* real = button("realt", nullptr);
+  real->setCheckable(true);
+  connect(real, &QAction::toggled, this, [this](bool down) { Panel4_->setVisible(down); });
   for (const char* name : {"Stopbuton", "pause", "AftPause"}) ButtonAction(name)->setEnabled(false);
   bar->addSeparator();
   SimReal_ = new QComboBox;
@@ -403,6 +412,7 @@ void TFormMain::CreateToolBar() {
 
 void TFormMain::RefillBlockList() {
   BlockList_->clear();
+  QStringList entries;
   const auto language = BlockNameLanguageOf(language_);
   for (const auto& block : bench_.scheme().BlockList()) {
     if (block->Code <= 21 || block->Parameters().empty()) continue;
@@ -410,7 +420,9 @@ void TFormMain::RefillBlockList() {
                             .arg(block->Number)
                             .arg(QString::fromStdString(BlockName(block->Code, language))),
                         block->Number);
+    entries << BlockList_->itemText(BlockList_->count() - 1);
   }
+  Panel4_->Refill(entries);
 }
 
 void TFormMain::CreateStatusBar() {

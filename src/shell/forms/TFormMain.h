@@ -31,6 +31,7 @@ class TPathForm;
 class TDiscrip;
 class HelpViewer;
 class ProgressStrip;
+class RunTimePanel;
 class SchemePrint;
 class TFormGraphPg;
 
@@ -48,6 +49,7 @@ class TFormMain final : public QMainWindow, public HostWindow, public SchemeList
   QtHost& host() { return host_; }
   SchemeView& schemeView() { return *schemeView_; }
   TGridForm& parameterTable() { return *gridForm_; }
+  RunTimePanel& runTimePanel() { return *Panel4_; }
   Language language() const { return language_; }
   QAction* action(const QString& name) const;
   QWidget* button(const QString& name) const;
@@ -161,6 +163,7 @@ class TFormMain final : public QMainWindow, public HostWindow, public SchemeList
   BankView* bigBank_;
   QScrollArea* bigBankScroll_;
   QComboBox* BlockList_;
+  RunTimePanel* Panel4_;
   QLabel* CountPanel_;
   QLabel* TimePanel_;
   QLabel* InfoPanel_;
