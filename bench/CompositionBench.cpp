@@ -3,9 +3,7 @@
 // compiled through the workbench; ComposeTransferFunction alone is timed (target: under 10 ms).
 #include <benchmark/benchmark.h>
 
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "BenchSchemes.h"
@@ -13,15 +11,8 @@
 #include "platform/scripted/ScriptedHost.h"
 #include "shell/Workbench.h"
 
-namespace veltan {
+namespace veltan::bench {
 namespace {
-
-using bench::kDown;
-using bench::kLeft;
-using bench::kRight;
-using bench::kUp;
-using bench::PlaceBlock;
-using bench::Wiring;
 
 // --- the scheme ---------------------------------------------------------------------------------
 
@@ -32,11 +23,6 @@ using bench::Wiring;
 // with t3 -> J3 (inner loop, back along row 15), t2 -> J2 (middle, row 14) and t1 -> J1 (outer,
 // row 13); J1..J3 are subtracting junctions (code 18) whose minus input comes from below.
 constexpr int kTop = 10, kBottom = 16;
-
-struct Link {
-  int code;
-  std::vector<Extended> values;
-};
 
 // The 27 links in path order, cycling through the linear dynamic types and an amplifier.
 std::vector<Link> Links() {
@@ -164,6 +150,6 @@ void BM_ComposeTransferFunction(benchmark::State& state) {
 BENCHMARK(BM_ComposeTransferFunction)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-}  // namespace veltan
+}  // namespace veltan::bench
 
 BENCHMARK_MAIN();

@@ -5,8 +5,6 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <map>
-#include <utility>
 #include <vector>
 
 #include "BenchSchemes.h"
@@ -14,26 +12,13 @@
 #include "platform/scripted/ScriptedHost.h"
 #include "shell/Workbench.h"
 
-namespace veltan {
+namespace veltan::bench {
 namespace {
-
-using bench::kDown;
-using bench::kLeft;
-using bench::kRight;
-using bench::kUp;
-using bench::PlaceBlock;
-using bench::Wiring;
-
-struct Link {
-  int code;
-  std::vector<Extended> values;
-};
 
 // --- the scheme ---------------------------------------------------------------------------------
 
-// One lane (row 5) of three unity negative feedback modules: subtracting junction (code 18) at
-// (c, 6), link at (c+2, 5), the link's output branching at (c+5, 6) forward, back under the link
-// to the junction's minus input, and up into a recorder at (c+4, 1).
+// One lane (row 5) of three feedback modules, each module's output led forward and up into a
+// recorder at (c+4, 1).
 int BuildScheme(Scheme& scheme) {
   Wiring wiring(scheme);
   PlaceBlock(scheme, 1, 5, 33, {1});
@@ -41,10 +26,7 @@ int BuildScheme(Scheme& scheme) {
   const Link links[] = {{22, {1, 0.1, 0}}, {27, {1, 0}}, {24, {0.5, 1, 0}}};
   for (int m = 0; m < 3; ++m) {
     const int c = 5 + 7 * m, r = 5;
-    PlaceBlock(scheme, c, r + 1, 18);
-    wiring.Line(kRight, {{c + 1, r + 1}});
-    PlaceBlock(scheme, c + 2, r, links[m].code, links[m].values);
-    wiring.Line(kRight, {{c + 5, r + 1}, {c + 5, r + 3}, {c, r + 3}, {c, r + 2}});
+    FeedbackModule(scheme, wiring, c, r, links[m]);
     wiring.Line(kRight, {{c + 5, r + 1}, {c + 5, r - 1}});
     PlaceBlock(scheme, c + 4, r - 4, 62);
     if (m < 2) wiring.Line(kRight, {{c + 5, r + 1}, {c + 6, r + 1}});
@@ -85,7 +67,7 @@ void BM_TenMillionStepRun(benchmark::State& state) {
     state.SkipWithError("not every recorder recorded");
     return;
   }
-  const std::int64_t steps = run.N - run.N / 5000;
+  const std::int64_t steps = StepsRun(run);
   state.SetItemsProcessed(state.iterations() * blocks * steps);
   state.counters["steps"] = static_cast<double>(steps);
   state.counters["recorders"] = recorders;
@@ -95,6 +77,6 @@ void BM_TenMillionStepRun(benchmark::State& state) {
 BENCHMARK(BM_TenMillionStepRun)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
-}  // namespace veltan
+}  // namespace veltan::bench
 
 BENCHMARK_MAIN();

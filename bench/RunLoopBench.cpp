@@ -5,8 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <iterator>
-#include <map>
-#include <utility>
 #include <vector>
 
 #include "BenchSchemes.h"
@@ -14,15 +12,8 @@
 #include "platform/scripted/ScriptedHost.h"
 #include "shell/Workbench.h"
 
-namespace veltan {
+namespace veltan::bench {
 namespace {
-
-using bench::kDown;
-using bench::kLeft;
-using bench::kRight;
-using bench::kUp;
-using bench::PlaceBlock;
-using bench::Wiring;
 
 // --- the scheme ---------------------------------------------------------------------------------
 
@@ -30,11 +21,6 @@ constexpr int kModules = 24;  // junction + link each
 constexpr int kModulesPerLane = 11;
 constexpr int kModuleWidth = 7;
 constexpr int kLaneHeight = 5;
-
-struct Link {
-  int code;
-  std::vector<Extended> values;
-};
 
 // The modules' links in turn. Each loop is stable, with a static gain of 1/2, 1, 1/3 and 1/2.
 const Link kLinks[] = {
@@ -44,10 +30,8 @@ const Link kLinks[] = {
     {24, {0.5, 1, 0}},  // (1 + Ta p) / (1 + Tb p)
 };
 
-// Lanes of modules, left to right. A module at junction column c, lane row r: subtracting
-// junction (code 18) at (c, r+1), its link at (c+2, r); the link's output branches at (c+5, r+1)
-// to the next module and back under the link to the junction's minus input (arrow up at
-// (c, r+2)). A lane ends by running back along row r+4 to the next lane's first junction.
+// Lanes of feedback modules, left to right, each module's output led on to the next one. A lane
+// ends by running back along row r+4 to the next lane's first junction.
 int BuildScheme(Scheme& scheme) {
   Wiring wiring(scheme);
   PlaceBlock(scheme, 1, 1, 33, {1});  // step source, C = 1
@@ -55,11 +39,7 @@ int BuildScheme(Scheme& scheme) {
   for (int m = 0; m < kModules; ++m) {
     const int lane = m / kModulesPerLane;
     const int c = 5 + (m % kModulesPerLane) * kModuleWidth, r = 1 + lane * kLaneHeight;
-    PlaceBlock(scheme, c, r + 1, 18);
-    wiring.Line(kRight, {{c + 1, r + 1}});
-    const Link& link = kLinks[m % std::size(kLinks)];
-    PlaceBlock(scheme, c + 2, r, link.code, link.values);
-    wiring.Line(kRight, {{c + 5, r + 1}, {c + 5, r + 3}, {c, r + 3}, {c, r + 2}});
+    FeedbackModule(scheme, wiring, c, r, kLinks[m % std::size(kLinks)]);
     if (m + 1 == kModules) {
       wiring.Line(kRight, {{c + 5, r + 1}, {c + 6, r + 1}});
       PlaceBlock(scheme, c + 7, r, 62);  // time characteristics
@@ -110,7 +90,7 @@ void BM_ConstantStepRun(benchmark::State& state) {
     state.SkipWithError("the recorder saw no signal");
     return;
   }
-  const std::int64_t steps = run.N - run.N / 5000;  // k runs from N div 5000 to N - 1
+  const std::int64_t steps = StepsRun(run);
   const std::int64_t blockSteps = std::int64_t{blocks} * steps;
   state.SetItemsProcessed(state.iterations() * blockSteps);
   state.counters["blocks"] = blocks;
@@ -122,6 +102,6 @@ void BM_ConstantStepRun(benchmark::State& state) {
 BENCHMARK(BM_ConstantStepRun)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-}  // namespace veltan
+}  // namespace veltan::bench
 
 BENCHMARK_MAIN();

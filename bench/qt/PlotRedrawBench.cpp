@@ -1,5 +1,5 @@
 // Graph viewer redraw: five curves of 5001 points each (the most a recorder keeps) into the
-// viewer's 668 x 448 picture on the offscreen Qt canvas, as every key of a viewing redraws it.
+// viewer's picture on the offscreen Qt canvas, as every key of a viewing redraws it.
 // Target: under 10 ms a redraw. Argument: the drawing mode (1 segments, 0 crosses).
 #include <QImage>
 #include <QPainter>
@@ -7,12 +7,13 @@
 
 #include "OffscreenApplication.h"
 #include "graphs/PlotEngine.h"
+#include "graphs/forms/TFormGraphPg.h"
 #include "platform/qt/QtCanvas.h"
 
 namespace veltan {
 namespace {
 
-constexpr int kWidth = 668, kHeight = 448;
+constexpr int kWidth = TFormGraphPg::kPictureWidth, kHeight = TFormGraphPg::kPictureHeight;
 
 // Five transient responses over 50 s: damped oscillations of different frequencies and gains,
 // so the curves cross the zero line and each other like recorded signals do.

@@ -1,18 +1,13 @@
 #include "analysis/CfFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
+
+#include "scheme/AtomicFile.h"
 
 namespace veltan {
 
@@ -20,11 +15,7 @@ namespace {
 
 constexpr int kMaxCoefficients = 256;
 // Far above the largest file the writer produces; anything bigger is not a coefficient file.
-constexpr std::streamsize kMaxFileSize = 1 << 20;
-
-std::string WriteError(const std::string& path, int error) {
-  return "Cannot write " + path + ": " + std::strerror(error);
-}
+constexpr size_t kMaxFileSize = 1 << 20;
 
 // Every Real48 is exact in a double; 17 significant digits read back to the same double.
 void AppendPolynomial(std::string& text, const Polynomial& p) {
@@ -94,39 +85,13 @@ void WriteCfFile(const std::string& path, const Polynomial& n, const Polynomial&
   AppendPolynomial(text, n);
   text += '\n';
   AppendPolynomial(text, d);
-
-  std::string temporary = path + ".XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) throw std::runtime_error(WriteError(path, errno));
-  size_t written = 0;
-  int error = 0;
-  while (written < text.size()) {
-    const ssize_t step = ::write(fd, text.data() + written, text.size() - written);
-    if (step < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      break;
-    }
-    written += static_cast<size_t>(step);
-  }
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-  if (error != 0) {
-    std::remove(temporary.c_str());
-    throw std::runtime_error(WriteError(path, error));
-  }
+  WriteFileAtomically(path, text);
 }
 
 std::optional<std::pair<Polynomial, Polynomial>> ReadCfFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text(static_cast<size_t>(kMaxFileSize) + 1, '\0');
-  in.read(text.data(), kMaxFileSize + 1);
-  if (in.bad() || in.gcount() > kMaxFileSize) return std::nullopt;
-  text.resize(static_cast<size_t>(in.gcount()));
-
-  Tokens tokens(text);
+  const auto bytes = ReadWholeFile(path, kMaxFileSize);
+  if (!bytes) return std::nullopt;
+  Tokens tokens(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
   auto n = ReadPolynomial(tokens);
   if (!n) return std::nullopt;
   auto d = ReadPolynomial(tokens);

@@ -93,11 +93,10 @@ CompositionResult ComposeTransferFunction(const std::vector<BlockObject*>& block
   if (entry < 0 || entry > count) return Refused("No block " + std::to_string(entry));
   for (int i = 0; i < count; ++i)
     if (blocksByNumber[i] == nullptr) return Refused("No block " + std::to_string(i + 1));
-  const int p = probe - 1;
-  const int e = entry - 1;  // -1: no entry block
+  if (entry == 0) return Refused("No entry block");
+  const int p = probe - 1, e = entry - 1;
   const std::string noPath =
       "No path from block " + std::to_string(entry) + " to block " + std::to_string(probe);
-  if (entry == 0) return Refused("No entry block");
   if (e == p) return Refused(noPath);
   auto code = [&](int i) { return static_cast<int>(blocksByNumber[i]->Code); };
 

@@ -258,30 +258,16 @@ void RealListSqrtPositives(RealList& p) {
   p = std::move(roots);
 }
 
-// Repeated minimum extraction: the smallest remaining element (the earliest of equals) is taken
-// and overwritten with a sentinel. An element at or above the sentinel is still taken in its
-// turn, smallest first, instead of letting the sentinel stand in for it.
 void RealListAscending(RealList& p) {
   CheckShape(p);
-  const Extended sentinel = Real48(1.0E37L);
-  RealList sorted;
   const int count = p.Present() ? p.degree : 0;
-  std::vector<bool> taken(static_cast<size_t>(count) + 1, false);
-  for (int pass = 0; pass < count; ++pass) {
-    int best = 0;
-    Extended least = sentinel;
-    for (int i = 1; i <= count; ++i)
-      if (!taken[i] && Extended(p.coef[i]) < least) {
-        least = p.coef[i];
-        best = i;
-      }
-    if (best == 0)
-      for (int i = 1; i <= count; ++i)
-        if (!taken[i] && (best == 0 || Extended(p.coef[i]) < Extended(p.coef[best]))) best = i;
-    if (Extended(p.coef[best]) > 0) RealListAppend(sorted, p.coef[best]);
-    p.coef[best] = sentinel;
-    taken[best] = true;
-  }
+  std::vector<Real48> positives;
+  for (int i = 1; i <= count; ++i)
+    if (p.coef[i].ToExtended() > 0) positives.push_back(p.coef[i]);
+  std::sort(positives.begin(), positives.end(),
+            [](Real48 a, Real48 b) { return a.ToExtended() < b.ToExtended(); });
+  RealList sorted;
+  for (const Real48& x : positives) RealListAppend(sorted, x);
   p = std::move(sorted);
 }
 

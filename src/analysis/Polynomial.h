@@ -57,6 +57,7 @@ void PolyFreqParts(const Polynomial& n, const Polynomial& d, Polynomial& q, Poly
 using RealList = Polynomial;
 void RealListAppend(RealList& list, Extended x);
 void RealListSqrtPositives(RealList& p);
+// Keeps the positive members only, in ascending order.
 void RealListAscending(RealList& p);
 
 }  // namespace veltan

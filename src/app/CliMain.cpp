@@ -167,8 +167,11 @@ std::string Svg(PlotEngine& engine) {
   return canvas.Document();
 }
 
-// Each recorder's graph as the viewer shows it when the block is opened: DIR/block<N>.svg.
-void WriteGraphs(Workbench& bench, const std::string& folder, ScriptedHost& host) {
+// Calls write(block number, engine) with each recorder's graph loaded as the viewer shows it
+// when the block is opened; nothing without results or when the folder cannot be made.
+template <typename Write>
+void ForEachRecordedGraph(Workbench& bench, const std::string& folder, ScriptedHost& host,
+                          Write write) {
   const RunContext& run = bench.runState().context;
   if (!run.hasResults || !OutputFolder(folder, host)) return;
   for (const auto& block : bench.scheme().BlockList()) {
@@ -176,30 +179,30 @@ void WriteGraphs(Workbench& bench, const std::string& folder, ScriptedHost& host
     if (!recorder || !recorder->HasRecord()) continue;
     PlotEngine engine;
     engine.Load(recorder->Graph(run));
-    WriteText(folder + "/block" + std::to_string(block->Number) + ".svg", Svg(engine), host);
+    write(std::to_string(block->Number), engine);
   }
+}
+
+// Each recorder's graph: DIR/block<N>.svg.
+void WriteGraphs(Workbench& bench, const std::string& folder, ScriptedHost& host) {
+  ForEachRecordedGraph(bench, folder, host, [&](const std::string& number, PlotEngine& engine) {
+    WriteText(folder + "/block" + number + ".svg", Svg(engine), host);
+  });
 }
 
 // Each recorded curve as the viewer's "Save" writes it: DIR/block<N>-<curve>.pnt.
 void WritePointFiles(Workbench& bench, const std::string& folder, ScriptedHost& host) {
-  const RunContext& run = bench.runState().context;
-  if (!run.hasResults || !OutputFolder(folder, host)) return;
-  for (const auto& block : bench.scheme().BlockList()) {
-    const auto* recorder = dynamic_cast<const RecordingBlock*>(block.get());
-    if (!recorder || !recorder->HasRecord()) continue;
-    PlotEngine engine;
-    engine.Load(recorder->Graph(run));
+  ForEachRecordedGraph(bench, folder, host, [&](const std::string& number, PlotEngine& engine) {
     for (int slot = 1; slot <= kCurveSlots; ++slot) {
       if (engine.Slot(slot).Empty()) continue;
-      const std::string path =
-          folder + "/block" + std::to_string(block->Number) + "-" + std::to_string(slot) + ".pnt";
+      const std::string path = folder + "/block" + number + "-" + std::to_string(slot) + ".pnt";
       try {
         WritePointFile(path, engine.Slot(slot), engine.Title(), bench.settings().VariableStep);
       } catch (const std::runtime_error&) {
         host.ShowError("Cannot write " + path);
       }
     }
-  }
+  });
 }
 
 int Simulate(Workbench& bench, ScriptedHost& host, const Arguments& args) {

@@ -5,12 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/VectorState.h"
-
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#include <immintrin.h>
-#endif
-
 namespace veltan {
 
 namespace {
@@ -26,8 +20,6 @@ constexpr double kRangeStart = 1.7e38;
 constexpr double kTinyRange = 1e-35;
 // A multiple that equals a limit up to the rounding of decimal steps still lies inside it.
 constexpr double kRoundingSlack = 1e-9;
-// The viewer's overlay that the zoom rectangle is drawn on.
-constexpr double kOverlayWidth = 574, kOverlayHeight = 357;
 constexpr int kZoomCountCap = 4998;
 
 // Nearest integer (ties to even), saturated: a value scaled by a nearly flat range can leave any
@@ -236,7 +228,6 @@ double PlotEngine::Transform(double value, Axis axis, int slot) const {
 }
 
 void PlotEngine::FindRanges() {
-  ClearUpperVectorState();
   minX = minY = kRangeStart;
   maxX = maxY = -kRangeStart;
   const AxisScale plotX(xAxis), plotY(yAxis);
@@ -359,14 +350,19 @@ void PlotEngine::DrawCurves(Canvas& canvas, int width, int height) const {
     auto place = [&](int i) {
       const double x = plotX(curve.x[i].ToDouble());
       const double y = plotY(curve.y[i].ToDouble() / divisor);
-      return Point{
-          static_cast<int>(std::clamp<long long>(originX_ + Nint(x * sx), kMinPixelX, maxPixelX)),
-          static_cast<int>(std::clamp<long long>(originY_ - Nint(y * sy), kMinPixelY, maxPixelY))};
+      return Point{std::clamp(PixelX(x), kMinPixelX, maxPixelX),
+                   std::clamp(PixelY(y), kMinPixelY, maxPixelY)};
     };
     const int n = curve.Count();
     std::optional<Color> pen;
     // The cross just drawn, in the current pen: drawing it again would change no pixel.
     std::optional<Point> lastCross;
+    auto usePen = [&](Color colour) {
+      if (pen == colour) return;
+      canvas.SetPen(colour, 1);
+      pen = colour;
+      lastCross.reset();
+    };
     auto cross = [&](Point p) {
       if (lastCross == p) return;
       canvas.MoveTo(p.x - 3, p.y - 3);
@@ -377,10 +373,7 @@ void PlotEngine::DrawCurves(Canvas& canvas, int width, int height) const {
     };
     std::optional<Point> penAt;
     auto stroke = [&](Point from, Point to, Color colour) {
-      if (pen != colour) {
-        canvas.SetPen(colour, 1);
-        pen = colour;
-      }
+      usePen(colour);
       if (penAt != from) canvas.MoveTo(from.x, from.y);
       canvas.LineTo(to.x, to.y);
       penAt = to;
@@ -397,9 +390,6 @@ void PlotEngine::DrawCurves(Canvas& canvas, int width, int height) const {
       if (run) stroke({run->x, run->low}, {run->x, run->high}, run->colour);
       run.reset();
     };
-    // All points are placed before any is drawn, so the drawing calls do not slow the
-    // arithmetic down (see ClearUpperVectorState).
-    ClearUpperVectorState();
     points.resize(n);
     for (int i = 0; i < n; ++i) points[i] = place(i);
     for (int i = 0; i + 1 < n; ++i) {
@@ -411,11 +401,7 @@ void PlotEngine::DrawCurves(Canvas& canvas, int width, int height) const {
           (a.x == maxPixelX && b.x == maxPixelX) || (a.y == maxPixelY && b.y == maxPixelY);
       const Color colour = onEdge ? kBlack : color;
       if (drawingMode != 1) {
-        if (pen != colour) {
-          canvas.SetPen(colour, 1);
-          pen = colour;
-          lastCross.reset();
-        }
+        usePen(colour);
         cross(a);
         if (i + 2 == n) cross(b);
         continue;
@@ -442,7 +428,7 @@ std::array<std::string, kCurveSlots> PlotEngine::LegendTexts() const {
   for (int slot = 1; slot <= kCurveSlots; ++slot) {
     const Curve& curve = Slot(slot);
     const int n = curve.Count();
-    if (curve.Empty() || n < 3) {
+    if (n < 3) {
       texts[slot - 1] = std::string(11, ' ');
       continue;
     }
@@ -460,23 +446,28 @@ void PlotEngine::DrawLegend(Canvas& canvas) const {
   }
 }
 
-std::string PlotEngine::FormatStep(double step) {
+std::string ShortScientific(double value) {
   char text[32];
+  std::snprintf(text, sizeof text, "%.1E", value);
+  std::string result = text;
+  if (const auto e = result.find('E'); e != std::string::npos) {
+    const int exponent = std::atoi(result.c_str() + e + 1);
+    std::snprintf(text, sizeof text, "%sE%c%04d", result.substr(0, e).c_str(),
+                  exponent < 0 ? '-' : '+', std::abs(exponent));
+    result = text;
+  }
+  if (result.size() < 10) result.insert(0, 10 - result.size(), ' ');
+  return result;
+}
+
+std::string PlotEngine::FormatStep(double step) {
   if (step >= 1 && step < 100000) return std::to_string(static_cast<long long>(step));
   if (step > 0.00001 && step < 1) {
+    char text[32];
     std::snprintf(text, sizeof text, "%.6f", step);
     return text;
   }
-  // Two significant digits and a four-digit exponent, right-aligned in 10 characters.
-  std::snprintf(text, sizeof text, "%.1E", step);
-  std::string mantissa = text;
-  const auto e = mantissa.find('E');
-  const int exponent = std::atoi(mantissa.c_str() + e + 1);
-  std::snprintf(text, sizeof text, "%sE%c%04d", mantissa.substr(0, e).c_str(),
-                exponent < 0 ? '-' : '+', std::abs(exponent));
-  std::string result = text;
-  if (result.size() < 10) result.insert(0, 10 - result.size(), ' ');
-  return result;
+  return ShortScientific(step);
 }
 
 std::string PlotEngine::ScaleCaption(Axis axis) const {
@@ -488,7 +479,8 @@ std::optional<Curve> PlotEngine::ZoomExtract(int x1, int y1, int x2, int y2) con
   if (current < 1 || current > kCurveSlots || Slot(current).Empty()) return std::nullopt;
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
-  const double unitX = (maxX - minX) / kOverlayWidth, unitY = (maxY - minY) / kOverlayHeight;
+  const double unitX = (maxX - minX) / kZoomOverlayWidth;
+  const double unitY = (maxY - minY) / kZoomOverlayHeight;
   const double fromX = minX + (x1 - kLeft) * unitX, toX = minX + (x2 - kLeft) * unitX;
   const double fromY = maxY - (y2 - kTop) * unitY, toY = maxY - (y1 - kTop) * unitY;
   const Curve& curve = Slot(current);

@@ -47,12 +47,17 @@ Color GraphColor(int index);
 Color SlotColor(int slot);
 // The title of a plot kind 0..13 in a language.
 std::string PlotTitle(int kind, Language language);
+// Two significant digits and a four-digit exponent, right-aligned in 10 characters
+// (" 1.2E+0003", "-5.0E-0001"): the scale captions' extreme steps and the point cursor's readouts.
+std::string ShortScientific(double value);
 
 class PlotEngine {
  public:
   // The plot area inside a picture of width x height: left 85, top 7, right width - 5,
   // bottom height - 20.
   static constexpr int kLeft = 85, kTop = 7;
+  // The viewer's overlay that the zoom rectangle is drawn on, from (kLeft, kTop).
+  static constexpr int kZoomOverlayWidth = 574, kZoomOverlayHeight = 357;
 
   std::array<Curve, kCurveSlots> curves;  // slot j is curves[j - 1] ("slots" is a Qt keyword)
   int current = 1;

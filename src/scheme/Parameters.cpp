@@ -124,13 +124,11 @@ bool ParameterDialog::Show(const std::vector<Row>& rows, bool withMarks) {
     prompt[i].markEnabled = withMarks && rows[i].mark != nullptr;
     prompt[i].mark = prompt[i].markEnabled && *rows[i].mark != 0;
   }
-  std::vector<std::string> shown(n);
-  for (int i = 0; i < n; ++i) shown[i] = prompt[i].text;
   if (!prompt_.PromptParameters(kCaption, prompt)) return false;
   // Parse everything first so a row that fails leaves the block unchanged. A row left as shown
   // keeps its value: 11 decimals cannot show every value (1e-12 shows as 0.0).
   for (int i = 0; i < n; ++i) {
-    if (prompt[i].text == shown[i]) continue;
+    if (prompt[i].text == FormatParameter(values[i])) continue;
     const auto parsed = ParseParameterText(prompt[i].text);
     if (parsed) values[i] = *parsed;
   }

@@ -45,12 +45,15 @@ bool Scheme::IsBlockAnchor(int column, int row) const {
          Cell(column - 1, row - 1) != code && Cell(column + 3, row + 3) != code;
 }
 
-void Scheme::StoreCells(int column, int row, std::uint8_t code) {
-  const int size = code >= 22 ? 3 : 1;
+void Scheme::FillCells(int column, int row, int size, std::uint8_t code) {
   for (int c = column; c < column + size; ++c)
     for (int r = row; r < row + size; ++r)
       if (InGrid(c, r)) SchemeGrid[c][r] = code;
   Changed(column, row, column + size - 1, row + size - 1);
+}
+
+void Scheme::StoreCells(int column, int row, std::uint8_t code) {
+  FillCells(column, row, code >= 22 ? 3 : 1, code);
 }
 
 void Scheme::EraseBlocksIn(int left, int top, int right, int bottom) {
@@ -84,21 +87,15 @@ PlaceResult Scheme::PlaceElement(int column, int row, std::uint8_t code) {
 
 void Scheme::EraseElement(int column, int row) {
   if (!InGrid(column, row)) return;
-  const std::uint8_t code = SchemeGrid[column][row];
-  if (code > 16) {
+  if (SchemeGrid[column][row] > 16) {
     if (BlockObject* block = BlockAt(column, row)) {
       const int c = block->Column, r = block->Row, size = block->Code >= 22 ? 3 : 1;
-      RemoveBlock(c, r);
-      // Clears one cell or the nine of a block (StoreCells with code 0 would clear only one).
-      for (int i = c; i < c + size; ++i)
-        for (int j = r; j < r + size; ++j)
-          if (InGrid(i, j)) SchemeGrid[i][j] = 0;
-      Changed(c, r, c + size - 1, r + size - 1);
+      RemoveBlock(c, r);  // destroys the block
+      FillCells(c, r, size, 0);
       return;
     }
   }
-  SchemeGrid[column][row] = 0;
-  Changed(column, row, column, row);
+  FillCells(column, row, 1, 0);
 }
 
 BlockObject* Scheme::InsertBlock(int column, int row, std::uint8_t code) {

@@ -107,6 +107,8 @@ class Scheme {
   void RemoveBlock(int column, int row);
   void RenumberBlocks();
   void Changed(int left, int top, int right, int bottom);
+  // Sets the size x size cells from (column, row) to `code` and reports them changed.
+  void FillCells(int column, int row, int size, std::uint8_t code);
   void EraseBlocksIn(int left, int top, int right, int bottom);
 
   std::vector<std::unique_ptr<BlockObject>> blocks_;  // sorted by (Column, Row)

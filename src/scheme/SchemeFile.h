@@ -31,7 +31,7 @@ std::string OpenErrorMessage(const std::string& fileName, const SchemeFileError&
 
 // Parses a whole scheme file. Throws SchemeFileError; `scheme` is then unusable. Blocks whose
 // models are not built yet are refused unless `ownSnapshot` says this program just wrote the
-// bytes (undo snapshots, the clipboard): such blocks write no data, so nothing is misread.
+// bytes (undo snapshots): such blocks write no data, so nothing is misread.
 void ParseSchemeBytes(const std::vector<std::uint8_t>& bytes, Scheme& scheme,
                       bool ownSnapshot = false);
 std::vector<std::uint8_t> SchemeBytes(const Scheme& scheme);

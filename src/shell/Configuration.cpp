@@ -101,15 +101,7 @@ IniFile IniFile::Load(const std::string& path) {
         current = nullptr;  // a damaged heading: its keys belong nowhere
         continue;
       }
-      const std::string name = Trim(line.substr(1, close - 1));
-      auto found = std::find_if(ini.sections_.begin(), ini.sections_.end(),
-                                [&](const Section& s) { return SameName(s.name, name); });
-      if (found == ini.sections_.end()) {
-        ini.sections_.push_back({name, {}});
-        current = &ini.sections_.back();
-      } else {
-        current = &*found;
-      }
+      current = &ini.SectionNamed(Trim(line.substr(1, close - 1)));
       continue;
     }
     const size_t equals = line.find('=');
@@ -124,6 +116,13 @@ IniFile IniFile::Load(const std::string& path) {
     if (!known) current->entries.push_back({key, value});
   }
   return ini;
+}
+
+IniFile::Section& IniFile::SectionNamed(const std::string& name) {
+  for (Section& s : sections_)
+    if (SameName(s.name, name)) return s;
+  sections_.push_back({name, {}});
+  return sections_.back();
 }
 
 const std::string* IniFile::Find(const std::string& section, const std::string& key) const {
@@ -169,18 +168,13 @@ void IniFile::Set(const std::string& section, const std::string& key, const std:
   cleanKey = Trim(cleanKey);
   if (cleanKey.empty()) return;
   const std::string cleanValue = OneLine(value);
-  auto found = std::find_if(sections_.begin(), sections_.end(),
-                            [&](const Section& s) { return SameName(s.name, name); });
-  if (found == sections_.end()) {
-    sections_.push_back({name, {}});
-    found = sections_.end() - 1;
-  }
-  for (Entry& e : found->entries)
+  Section& target = SectionNamed(name);
+  for (Entry& e : target.entries)
     if (SameName(e.key, cleanKey)) {
       e.value = cleanValue;
       return;
     }
-  found->entries.push_back({cleanKey, cleanValue});
+  target.entries.push_back({cleanKey, cleanValue});
 }
 
 void IniFile::SetBool(const std::string& section, const std::string& key, bool value) {

@@ -1,7 +1,6 @@
 // The settings file VELTAN.INI (sections "Path" and "Language") and the interface language.
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,7 +33,6 @@ class IniFile {
   std::string Text() const;
 
  private:
-  const std::string* Find(const std::string& section, const std::string& key) const;
   // Sections and keys in first-seen order, looked up case-insensitively; a repeated section or
   // key is merged into the first.
   struct Entry {
@@ -44,6 +42,9 @@ class IniFile {
     std::string name;
     std::vector<Entry> entries;
   };
+  const std::string* Find(const std::string& section, const std::string& key) const;
+  // The section of that name, appended when there is none.
+  Section& SectionNamed(const std::string& name);
   std::vector<Section> sections_;
 };
 

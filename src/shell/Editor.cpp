@@ -1,10 +1,9 @@
 #include "shell/Editor.h"
 
-#include "blocks/BlockFactory.h"
-
 #include <algorithm>
 #include <vector>
 
+#include "blocks/BlockFactory.h"
 #include "scheme/BinaryStream.h"
 #include "shell/UndoHistory.h"
 #include "shell/Workbench.h"
@@ -81,10 +80,9 @@ bool Walkable(const MarkedRegion& region) {
   return !region.Empty() && region.MarkBottom >= region.MarkTop;
 }
 
-// One element of a region being copied, relative to the region's top-left cell.
+// One element of a region being copied.
 struct RegionPiece {
-  int column, row;  // in the scheme
-  int dc, dr;       // offset from the region's corner
+  int column, row;
   std::uint8_t code;
   std::vector<std::uint8_t> parameters;  // what the block's SaveToFile wrote
 };
@@ -180,7 +178,6 @@ void Editor::DrawLine(int key, KeyFlags flags, const VisibleArea& view, bool& ch
                                              : LeavingCell(scheme.Cell(from.column, from.row), key,
                                                            previousKey_, flags.numLock);
   changed |= Rewrite(from.column, from.row, left);
-  HeldElement = left;
 
   const std::uint8_t reached =
       flags.scrollLock ? 0 : ReachedCell(scheme.Cell(to.column, to.row), key, flags.numLock);
@@ -234,8 +231,13 @@ void Editor::MoveCursor(int key, const VisibleArea& view) {
     default:
       return;
   }
-  scheme.Cursor.column = static_cast<std::uint8_t>(std::clamp(column, kCursorMin, kCursorMax));
-  scheme.Cursor.row = static_cast<std::uint8_t>(std::clamp(row, kCursorMin, kCursorMax));
+  SetCursor(column, row);
+}
+
+void Editor::SetCursor(int column, int row) {
+  GridCell& cursor = bench_.scheme().Cursor;
+  cursor.column = static_cast<std::uint8_t>(std::clamp(column, kCursorMin, kCursorMax));
+  cursor.row = static_cast<std::uint8_t>(std::clamp(row, kCursorMin, kCursorMax));
 }
 
 ScrollOffset Editor::ScrollToCursor(GridCell cursor, ScrollOffset current, int width, int height) {
@@ -286,7 +288,7 @@ bool Editor::CopyRegion(bool move) {
     for (int r = region.MarkTop; r <= region.MarkBottom; ++r) {
       const std::uint8_t code = scheme.Cell(c, r);
       if (code == 0) continue;
-      RegionPiece piece{c, r, c - region.MarkLeft, r - region.MarkTop, code, {}};
+      RegionPiece piece{c, r, code, {}};
       if (code > 16) {
         const BlockObject* block = scheme.BlockAt(c, r);
         const int size = code >= 22 ? 3 : 1;
@@ -308,7 +310,7 @@ bool Editor::CopyRegion(bool move) {
 
   const int left = scheme.Cursor.column, top = scheme.Cursor.row;
   for (const RegionPiece& piece : pieces) {
-    const int c = left + piece.dc, r = top + piece.dr;
+    const int c = left + piece.column - region.MarkLeft, r = top + piece.row - region.MarkTop;
     if (c > GridColumns || r > GridRows) continue;
     if (scheme.PlaceElement(c, r, piece.code) != PlaceResult::Placed || piece.code <= 16) continue;
     if (BlockObject* block = scheme.BlockAt(c, r)) {
@@ -363,18 +365,9 @@ bool Editor::Redo() {
 }
 
 void Editor::PlaceHeldAt(int column, int row) {
-  Scheme& scheme = bench_.scheme();
   Snapshot();
-  scheme.Cursor.column = static_cast<std::uint8_t>(std::clamp(column, kCursorMin, kCursorMax));
-  scheme.Cursor.row = static_cast<std::uint8_t>(std::clamp(row, kCursorMin, kCursorMax));
-  previousKey_ = lastKey_;
-  lastKey_ = LegacyKey::Enter;
-  BeginChange();
-  const PlaceResult result =
-      scheme.PlaceElement(scheme.Cursor.column, scheme.Cursor.row, HeldElement);
-  if (result == PlaceResult::TooManyBlocks)
-    bench_.host().ShowError("A scheme holds at most 255 blocks");
-  if (result == PlaceResult::Placed) Saved = false;
+  SetCursor(column, row);
+  Step(LegacyKey::Enter, {}, {});  // Enter uses no view
 }
 
 void Editor::EraseAt(int column, int row) {

@@ -84,6 +84,8 @@ class Editor {
   static std::uint8_t ReachedCell(std::uint8_t code, int key, bool numLock);
 
  private:
+  // Puts the cursor on (column, row) clamped to 1..88.
+  void SetCursor(int column, int row);
   bool CopyRegion(bool move);
   bool DeleteRegion();
   void DrawLine(int key, KeyFlags flags, const VisibleArea& view, bool& changed);

@@ -28,10 +28,6 @@ class PicturePen {
   PicturePen(Canvas& canvas, int x, int y, Color ink, Color paper)
       : canvas_(canvas), x_(x), y_(y), ink_(ink), paper_(paper) {}
 
-  Canvas& canvas() { return canvas_; }
-  Color ink() const { return ink_; }
-  Color paper() const { return paper_; }
-
   void Width(int width) { canvas_.SetPen(ink_, width); }
   void Line(int x1, int y1, int x2, int y2) {
     canvas_.MoveTo(x_ + x1, y_ + y1);

@@ -265,6 +265,7 @@ class SchemeDrawing {
   const PaintOptions& options_;
   const SchemeColors& colors_;
   std::bitset<kGridSize * kGridSize> errors_;
+  bool labelFontSet_ = false;
 };
 
 ElementStyle SchemeDrawing::BlockStyle(const BlockObject& block) const {
@@ -344,7 +345,11 @@ void SchemeDrawing::DrawLabels(const BlockObject& block, const CellArea* crossin
   if (crossing && (y + 35 + 2 * lineHeight < crossing->PixelTop() ||
                    y - 15 - lineHeight > crossing->PixelBottom()))
     return;
-  canvas_.SetFont(kPictureFont, options_.labelFontSize);
+  if (!labelFontSet_) {
+    // Labels are drawn after every picture, so the font set for the first one holds for all.
+    canvas_.SetFont(kPictureFont, options_.labelFontSize);
+    labelFontSet_ = true;
+  }
   auto put = [&](const std::string& text, int top, Color color) {
     const int width = canvas_.TextWidth(text);
     const int left = cx - width / 2;

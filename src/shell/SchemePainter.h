@@ -2,10 +2,6 @@
 // whole scheme, drawn through the Canvas so the screen, a print image and an SVG file agree.
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <string>
-
 #include "platform/Canvas.h"
 #include "scheme/Catalogue.h"
 #include "scheme/Scheme.h"

@@ -39,26 +39,25 @@ bool Workbench::OpenScheme(const std::string& path) {
 }
 
 bool Workbench::RestoreSnapshot(const std::string& path) {
-  auto snapshot = std::make_unique<Scheme>();
+  std::optional<std::vector<std::uint8_t>> bytes;
   try {
-    const auto bytes = ReadWholeFile(path, 4 << 20);
+    bytes = ReadWholeFile(path, 4 << 20);
     if (!bytes) throw SchemeFileError("cannot read " + path);
-    ParseSchemeBytes(*bytes, *snapshot, true);
+    // A trial parse: a failed parse leaves its scheme unusable, so never the open one.
+    Scheme trial;
+    ParseSchemeBytes(*bytes, trial, true);
   } catch (const SchemeFileError& error) {
     host_.ShowError(OpenErrorMessage(path, error));
     return false;
   }
   EditCommand();
-  ModeWord = "File";
   // Parsed again into the open scheme rather than swapped in, so views attached to it stay.
-  const auto descriptions = scheme_->Descriptions;
-  const std::string fileName = scheme_->FileName;
-  ParseSchemeBytes(SchemeBytes(*snapshot), *scheme_, true);
-  scheme_->Descriptions = descriptions;
-  scheme_->FileName = fileName;
+  // Parsing keeps the file name and the cursor; the descriptions it clears are put back.
+  auto descriptions = std::move(scheme_->Descriptions);
+  ParseSchemeBytes(*bytes, *scheme_, true);
+  scheme_->Descriptions = std::move(descriptions);
   scheme_->Marked = MarkedRegion{1, 1, 0, 0};
   runState_ = RunState{};
-  ModeWord = "Edit";
   return true;
 }
 
@@ -149,13 +148,17 @@ void Workbench::AnalyseFrom(FrequencyBlock& probe) {
   }
 }
 
+// The block's row (dropped again by a block without parameters), then one row per further
+// parameter; single-cell elements are not listed.
+void Workbench::ListBlockParameters(const BlockObject& block, ParameterTable& table) {
+  if (block.Code <= 21) return;
+  table.rows.push_back({std::to_string(block.Number), BlockName(block.Code), "", "", 0});
+  block.ListParameters(table);
+}
+
 ParameterTable Workbench::FillParameterTable() const {
   ParameterTable table;
-  for (const auto& block : scheme_->BlockList()) {
-    if (block->Code <= 21) continue;
-    table.rows.push_back({std::to_string(block->Number), BlockName(block->Code), "", "", 0});
-    block->ListParameters(table);
-  }
+  for (const auto& block : scheme_->BlockList()) ListBlockParameters(*block, table);
   return table;
 }
 
@@ -168,17 +171,9 @@ void Workbench::SetBlockParameter(int number, int row, Extended value) {
 }
 
 std::vector<ParameterTableRow> Workbench::ParameterRowsOf(int number) const {
-  const ParameterTable table = FillParameterTable();
-  std::vector<ParameterTableRow> rows;
-  const std::string key = std::to_string(number);
-  for (size_t i = 0; i < table.rows.size(); ++i) {
-    if (table.rows[i].number != key) continue;
-    rows.clear();  // the last row carrying the number starts the block's rows
-    rows.push_back(table.rows[i]);
-    for (size_t j = i + 1; j < table.rows.size() && table.rows[j].number.empty(); ++j)
-      rows.push_back(table.rows[j]);
-  }
-  return rows;
+  ParameterTable table;
+  if (const BlockObject* block = scheme_->Block(number)) ListBlockParameters(*block, table);
+  return std::move(table.rows);
 }
 
 bool Workbench::EditTableValue(ParameterTable& table, int row, const std::string& text) {

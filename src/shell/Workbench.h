@@ -68,6 +68,8 @@ class Workbench final : public FrequencyAnalysis {
   std::string CfFilePath() const;
 
  private:
+  static void ListBlockParameters(const BlockObject& block, ParameterTable& table);
+
   Host& host_;
   std::unique_ptr<Scheme> scheme_;
   RunSettings settings_;

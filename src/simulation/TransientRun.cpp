@@ -325,7 +325,7 @@ int TransientRun::Integrate(StateVector& x, Extended T, Extended H, Extended hmi
   StateVector k1(n), kh(n), xf(n), xm(n), xh(n);
   for (;;) {
     if (!Derivatives(x, k1)) return kInterrupted;
-    if (result != -3 || H == 0) {
+    if (result != -3) {
       ++run.k;
       state_.ModelTime = t;
       ShowProgress(t, run.k);

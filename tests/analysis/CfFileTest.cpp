@@ -1,49 +1,36 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "analysis/CfFile.h"
+#include "support/Polynomials.h"
+#include "support/TempFolder.h"
 
 namespace veltan {
 namespace {
 
 namespace fs = std::filesystem;
 
-Polynomial P(std::initializer_list<Extended> c) { return Polynomial::FromCoefficients(c); }
-
-class CfFileTest : public ::testing::Test {
+class CfFileTest : public testing::TempFolderTest {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("veltan_cf_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-            std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    path_ = (dir_ / "CfFile.txt").string();
+    TempFolderTest::SetUp();
+    path_ = Path("CfFile.txt").string();
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   void WriteText(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
-  std::string ReadText() const {
-    std::ifstream in(path_, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-  }
+  std::string ReadText() const { return testing::ReadText(path_); }
   size_t FilesInDir() const {
     return static_cast<size_t>(
-        std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
+        std::distance(fs::directory_iterator(folder_), fs::directory_iterator()));
   }
 
-  fs::path dir_;
   std::string path_;
 };
 
@@ -92,7 +79,7 @@ TEST_F(CfFileTest, FailedWriteKeepsThePreviousFile) {
 }
 
 TEST_F(CfFileTest, UnwritablePlaceIsReported) {
-  const std::string missing = (dir_ / "no such folder" / "CfFile.txt").string();
+  const std::string missing = Path("no such folder/CfFile.txt").string();
   try {
     WriteCfFile(missing, P({1}), P({1}));
     FAIL() << "no error";
@@ -141,8 +128,8 @@ TEST_F(CfFileTest, DamagedFilesReadAsNothing) {
     WriteText(text);
     EXPECT_FALSE(ReadCfFile(path_).has_value()) << text.substr(0, 40);
   }
-  EXPECT_FALSE(ReadCfFile((dir_ / "missing.txt").string()).has_value());
-  EXPECT_FALSE(ReadCfFile(dir_.string()).has_value());
+  EXPECT_FALSE(ReadCfFile(Path("missing.txt").string()).has_value());
+  EXPECT_FALSE(ReadCfFile(folder_.string()).has_value());
 }
 
 }  // namespace

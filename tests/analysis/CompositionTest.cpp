@@ -5,19 +5,12 @@
 #include <vector>
 
 #include "analysis/Composition.h"
+#include "support/Polynomials.h"
 
 namespace veltan {
 namespace {
 
 using Complex = std::complex<long double>;
-
-Polynomial P(std::initializer_list<Extended> c) { return Polynomial::FromCoefficients(c); }
-
-std::vector<double> Coefs(const Polynomial& p) {
-  std::vector<double> out;
-  for (const Real48& c : p.coef) out.push_back(c.ToDouble());
-  return out;
-}
 
 Complex Eval(const Polynomial& p, Complex s) {
   Complex acc = 0;
@@ -78,8 +71,8 @@ TEST(CompositionTest, SingleAperiodicLink) {
   s.Link(link, probe);
   const CompositionResult result = s.Compose(step, probe);
   ASSERT_TRUE(result.ok) << result.message;
-  EXPECT_EQ(Coefs(s.N), (std::vector<double>{1}));
-  EXPECT_EQ(Coefs(s.D), (std::vector<double>{1, 2}));
+  EXPECT_EQ(Coefficients(s.N), (std::vector<double>{1}));
+  EXPECT_EQ(Coefficients(s.D), (std::vector<double>{1, 2}));
 }
 
 // The result must not depend on how the blocks happen to be numbered.
@@ -103,8 +96,8 @@ TEST_P(FeedbackLoopTest, UnityNegativeFeedbackGivesD0PlusN0) {
   s.Link(link, probe);
   const CompositionResult result = s.Compose(step, probe);
   ASSERT_TRUE(result.ok) << result.message;
-  EXPECT_EQ(Coefs(s.N), (std::vector<double>{1, 2}));     // N0 = 1 + 2s
-  EXPECT_EQ(Coefs(s.D), (std::vector<double>{1, 3, 1}));  // D0 + N0 = s^2 + s + 1 + 2s
+  EXPECT_EQ(Coefficients(s.N), (std::vector<double>{1, 2}));     // N0 = 1 + 2s
+  EXPECT_EQ(Coefficients(s.D), (std::vector<double>{1, 3, 1}));  // D0 + N0 = s^2 + s + 1 + 2s
 }
 
 INSTANTIATE_TEST_SUITE_P(Numberings, FeedbackLoopTest,
@@ -128,8 +121,8 @@ TEST(CompositionTest, PositiveFeedbackAndSecondSource) {
   s.Link(link, probe);
   const CompositionResult result = s.Compose(step, probe);
   ASSERT_TRUE(result.ok) << result.message;
-  EXPECT_EQ(Coefs(s.N), (std::vector<double>{2}));
-  EXPECT_EQ(Coefs(s.D), (std::vector<double>{-1, 1}));  // s + 1 - 2
+  EXPECT_EQ(Coefficients(s.N), (std::vector<double>{2}));
+  EXPECT_EQ(Coefficients(s.D), (std::vector<double>{-1, 1}));  // s + 1 - 2
 }
 
 TEST(CompositionTest, BlockFeedingItselfKeepsItsLoop) {
@@ -142,8 +135,8 @@ TEST(CompositionTest, BlockFeedingItselfKeepsItsLoop) {
   s.Link(link, probe);
   const CompositionResult result = s.Compose(step, probe);
   ASSERT_TRUE(result.ok) << result.message;
-  EXPECT_EQ(Coefs(s.N), (std::vector<double>{1}));
-  EXPECT_EQ(Coefs(s.D), (std::vector<double>{1, 1}));  // 1/(s+2) closed positively: 1/(s+1)
+  EXPECT_EQ(Coefficients(s.N), (std::vector<double>{1}));
+  EXPECT_EQ(Coefficients(s.D), (std::vector<double>{1, 1}));  // 1/(s+2) closed positively: 1/(s+1)
 }
 
 TEST(CompositionTest, LoopWithoutSummingElementTerminates) {
@@ -159,8 +152,8 @@ TEST(CompositionTest, LoopWithoutSummingElementTerminates) {
   s.Link(g3, probe);
   const CompositionResult result = s.Compose(step, probe);
   ASSERT_TRUE(result.ok) << result.message;
-  EXPECT_EQ(Coefs(s.N), (std::vector<double>{3}));
-  EXPECT_EQ(Coefs(s.D), (std::vector<double>{-3, 1, 1}));
+  EXPECT_EQ(Coefficients(s.N), (std::vector<double>{3}));
+  EXPECT_EQ(Coefficients(s.D), (std::vector<double>{-3, 1, 1}));
 }
 
 TEST(CompositionTest, ProbeWatchingTheEntryGivesUnity) {
@@ -170,8 +163,8 @@ TEST(CompositionTest, ProbeWatchingTheEntryGivesUnity) {
   s.Link(step, probe);
   const CompositionResult result = s.Compose(step, probe);
   ASSERT_TRUE(result.ok) << result.message;
-  EXPECT_EQ(Coefs(s.N), (std::vector<double>{1}));
-  EXPECT_EQ(Coefs(s.D), (std::vector<double>{1}));
+  EXPECT_EQ(Coefficients(s.N), (std::vector<double>{1}));
+  EXPECT_EQ(Coefficients(s.D), (std::vector<double>{1}));
 }
 
 TEST(CompositionTest, ThirtyLinksInThreeNestedLoops) {
@@ -240,8 +233,8 @@ TEST(CompositionTest, RefusalsLeaveNAndDUnchanged) {
     const CompositionResult result = s.Compose(c.entry, probe);
     EXPECT_FALSE(result.ok) << c.name;
     EXPECT_EQ(result.message, c.message) << c.name;
-    EXPECT_EQ(Coefs(s.N), (std::vector<double>{7})) << c.name;
-    EXPECT_EQ(Coefs(s.D), (std::vector<double>{8, 9})) << c.name;
+    EXPECT_EQ(Coefficients(s.N), (std::vector<double>{7})) << c.name;
+    EXPECT_EQ(Coefficients(s.D), (std::vector<double>{8, 9})) << c.name;
   }
 }
 
@@ -259,7 +252,7 @@ TEST(CompositionTest, DenseSchemeIsRefusedNotExpandedForever) {
   const CompositionResult result = s.Compose(step, probe);
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.message, "Scheme too large to compose");
-  EXPECT_EQ(Coefs(s.N), (std::vector<double>{1}));
+  EXPECT_EQ(Coefficients(s.N), (std::vector<double>{1}));
 }
 
 TEST(CompositionTest, DeterminantSignsFollowPermutationParity) {
@@ -275,7 +268,7 @@ TEST(CompositionTest, DeterminantSignsFollowPermutationParity) {
   for (const Case& c : cases) {
     std::vector<std::vector<Polynomial>> m(4, std::vector<Polynomial>(4));
     for (int r = 0; r < 4; ++r) m[r][c.columns[r]] = P({1});
-    EXPECT_EQ(Coefs(PolyMatrixDeterminant(m)), (std::vector<double>{c.sign}));
+    EXPECT_EQ(Coefficients(PolyMatrixDeterminant(m)), (std::vector<double>{c.sign}));
   }
 }
 
@@ -286,11 +279,11 @@ TEST(CompositionTest, DeterminantOfPolynomialEntries) {
   // |  .    1    s  |
   const std::vector<std::vector<Polynomial>> m = {
       {P({1, 1}), P({2}), absent}, {P({1}), P({0, 1}), P({3})}, {absent, P({1}), P({0, 1})}};
-  EXPECT_EQ(Coefs(PolyMatrixDeterminant(m)), (std::vector<double>{-3, -5, 1, 1}));
+  EXPECT_EQ(Coefficients(PolyMatrixDeterminant(m)), (std::vector<double>{-3, -5, 1, 1}));
 
-  EXPECT_EQ(Coefs(PolyMatrixDeterminant({{P({2, 0})}})), (std::vector<double>{2, 0}));
-  EXPECT_EQ(Coefs(PolyMatrixDeterminant({{absent}})), (std::vector<double>{0}));
-  EXPECT_EQ(Coefs(PolyMatrixDeterminant({{absent, P({1})}, {absent, P({1})}})),
+  EXPECT_EQ(Coefficients(PolyMatrixDeterminant({{P({2, 0})}})), (std::vector<double>{2, 0}));
+  EXPECT_EQ(Coefficients(PolyMatrixDeterminant({{absent}})), (std::vector<double>{0}));
+  EXPECT_EQ(Coefficients(PolyMatrixDeterminant({{absent, P({1})}, {absent, P({1})}})),
             (std::vector<double>{0}));
 
   std::vector<std::vector<Polynomial>> dense(12, std::vector<Polynomial>(12, P({1})));

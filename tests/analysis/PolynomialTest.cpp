@@ -5,24 +5,17 @@
 #include <vector>
 
 #include "analysis/Polynomial.h"
+#include "support/Polynomials.h"
 
 namespace veltan {
 namespace {
-
-std::vector<double> Coefs(const Polynomial& p) {
-  std::vector<double> out;
-  for (const Real48& c : p.coef) out.push_back(c.ToDouble());
-  return out;
-}
-
-Polynomial P(std::initializer_list<Extended> c) { return Polynomial::FromCoefficients(c); }
 
 TEST(PolynomialTest, StoresEveryCoefficientAsReal48) {
   const double stored = Real48(0.01L).ToDouble();
   ASSERT_NE(stored, 0.01);
 
   Polynomial p = P({0.01L, 1});
-  EXPECT_EQ(Coefs(p), (std::vector<double>{stored, 1}));
+  EXPECT_EQ(Coefficients(p), (std::vector<double>{stored, 1}));
   PolyScale(p, 1);
   EXPECT_EQ(p.coef[0].ToDouble(), stored);
 
@@ -79,15 +72,15 @@ TEST(PolynomialTest, InitCreateFreeCopy) {
   EXPECT_FALSE(p.Present());
 
   PolyCreate(p, 3);
-  EXPECT_EQ(Coefs(p), (std::vector<double>{0, 0, 0, 0}));
+  EXPECT_EQ(Coefficients(p), (std::vector<double>{0, 0, 0, 0}));
 
   Polynomial copy;
   PolyCopy(copy, P({4, 5}));
   EXPECT_EQ(copy.degree, 1);
-  EXPECT_EQ(Coefs(copy), (std::vector<double>{4, 5}));
+  EXPECT_EQ(Coefficients(copy), (std::vector<double>{4, 5}));
 
   PolyClear(copy);
-  EXPECT_EQ(Coefs(copy), (std::vector<double>{0, 0}));
+  EXPECT_EQ(Coefficients(copy), (std::vector<double>{0, 0}));
 
   Polynomial absent;
   PolyNegate(absent);
@@ -108,7 +101,7 @@ TEST(PolynomialTest, AddToTakesTheHigherDegreeAndTrims) {
   for (const Case& c : cases) {
     Polynomial a = c.a;
     PolyAddTo(a, c.b);
-    EXPECT_EQ(Coefs(a), c.sum);
+    EXPECT_EQ(Coefficients(a), c.sum);
     EXPECT_EQ(a.degree + 1u, c.sum.size());
   }
 }
@@ -118,19 +111,19 @@ TEST(PolynomialTest, ProductKeepsTheFullDegreeMulByTrims) {
   const Polynomial b = P({1, 1});
   Polynomial c;
   PolyProduct(c, a, b);
-  EXPECT_EQ(Coefs(c), (std::vector<double>{1, 1, 0}));
+  EXPECT_EQ(Coefficients(c), (std::vector<double>{1, 1, 0}));
 
   Polynomial m = a;
   PolyMulBy(m, b);
-  EXPECT_EQ(Coefs(m), (std::vector<double>{1, 1}));
+  EXPECT_EQ(Coefficients(m), (std::vector<double>{1, 1}));
 
   Polynomial square = P({1, 1});
   PolyProduct(square, square, square);
-  EXPECT_EQ(Coefs(square), (std::vector<double>{1, 2, 1}));
+  EXPECT_EQ(Coefficients(square), (std::vector<double>{1, 2, 1}));
 
   Polynomial f = P({1, 1});
   PolyMulBy(f, P({1, -1}));
-  EXPECT_EQ(Coefs(f), (std::vector<double>{1, 0, -1}));
+  EXPECT_EQ(Coefficients(f), (std::vector<double>{1, 0, -1}));
 }
 
 TEST(PolynomialTest, EvalRoundsTheAccumulatorAtEveryStep) {
@@ -169,7 +162,7 @@ TEST(PolynomialTest, ShapeOperations) {
   for (const Case& c : cases) {
     Polynomial p = c.in;
     c.op(p);
-    EXPECT_EQ(Coefs(p), c.out) << c.name;
+    EXPECT_EQ(Coefficients(p), c.out) << c.name;
     EXPECT_EQ(p.degree + 1u, c.out.size()) << c.name;
   }
 }
@@ -177,16 +170,16 @@ TEST(PolynomialTest, ShapeOperations) {
 TEST(PolynomialTest, DerivativeAndScale) {
   Polynomial q;
   PolyDerivative(P({5, 3, 2, 1}), q);
-  EXPECT_EQ(Coefs(q), (std::vector<double>{3, 4, 3}));
+  EXPECT_EQ(Coefficients(q), (std::vector<double>{3, 4, 3}));
   PolyDerivative(P({5}), q);
-  EXPECT_EQ(Coefs(q), (std::vector<double>{0}));
+  EXPECT_EQ(Coefficients(q), (std::vector<double>{0}));
   Polynomial p = P({1, 2});
   PolyDerivative(p, p);
-  EXPECT_EQ(Coefs(p), (std::vector<double>{2}));
+  EXPECT_EQ(Coefficients(p), (std::vector<double>{2}));
 
   Polynomial s = P({1, -2});
   PolyScale(s, -3);
-  EXPECT_EQ(Coefs(s), (std::vector<double>{-3, 6}));
+  EXPECT_EQ(Coefficients(s), (std::vector<double>{-3, 6}));
 }
 
 TEST(PolynomialTest, SplitJwSeparatesRealAndImaginaryParts) {
@@ -204,8 +197,8 @@ TEST(PolynomialTest, SplitJwSeparatesRealAndImaginaryParts) {
   for (const Case& c : cases) {
     Polynomial u, v;
     PolySplitJw(c.p, u, v);
-    EXPECT_EQ(Coefs(u), c.u);
-    EXPECT_EQ(Coefs(v), c.v);
+    EXPECT_EQ(Coefficients(u), c.u);
+    EXPECT_EQ(Coefficients(v), c.v);
   }
 }
 
@@ -248,22 +241,22 @@ TEST(PolynomialTest, FreqPartsGiveTheFrequencyResponse) {
   }
 
   PolyFreqParts(P({1}), P({1, 1}), q, r, p);
-  EXPECT_EQ(Coefs(p), (std::vector<double>{1}));
-  EXPECT_EQ(Coefs(q), (std::vector<double>{0, -1}));
-  EXPECT_EQ(Coefs(r), (std::vector<double>{1, 0, 1}));
+  EXPECT_EQ(Coefficients(p), (std::vector<double>{1}));
+  EXPECT_EQ(Coefficients(q), (std::vector<double>{0, -1}));
+  EXPECT_EQ(Coefficients(r), (std::vector<double>{1, 0, 1}));
 }
 
 TEST(PolynomialTest, RealListAppendAndSqrt) {
   RealList list;
   RealListAppend(list, 0.01L);
   EXPECT_EQ(list.degree, 1);
-  EXPECT_EQ(Coefs(list), (std::vector<double>{0, Real48(0.01L).ToDouble()}));
+  EXPECT_EQ(Coefficients(list), (std::vector<double>{0, Real48(0.01L).ToDouble()}));
   RealListAppend(list, -2);
-  EXPECT_EQ(Coefs(list), (std::vector<double>{0, Real48(0.01L).ToDouble(), -2}));
+  EXPECT_EQ(Coefficients(list), (std::vector<double>{0, Real48(0.01L).ToDouble(), -2}));
 
   RealList p = P({4, -1, 9, 0, 16});
   RealListSqrtPositives(p);
-  EXPECT_EQ(Coefs(p), (std::vector<double>{0, 2, 3, 4}));
+  EXPECT_EQ(Coefficients(p), (std::vector<double>{0, 2, 3, 4}));
 
   RealList none = P({-1, 0});
   RealListSqrtPositives(none);
@@ -274,13 +267,14 @@ TEST(PolynomialTest, RealListAppendAndSqrt) {
 TEST(PolynomialTest, RealListAscendingKeepsPositiveMembersInOrder) {
   RealList p = P({0.5L, 3, -1, 1, 2, 1, 0});  // element 0 is not a member
   RealListAscending(p);
-  EXPECT_EQ(Coefs(p), (std::vector<double>{0, 1, 1, 2, 3}));
+  EXPECT_EQ(Coefficients(p), (std::vector<double>{0, 1, 1, 2, 3}));
 
-  // Members at or above the scan's 1.0E37 starting minimum are still sorted, not replaced by it.
+  // Members near the top of the 6-byte range are sorted like any other.
   RealList huge = P({0, 2e37L, 5, 3e37L, 1e37L});
   RealListAscending(huge);
-  EXPECT_EQ(Coefs(huge), (std::vector<double>{0, 5, Real48(1e37L).ToDouble(),
-                                              Real48(2e37L).ToDouble(), Real48(3e37L).ToDouble()}));
+  EXPECT_EQ(Coefficients(huge),
+            (std::vector<double>{0, 5, Real48(1e37L).ToDouble(), Real48(2e37L).ToDouble(),
+                                 Real48(3e37L).ToDouble()}));
 
   RealList empty;
   RealListAscending(empty);

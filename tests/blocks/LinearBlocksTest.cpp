@@ -9,6 +9,7 @@
 #include "blocks/BlockFactory.h"
 #include "platform/scripted/ScriptedHost.h"
 #include "scheme/Parameters.h"
+#include "support/Polynomials.h"
 
 namespace veltan {
 namespace {
@@ -22,12 +23,6 @@ std::unique_ptr<BlockObject> Make(int code, std::vector<Extended> parameters = {
   auto block = CreateBlock(code);
   for (size_t i = 0; i < parameters.size(); ++i) block->Parameters().at(i).value = parameters[i];
   return block;
-}
-
-std::vector<double> Coefficients(const Polynomial& p) {
-  std::vector<double> out;
-  for (const Real48& c : p.coef) out.push_back(c.ToDouble());
-  return out;
 }
 
 void ExpectClose(Extended expected, Extended actual, const std::string& what) {

@@ -11,6 +11,7 @@
 #include "platform/scripted/ScriptedHost.h"
 #include "scheme/Parameters.h"
 #include "scheme/Scheme.h"
+#include "support/Polynomials.h"
 
 namespace veltan {
 namespace {
@@ -363,12 +364,6 @@ TEST(RecordingPictureTest, TimeCharacteristicsWithoutFirstInputDrawNothing) {
 }
 
 // --- frequency block ---------------------------------------------------------------------------
-
-std::vector<double> Coefficients(const Polynomial& p) {
-  std::vector<double> out;
-  for (const Real48& c : p.coef) out.push_back(c.ToDouble());
-  return out;
-}
 
 TEST(FrequencyBlockTest, EntryZeroCarriesItsOwnTransferFunction) {
   auto block = Make<FrequencyBlock>(60);

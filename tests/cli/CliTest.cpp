@@ -1,12 +1,8 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,24 +12,19 @@
 #include "scheme/Scheme.h"
 #include "scheme/SchemeFile.h"
 #include "support/CliRunner.h"
+#include "support/SchemeDrawing.h"
 
 namespace veltan {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint8_t kArrowRight = 1, kArrowUp = 3, kHorizontal = 5, kVertical = 6,
-                       kCornerLeftUp = 7, kCornerUpRight = 8, kTeeLeftRightDown = 13,
-                       kTeeRightDownUp = 14;
-
 const std::string kExample = std::string(VELTAN_DATA_DIR) + "/examples/closed-loop.shm";
 
 using testing::CliFolderTest;
-using testing::CliResult;
-using testing::Quote;
 using testing::ReadText;
 using testing::SplitLines;
-using Result = CliResult;
+using Result = testing::CliResult;
 
 std::string Number(double value) {
   char buffer[64];
@@ -43,9 +34,10 @@ std::string Number(double value) {
 
 class CliTest : public CliFolderTest {
  protected:
-  static void Put(Scheme& scheme, int column, int row, std::uint8_t code) {
-    ASSERT_EQ(PlaceResult::Placed, scheme.PlaceElement(column, row, code))
-        << int(code) << " at " << column << "," << row;
+  std::string Write(const Scheme& scheme, const std::string& name) const {
+    const std::string path = Path(name).string();
+    WriteSchemeFile(scheme, path);
+    return path;
   }
 
   // A ramp fanned out to a time-characteristics block, a phase plane and a plotter.
@@ -55,61 +47,31 @@ class CliTest : public CliFolderTest {
     Put(scheme, 4, 2, kTeeLeftRightDown);
     Put(scheme, 5, 2, kArrowRight);
     Put(scheme, 6, 1, 62);
-    for (int row = 3; row <= 5; ++row) Put(scheme, 4, row, kVertical);
-    Put(scheme, 4, 6, kTeeRightDownUp);
+    VerticalLine(scheme, 4, 3, 5);
+    Put(scheme, 4, 6, kTeeUpDownRight);
     Put(scheme, 5, 6, kArrowRight);
     Put(scheme, 6, 5, 63);
-    for (int row = 7; row <= 9; ++row) Put(scheme, 4, row, kVertical);
+    VerticalLine(scheme, 4, 7, 9);
     Put(scheme, 4, 10, kCornerUpRight);
     Put(scheme, 5, 10, kArrowRight);
     Put(scheme, 6, 9, 61);
-    const std::string path = Path("fan-out.shm").string();
-    WriteSchemeFile(scheme, path);
-    return path;
+    return Write(scheme, "fan-out.shm");
   }
 
   // step -> sum -> integrator (k = 8) -> recorder, the integrator fed back into the sum:
   // with h = 0.125 the output doubles plus one per step.
   std::string WriteUnstableLoop() const {
     Scheme scheme;
-    Put(scheme, 1, 1, 33);
-    Put(scheme, 4, 2, kArrowRight);
-    Put(scheme, 5, 2, 17);
-    Put(scheme, 6, 2, kArrowRight);
-    Put(scheme, 7, 1, 27);
-    scheme.BlockAt(7, 1)->Parameters()[0].value = 8;
-    Put(scheme, 10, 2, kTeeLeftRightDown);
-    Put(scheme, 11, 2, kArrowRight);
-    Put(scheme, 12, 1, 62);
-    Put(scheme, 10, 3, kVertical);
-    Put(scheme, 10, 4, kVertical);
-    Put(scheme, 10, 5, kCornerLeftUp);
-    for (int c = 6; c <= 9; ++c) Put(scheme, c, 5, kHorizontal);
-    Put(scheme, 5, 5, kCornerUpRight);
-    Put(scheme, 5, 4, kVertical);
-    Put(scheme, 5, 3, kArrowUp);
-    const std::string path = Path("unstable.shm").string();
-    WriteSchemeFile(scheme, path);
-    return path;
+    DrawClosedLoop(scheme, 27, {8});
+    return Write(scheme, "unstable.shm");
   }
 
   // Blocks in a row, each feeding the next; parameters as given.
-  std::string WriteChain(const std::string& name,
-                         const std::vector<std::pair<int, std::vector<double>>>& blocks) const {
+  std::string WriteChain(const std::string& name, const std::vector<BlockSpec>& blocks) const {
     Scheme scheme;
-    for (size_t i = 0; i < blocks.size(); ++i) {
-      const int column = 1 + 4 * static_cast<int>(i);
-      Put(scheme, column, 1, static_cast<std::uint8_t>(blocks[i].first));
-      for (size_t p = 0; p < blocks[i].second.size(); ++p)
-        scheme.BlockAt(column, 1)->Parameters().at(p).value = blocks[i].second[p];
-      if (i + 1 < blocks.size()) Put(scheme, column + 3, 2, kArrowRight);
-    }
-    const std::string path = Path(name).string();
-    WriteSchemeFile(scheme, path);
-    return path;
+    Chain(scheme, blocks);
+    return Write(scheme, name);
   }
-
- private:
 };
 
 // --- info and resave ----------------------------------------------------------------------------

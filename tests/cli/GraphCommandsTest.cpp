@@ -1,15 +1,11 @@
 // veltan-cli's graph outputs: simulate --svg / --pnt, plot and pnt.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +13,7 @@
 #include "scheme/Scheme.h"
 #include "scheme/SchemeFile.h"
 #include "support/CliRunner.h"
+#include "support/SchemeDrawing.h"
 
 namespace veltan {
 namespace {
@@ -24,14 +21,11 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kExample = std::string(VELTAN_DATA_DIR) + "/examples/closed-loop.shm";
-constexpr std::uint8_t kArrowRight = 1;
 
 using testing::CliFolderTest;
-using testing::CliResult;
-using testing::Quote;
 using testing::ReadText;
 using testing::SplitLines;
-using Result = CliResult;
+using Result = testing::CliResult;
 
 size_t Count(const std::string& text, const std::string& what) {
   size_t n = 0;
@@ -57,9 +51,9 @@ class GraphCommandsTest : public CliFolderTest {
     const std::uint8_t rows[3][2] = {{37, 63}, {37, 61}, {33, 62}};
     for (int i = 0; i < 3; ++i) {
       const int row = 1 + 4 * i;
-      EXPECT_EQ(PlaceResult::Placed, scheme.PlaceElement(1, row, rows[i][0]));
-      EXPECT_EQ(PlaceResult::Placed, scheme.PlaceElement(4, row + 1, kArrowRight));
-      EXPECT_EQ(PlaceResult::Placed, scheme.PlaceElement(5, row, rows[i][1]));
+      Put(scheme, 1, row, rows[i][0]);
+      Put(scheme, 4, row + 1, kArrowRight);
+      Put(scheme, 5, row, rows[i][1]);
     }
     const std::string path = Path("recorders.shm");
     WriteSchemeFile(scheme, path);

@@ -1,15 +1,13 @@
 // The main window driven like a person would: keys, clicks, dialogs answered as they appear.
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <functional>
 
 #include "blocks/RecordingBlocks.h"
+#include "forms/ViewerTestSupport.h"
 #include "graphs/forms/TFormGraphPg.h"
 #include "scheme/SchemeFile.h"
 #include "scheme/forms/TGMenu21Form.h"
@@ -19,6 +17,7 @@
 #include "shell/forms/TFormMain.h"
 
 using namespace veltan;
+using veltan::testing::Screenshot;
 
 namespace {
 
@@ -127,14 +126,6 @@ class MainWindowTest : public QObject {
     Keys(View(), Qt::Key_Down, 2, Qt::ShiftModifier);
     Keys(View(), Qt::Key_Left, 7, Qt::ShiftModifier);
     Keys(View(), Qt::Key_Up, 2, Qt::ShiftModifier);
-  }
-
-  void Screenshot(QWidget* widget, const QString& name) {
-    const QString dir = qEnvironmentVariable("VELTAN_SCREENSHOTS");
-    if (dir.isEmpty()) return;
-    QDir().mkpath(dir);
-    QApplication::processEvents();
-    widget->grab().save(dir + "/" + name + ".png");
   }
 
  private slots:

@@ -63,14 +63,12 @@ inline std::string CompileAndCheck(Scheme& scheme, bool& compiled) {
 }
 
 // Saves `scheme`, reopens the saved bytes and saves again: both saves must be identical and the
-// reopened grid must be the saved one. `ownSnapshot`: reopen the way an undo snapshot is read
-// (a scheme made by pasting may hold blocks whose models are not built, which a file from disk
-// may not).
-inline std::string RoundTrip(const Scheme& scheme, bool ownSnapshot) {
+// reopened grid must be the saved one.
+inline std::string RoundTrip(const Scheme& scheme) {
   const std::vector<std::uint8_t> saved = SchemeBytes(scheme);
   Scheme reopened;
   try {
-    ParseSchemeBytes(saved, reopened, ownSnapshot);
+    ParseSchemeBytes(saved, reopened);
   } catch (const SchemeFileError& error) {
     return std::string("the saved scheme cannot be reopened: ") + error.what();
   }
@@ -97,7 +95,7 @@ inline ExerciseOutcome ExerciseSchemeBytes(const std::vector<std::uint8_t>& byte
   } catch (const SchemeFileError&) {
   }
   if (outcome.parsed) {
-    outcome.failure = detail::RoundTrip(scheme, false);
+    outcome.failure = detail::RoundTrip(scheme);
     if (!outcome.failure.empty()) return outcome;
     outcome.failure = detail::CompileAndCheck(scheme, outcome.compiled);
     if (!outcome.failure.empty()) return outcome;
@@ -118,7 +116,7 @@ inline ExerciseOutcome ExerciseSchemeBytes(const std::vector<std::uint8_t>& byte
     } catch (const SchemeFileError&) {
       break;  // refused before touching the scheme; the second paste would be refused alike
     }
-    outcome.failure = detail::RoundTrip(*target, true);
+    outcome.failure = detail::RoundTrip(*target);
     if (outcome.failure.empty()) {
       bool compiled = false;
       outcome.failure = detail::CompileAndCheck(*target, compiled);

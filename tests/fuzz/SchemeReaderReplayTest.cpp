@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,16 +13,13 @@
 #include "blocks/BlockFactory.h"
 #include "fuzz/ReaderExercise.h"
 #include "scheme/Catalogue.h"
+#include "support/TempFolder.h"
 
 namespace veltan {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-Bytes ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testing::ReadBytes;
 
 // Runs one input; returns "" or what went wrong (a failure text or an escaped exception).
 std::string Exercise(const Bytes& bytes, fuzzing::ExerciseOutcome* outcome = nullptr) {
@@ -129,8 +124,8 @@ TEST(SchemeReaderReplayTest, EveryCorpusFile) {
   EXPECT_GT(compiled, 0);
 }
 
-// Deterministic mutations of the valid files: every truncation, then bit flips, byte changes,
-// insertions and deletions at positions drawn from a fixed seed.
+// Every truncation of the valid files, then bit flips, byte changes, insertions and deletions
+// at reproducible random positions.
 TEST(SchemeReaderReplayTest, MutatedValidFiles) {
   std::mt19937 random(20240611);
   auto below = [&](size_t n) { return static_cast<size_t>(random() % n); };

@@ -4,17 +4,12 @@
 #include <vector>
 
 #include "graphs/CurveArithmetic.h"
+#include "support/Curves.h"
 
 namespace veltan {
 namespace {
 
-Curve MakeCurve(std::vector<double> x, std::vector<double> y, std::string caption = "c") {
-  Curve curve;
-  for (double v : x) curve.x.push_back(Real48(v));
-  for (double v : y) curve.y.push_back(Real48(v));
-  curve.caption = std::move(caption);
-  return curve;
-}
+using testing::MakeCurve;
 
 std::vector<double> Values(const std::vector<Real48>& values) {
   std::vector<double> out;

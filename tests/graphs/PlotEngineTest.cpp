@@ -2,66 +2,28 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "graphs/PlotEngine.h"
-#include "platform/scripted/RecordingCanvas.h"
+#include "support/CanvasCalls.h"
+#include "support/Curves.h"
 
 namespace veltan {
 namespace {
 
-// The viewer's picture: plot area 85..663 x 7..428.
+// A picture of the batch tool's size: plot area 85..663 x 7..428.
 constexpr int kWidth = 668, kHeight = 448;
 constexpr int kRight = kWidth - 5, kBottom = kHeight - 20;
 constexpr Color kBlack = 0x000000, kGray = 0x808080, kAqua = 0x00FFFF, kLime = 0x00FF00;
 
-// The recorded calls turned back into what they draw.
-struct Segment {
-  int x1, y1, x2, y2;
-  Color pen;
-  int width;
-};
-struct Text {
-  int x, y;
-  std::string text;
-  Color color;
-};
+using Segment = testing::DrawnSegment;
+using Text = testing::DrawnText;
+using testing::MakeCurve;
 
-struct Drawing {
-  std::vector<Segment> segments;
-  std::vector<Text> texts;
-
-  explicit Drawing(const RecordingCanvas& canvas) {
-    Color pen = 0, text = 0;
-    int width = 1, x = 0, y = 0;
-    for (const std::string& call : canvas.calls) {
-      std::istringstream in(call);
-      std::string name;
-      in >> name;
-      if (name == "pen") {
-        in >> std::hex >> pen >> std::dec >> width;
-      } else if (name == "textcolor") {
-        in >> std::hex >> text;
-      } else if (name == "move") {
-        in >> x >> y;
-      } else if (name == "line") {
-        int x2, y2;
-        in >> x2 >> y2;
-        segments.push_back({x, y, x2, y2, pen, width});
-        x = x2;
-        y = y2;
-      } else if (name == "text") {
-        Text t{0, 0, "", text};
-        in >> t.x >> t.y;
-        std::getline(in, t.text);
-        t.text.erase(0, 1);
-        texts.push_back(t);
-      }
-    }
-  }
+struct Drawing : testing::CanvasCalls {
+  using CanvasCalls::CanvasCalls;
 
   const Text* FindText(const std::string& text) const {
     for (const Text& t : texts)
@@ -81,14 +43,6 @@ struct Drawing {
     });
   }
 };
-
-Curve MakeCurve(const std::vector<double>& x, const std::vector<double>& y) {
-  Curve c;
-  c.x.assign(x.begin(), x.end());
-  c.y.assign(y.begin(), y.end());
-  c.caption = "Number:1";
-  return c;
-}
 
 Drawing Redraw(PlotEngine& engine) {
   RecordingCanvas canvas;

@@ -1,53 +1,31 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 
 #include "graphs/PointFile.h"
 #include "scheme/Cp1251.h"
+#include "support/Curves.h"
+#include "support/TempFolder.h"
 
 namespace veltan {
 namespace {
 
 namespace fs = std::filesystem;
 
-Curve MakeCurve(std::vector<double> x, std::vector<double> y, std::string caption = "") {
-  Curve curve;
-  for (double v : x) curve.x.push_back(Real48(v));
-  for (double v : y) curve.y.push_back(Real48(v));
-  curve.caption = std::move(caption);
-  return curve;
-}
+using testing::MakeCurve;
+using testing::ReadText;
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class PointFileTest : public ::testing::Test {
+class PointFileTest : public testing::TempFolderTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/veltan-pnt-test-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  std::string Path(const std::string& name) const { return TempFolderTest::Path(name).string(); }
   std::string Put(const std::string& name, const std::string& bytes) const {
     std::ofstream(Path(name), std::ios::binary) << bytes;
     return Path(name);
   }
-
- private:
-  fs::path folder_;
 };
 
 using namespace std::string_literals;
@@ -82,7 +60,7 @@ TEST_F(PointFileTest, TheFileIsInCodePage1251AndReadsBack) {
   const std::string path = Path("отклик.pnt");
   const Curve curve = MakeCurve({0, 1}, {2, 3});
   WritePointFile(path, curve, " Переходный процесс", false);
-  const std::string bytes = ReadBytes(path);
+  const std::string bytes = ReadText(path);
   EXPECT_EQ(Utf8ToCp1251(PointFileText(curve, " Переходный процесс", false)), bytes);
   EXPECT_EQ("Points of  \xCF\xE5\xF0", bytes.substr(0, 14));
 
@@ -247,7 +225,7 @@ TEST_F(PointFileTest, WritingRefusesWhatCouldNotBeReadBack) {
   huge.y = huge.x;
   const std::string path = Put("kept.pnt", kSmallFile);
   EXPECT_THROW(WritePointFile(path, huge, " Graphics", false), std::runtime_error);
-  EXPECT_EQ(kSmallFile, ReadBytes(path));  // the previous file survives
+  EXPECT_EQ(kSmallFile, ReadText(path));  // the previous file survives
   EXPECT_THROW(WritePointFile(Path("missing/x.pnt"), MakeCurve({1}, {1}), " Graphics", false),
                std::runtime_error);
 }

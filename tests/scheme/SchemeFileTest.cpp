@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -12,12 +11,14 @@
 #include "scheme/SchemeFile.h"
 #include "shell/Workbench.h"
 #include "support/SchemeDrawing.h"
+#include "support/TempFolder.h"
 
 namespace veltan {
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
+using testing::ReadBytes;
 
 const Bytes kOne{0x81, 0, 0, 0, 0, 0};
 const Bytes kZero{0, 0, 0, 0, 0, 0};
@@ -28,11 +29,6 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
   return out;
 }
 
-Bytes ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void WriteBytes(const fs::path& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()),
@@ -41,19 +37,7 @@ void WriteBytes(const fs::path& path, const Bytes& bytes) {
 
 std::string ExamplePath() { return std::string(VELTAN_DATA_DIR) + "/examples/closed-loop.shm"; }
 
-// A private folder per test.
-class SchemeFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder = fs::temp_directory_path() /
-             (std::string("veltan-schemefile-") + info->name() + "-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
-  void TearDown() override { fs::remove_all(folder); }
-  fs::path folder;
-};
+class SchemeFileTest : public testing::TempFolderTest {};
 
 // --- writing -----------------------------------------------------------------------------------
 
@@ -252,11 +236,11 @@ TEST_F(SchemeFileTest, DescriptionsGoToTheSdfFileAndComeBack) {
   PlaceBlock(scheme, 10, 4, 22);
   scheme.Descriptions[1] = "Объект";
   scheme.Descriptions[254] = "last";
-  const fs::path path = folder / "a.shm";
+  const fs::path path = folder_ / "a.shm";
   WriteSchemeFile(scheme, path.string());
-  EXPECT_EQ(DescriptionPath(path.string()), (folder / "a.sdf").string());
+  EXPECT_EQ(DescriptionPath(path.string()), (folder_ / "a.sdf").string());
 
-  const Bytes sdf = ReadBytes(folder / "a.sdf");
+  const Bytes sdf = ReadBytes(folder_ / "a.sdf");
   std::string expected = "\r\n";
   expected += "\xCE\xE1\xFA\xE5\xEA\xF2\r\n";
   for (int k = 3; k <= 254; ++k) expected += "\r\n";
@@ -271,41 +255,41 @@ TEST_F(SchemeFileTest, DescriptionsGoToTheSdfFileAndComeBack) {
 }
 
 TEST_F(SchemeFileTest, AStaleSdfIsDeletedWhenNoBlockHasADescription) {
-  const fs::path path = folder / "b.shm";
-  WriteBytes(folder / "b.sdf", {'o', 'l', 'd', '\r', '\n'});
+  const fs::path path = folder_ / "b.shm";
+  WriteBytes(folder_ / "b.sdf", {'o', 'l', 'd', '\r', '\n'});
   Scheme scheme;
   PlaceBlock(scheme, 4, 4, 30);
   WriteSchemeFile(scheme, path.string());
-  EXPECT_FALSE(fs::exists(folder / "b.sdf"));
+  EXPECT_FALSE(fs::exists(folder_ / "b.sdf"));
   EXPECT_EQ(ReadBytes(path), SchemeBytes(scheme));
   // No temporary files are left beside the target.
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }
 
 TEST_F(SchemeFileTest, OpenAndSaveReportToThePerson) {
   ScriptedHost host;
   Workbench bench(host);
-  const fs::path saved = folder / "mine.shm";
+  const fs::path saved = folder_ / "mine.shm";
   PlaceBlock(bench.scheme(), 4, 4, 30);
   ASSERT_TRUE(bench.SaveScheme(saved.string()));
   EXPECT_EQ(host.Transcript(), std::vector<std::string>{"status: Сохранен."});
   EXPECT_EQ(bench.scheme().FileName, saved.string());
 
   // A damaged file and a file with a block not built yet leave the open scheme as it was.
-  const fs::path damaged = folder / "damaged.shm";
-  const fs::path relay = folder / "relay.shm";
+  const fs::path damaged = folder_ / "damaged.shm";
+  const fs::path relay = folder_ / "relay.shm";
   WriteBytes(damaged, {4, 4, 200, 0, 0, 0x2A});
   WriteBytes(relay, {4, 4, 66, 0, 0, 0x2A});
   EXPECT_FALSE(bench.OpenScheme(damaged.string()));
   EXPECT_FALSE(bench.OpenScheme(relay.string()));
-  EXPECT_FALSE(bench.OpenScheme((folder / "missing.shm").string()));
+  EXPECT_FALSE(bench.OpenScheme((folder_ / "missing.shm").string()));
   EXPECT_EQ(host.Lines("error: "),
             (std::vector<std::string>{
                 "error: Ошибка при попытке открыть файл " + damaged.string() +
                     ". Попробуйте снова. Возможно файл поврежден.",
                 "error: Файл " + relay.string() +
                     " не открыт: блок с кодом 66 (Идеальное реле) пока не поддерживается.",
-                "error: Ошибка при попытке открыть файл " + (folder / "missing.shm").string() +
+                "error: Ошибка при попытке открыть файл " + (folder_ / "missing.shm").string() +
                     ". Попробуйте снова. Возможно файл поврежден.",
             }));
   EXPECT_EQ(bench.scheme().BlockCount(), 1);
@@ -320,7 +304,7 @@ TEST_F(SchemeFileTest, AFailedSaveSaysSoAndKeepsThePreviousFile) {
   ScriptedHost host;
   Workbench bench(host);
   PlaceBlock(bench.scheme(), 4, 4, 30);
-  const fs::path target = folder / "missing-folder" / "x.shm";
+  const fs::path target = folder_ / "missing-folder_" / "x.shm";
   EXPECT_FALSE(bench.SaveScheme(target.string()));
   ASSERT_EQ(host.Lines("error: ").size(), 1u);
   const std::string message = host.Lines("error: ")[0];
@@ -328,12 +312,12 @@ TEST_F(SchemeFileTest, AFailedSaveSaysSoAndKeepsThePreviousFile) {
   EXPECT_TRUE(host.Lines("status: ").empty());
   EXPECT_EQ(bench.scheme().FileName, "NoName.shm");
 
-  // A folder in place of the target: the rename fails, nothing is destroyed or left behind.
-  const fs::path blocked = folder / "blocked.shm";
+  // A folder_ in place of the target: the rename fails, nothing is destroyed or left behind.
+  const fs::path blocked = folder_ / "blocked.shm";
   fs::create_directory(blocked);
   EXPECT_FALSE(bench.SaveScheme(blocked.string()));
   EXPECT_TRUE(fs::is_directory(blocked));
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }
 
 // --- block files -------------------------------------------------------------------------------

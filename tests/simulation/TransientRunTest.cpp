@@ -8,65 +8,10 @@
 #include "platform/scripted/ScriptedHost.h"
 #include "shell/Workbench.h"
 #include "simulation/TransientRun.h"
+#include "support/SchemeDrawing.h"
 
 namespace veltan {
 namespace {
-
-constexpr std::uint8_t kArrowRight = 1, kArrowUp = 3, kHorizontal = 5, kVertical = 6,
-                       kCornerLeftUp = 7, kCornerUpRight = 8, kTeeLeftRightDown = 13;
-
-BlockObject* Place(Scheme& scheme, int column, int row, std::uint8_t code,
-                   std::vector<Extended> params = {}) {
-  EXPECT_EQ(PlaceResult::Placed, scheme.PlaceElement(column, row, code));
-  BlockObject* block = scheme.BlockAt(column, row);
-  EXPECT_NE(nullptr, block);
-  if (block)
-    for (size_t i = 0; i < params.size(); ++i) block->Parameters().at(i).value = params[i];
-  return block;
-}
-
-void Line(Scheme& scheme, int column, int row, std::uint8_t code) {
-  EXPECT_EQ(PlaceResult::Placed, scheme.PlaceElement(column, row, code));
-}
-
-using BlockSpec = std::pair<int, std::vector<Extended>>;
-
-// Blocks in a row, each feeding the next through one arrow.
-std::vector<BlockObject*> Chain(Scheme& scheme, const std::vector<BlockSpec>& blocks) {
-  std::vector<BlockObject*> placed;
-  for (size_t i = 0; i < blocks.size(); ++i) {
-    const int column = 1 + 4 * static_cast<int>(i);
-    placed.push_back(
-        Place(scheme, column, 1, static_cast<std::uint8_t>(blocks[i].first), blocks[i].second));
-    if (i + 1 < blocks.size()) Line(scheme, column + 3, 2, kArrowRight);
-  }
-  return placed;
-}
-
-struct Loop {
-  BlockObject *source, *sum, *middle, *recorder;
-};
-
-// step C=1 -> sum -> middle -> recorder, with the middle block fed back into the sum from below.
-Loop DrawLoop(Scheme& scheme, int middleCode, std::vector<Extended> middleParams) {
-  Loop loop;
-  loop.source = Place(scheme, 1, 1, 33);
-  Line(scheme, 4, 2, kArrowRight);
-  loop.sum = Place(scheme, 5, 2, 17);
-  Line(scheme, 6, 2, kArrowRight);
-  loop.middle = Place(scheme, 7, 1, static_cast<std::uint8_t>(middleCode), std::move(middleParams));
-  Line(scheme, 10, 2, kTeeLeftRightDown);
-  Line(scheme, 11, 2, kArrowRight);
-  loop.recorder = Place(scheme, 12, 1, 62);
-  Line(scheme, 10, 3, kVertical);
-  Line(scheme, 10, 4, kVertical);
-  Line(scheme, 10, 5, kCornerLeftUp);
-  for (int c = 6; c <= 9; ++c) Line(scheme, c, 5, kHorizontal);
-  Line(scheme, 5, 5, kCornerUpRight);
-  Line(scheme, 5, 4, kVertical);
-  Line(scheme, 5, 3, kArrowUp);
-  return loop;
-}
 
 TimeCharacteristics& Recorder(BlockObject* block) {
   return dynamic_cast<TimeCharacteristics&>(*block);
@@ -232,7 +177,7 @@ TEST_F(TransientRunTest, FeedbackLoopIsCutAtTheBlockThatReadsThePreviousStep) {
   };
   for (const auto& c : cases) {
     bench.scheme().Clear();
-    const Loop loop = DrawLoop(bench.scheme(), c.middle, c.params);
+    const ClosedLoop loop = DrawClosedLoop(bench.scheme(), c.middle, c.params);
     Solve({"0.5", "2"});
     EXPECT_TRUE(host.Lines("error: ").empty());
     EXPECT_EQ((std::vector<int>{loop.source->Number, loop.middle->Number, loop.sum->Number,
@@ -304,7 +249,7 @@ TEST_F(TransientRunTest, AbnormalEndKeepsThePartialCurvesViewable) {
       if (c.press == Press::Stop) run.runState().StopRequested = true;
       if (c.press == Press::PortFailure) run.runState().PortFailure = true;
     };
-    const Loop loop = DrawLoop(run.scheme(), 27, {8, 0});
+    const ClosedLoop loop = DrawClosedLoop(run.scheme(), 27, {8, 0});
     ASSERT_TRUE(run.RunCommand());
     local.QueueAnswer({"0.125", "125"});
     run.SolveCommand();
@@ -424,7 +369,7 @@ TEST_F(TransientRunTest, VariableStepEndsWithTheIntegratorsMessage) {
     local.escapeAfterChecks = c.escapeAfter;
     auto& scheme = run.scheme();
     BlockObject* recorder = c.loop
-                                ? DrawLoop(scheme, 27, {8, 0}).recorder
+                                ? DrawClosedLoop(scheme, 27, {8, 0}).recorder
                                 : veltan::Chain(scheme, {{33, {}}, {c.linkCode, {}}, {62, {}}})[2];
     run.settings().VariableStep = run.settings().VariableStepChecked = true;
     ASSERT_TRUE(run.RunCommand());

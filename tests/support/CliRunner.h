@@ -5,13 +5,12 @@
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/TempFolder.h"
 
 namespace veltan::testing {
 
@@ -27,11 +26,6 @@ inline std::string Quote(const std::string& s) {
   return quoted + "'";
 }
 
-inline std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Lines without their line ends (CR LF or LF).
 inline std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -43,21 +37,9 @@ inline std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
-// A test with a temporary folder; Cli runs veltan-cli with its program folder inside it.
-class CliFolderTest : public ::testing::Test {
+// Cli runs veltan-cli with its program folder inside the test's folder.
+class CliFolderTest : public TempFolderTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/veltan-cli-test-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-
-  std::filesystem::path Path(const std::string& name) const { return folder_ / name; }
-
   CliResult Cli(const std::vector<std::string>& args) const {
     std::string command =
         "VELTAN_PROGRAM_DIR=" + Quote(Path("program").string()) + " " + Quote(VELTAN_CLI);
@@ -74,8 +56,6 @@ class CliFolderTest : public ::testing::Test {
     result.err = ReadText(Path("stderr.txt"));
     return result;
   }
-
-  std::filesystem::path folder_;
 };
 
 }  // namespace veltan::testing

@@ -132,7 +132,7 @@ void SlotButton::mouseDoubleClickEvent(QMouseEvent* event) {
 // --- comment labels -----------------------------------------------------------------------------
 
 CommentLabel::CommentLabel(int number, const QString& text, const QFont& font, QWidget* picture)
-    : QLabel(picture), number_(number) {
+    : QLabel(picture) {
   setObjectName(QString("Label%1").arg(number));
   setAutoFillBackground(false);
   // White reads on the black picture; the printed page shows the text in black.

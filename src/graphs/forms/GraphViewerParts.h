@@ -36,7 +36,8 @@ class PlotPicture final : public QWidget {
 class ZoomOverlay final : public QWidget {
   Q_OBJECT
  public:
-  static constexpr int kWidth = 574, kHeight = 357;
+  static constexpr int kWidth = PlotEngine::kZoomOverlayWidth;
+  static constexpr int kHeight = PlotEngine::kZoomOverlayHeight;
   explicit ZoomOverlay(QWidget* parent = nullptr);
   void SetActive(bool active);
   // The rectangle being dragged, in picture pixels (null when none).
@@ -81,7 +82,6 @@ class CommentLabel final : public QLabel {
   Q_OBJECT
  public:
   CommentLabel(int number, const QString& text, const QFont& font, QWidget* picture);
-  int Number() const { return number_; }
   void SetText(const QString& text);
   void SetFont(const QFont& font);
   // Moves the label to `topLeft`, kept inside its picture.
@@ -96,7 +96,6 @@ class CommentLabel final : public QLabel {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  int number_;
   bool dragging_ = false;
   QPoint grip_;
 };
@@ -146,7 +145,6 @@ class TextPad final : public QDialog {
   TextPad(const QString& caption, QWidget* parent = nullptr);
   QString Text() const;
   void SetText(const QString& text);
-  QPlainTextEdit* Editor() const { return editor_; }
 
  private:
   QPlainTextEdit* editor_;

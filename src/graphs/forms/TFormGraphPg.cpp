@@ -18,7 +18,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <cmath>
-#include <cstdio>
 
 #include "graphs/CurveArithmetic.h"
 #include "graphs/forms/GraphViewerParts.h"
@@ -32,20 +31,6 @@ namespace veltan {
 namespace {
 
 using namespace ViewerKey;
-
-// The cursor readouts: two significant digits and a four-digit exponent, right-aligned in a field
-// of 10 characters (" 1.2E+0003", "-5.0E-0001").
-QString CursorNumber(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1E", value);
-  const std::string scientific = text;
-  const auto e = scientific.find('E');
-  if (e == std::string::npos) return QString::fromLatin1(text).rightJustified(10);
-  const int exponent = std::atoi(scientific.c_str() + e + 1);
-  std::snprintf(text, sizeof text, "%sE%c%04d", scientific.substr(0, e).c_str(),
-                exponent < 0 ? '-' : '+', std::abs(exponent));
-  return QString::fromLatin1(text).rightJustified(10);
-}
 
 constexpr CurveOperator kOperators[4] = {CurveOperator::Add, CurveOperator::Subtract,
                                          CurveOperator::Multiply, CurveOperator::Divide};
@@ -387,10 +372,7 @@ int TFormGraphPg::Viewing(const GraphRequest& request) {
     engine_.Load(request);
   } catch (const std::exception& error) {
     // A value beyond the 6-byte range: nothing of the request is shown.
-    for (int slot = 1; slot <= kCurveSlots; ++slot) engine_.Slot(slot).Clear();
-    engine_.current = 1;
-    engine_.plotKind = request.plotKind;
-    engine_.drawingMode = request.drawingMode;
+    engine_.Load(GraphRequest{request.plotKind, request.drawingMode, {}});
     ShowMessage(QString::fromStdString(error.what()));
   }
   UpdateWindowTitle();
@@ -695,8 +677,8 @@ void TFormGraphPg::DrawPointCursor() {
   if (px >= left && px <= right) painter.drawLine(px, top, px, bottom);
   if (py >= top && py <= bottom) painter.drawLine(left, py, right, py);
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  cursorX_ = CursorNumber(x);
-  cursorY_ = CursorNumber(y);
+  cursorX_ = QString::fromStdString(ShortScientific(x));
+  cursorY_ = QString::fromStdString(ShortScientific(y));
   QFont font("DejaVu Sans Mono");
   font.setStyleHint(QFont::Monospace);
   font.setPixelSize(11);
@@ -741,17 +723,12 @@ void TFormGraphPg::ZoomIntoRectangle() {
   GraphRequest request;
   request.plotKind = engine_.plotKind;
   request.drawingMode = engine_.drawingMode;
-  GraphCurve curve;
-  curve.caption = extract->caption;
-  const int shown = extract->Count() - 1;  // all points but the last
-  for (int i = 0; i < shown; ++i) {
-    curve.x.push_back(extract->x[i]);
-    curve.y.push_back(extract->y[i]);
-  }
-  request.curves.push_back(std::move(curve));
+  // All points but the last.
+  request.curves.push_back({extract->caption,
+                            {extract->x.begin(), extract->x.end() - 1},
+                            {extract->y.begin(), extract->y.end() - 1}});
 
-  std::array<Curve, kCurveSlots> aside;
-  for (int slot = 1; slot <= kCurveSlots; ++slot) aside[slot - 1] = engine_.Slot(slot);
+  const std::array<Curve, kCurveSlots> aside = engine_.curves;
   const int current = engine_.current;
   const AxisSettings xAxis = engine_.xAxis, yAxis = engine_.yAxis;
   const bool normalise = engine_.normalise;
@@ -762,7 +739,7 @@ void TFormGraphPg::ZoomIntoRectangle() {
   engine_.normalise = false;
   normaliseButton_->setChecked(false);
   Viewing(request);
-  for (int slot = 1; slot <= kCurveSlots; ++slot) engine_.Slot(slot) = aside[slot - 1];
+  engine_.curves = aside;
   engine_.plotKind = request.plotKind;
   engine_.drawingMode = request.drawingMode;
   engine_.xAxis = xAxis;

@@ -153,7 +153,6 @@ void TPntGridForm::SetStayOnTop(bool onTop) {
 bool TPntGridForm::StaysOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 
 void TPntGridForm::SetRowHeight(int pixels) {
-  rowHeight_ = pixels;
   grid_->verticalHeader()->setMinimumSectionSize(pixels);
   grid_->verticalHeader()->setDefaultSectionSize(pixels);
   (pixels == kLargeRowHeight ? largeRows_ : normalRows_)->setChecked(true);

@@ -43,7 +43,6 @@ class TPntGridForm final : public QMainWindow {
   void SetStayOnTop(bool onTop);
   bool StaysOnTop() const;
   void SetRowHeight(int pixels);
-  int RowHeight() const { return rowHeight_; }
   void MoveToTopRight();
   void MoveToTopLeft();
 
@@ -70,7 +69,6 @@ class TPntGridForm final : public QMainWindow {
   QAction* topRight_;
   QAction* topLeft_;
   QAction* viewer_;
-  int rowHeight_ = kNormalRowHeight;
 };
 
 }  // namespace veltan

@@ -30,13 +30,12 @@ class ValueDelegate final : public QStyledItemDelegate {
   QObject* filter_;
 };
 
-// Backspace, "-", "." and digits; other printable keys are discarded.
-bool Discarded(const QString& text) {
+}  // namespace
+
+bool DiscardedValueKey(const QString& text) {
   return !text.isEmpty() && text.at(0).isPrint() && !text.at(0).isDigit() && text != "-" &&
          text != ".";
 }
-
-}  // namespace
 
 TGridForm::TGridForm(Workbench& bench, QWidget* parent)
     : QMainWindow(parent, Qt::Tool), bench_(bench), grid_(new QTableWidget(0, 4)) {
@@ -51,9 +50,7 @@ TGridForm::TGridForm(Workbench& bench, QWidget* parent)
   grid_->installEventFilter(this);
   grid_->setItemDelegateForColumn(3, new ValueDelegate(this, grid_));
   back_ = menuBar()->addMenu(QString());
-  QAction* backAction = back_->menuAction();
   connect(back_, &QMenu::aboutToShow, this, [this] { hide(); });
-  (void)backAction;
   options_ = menuBar()->addMenu(QString());
   onTop_ = options_->addAction(QString());
   onTop_->setCheckable(true);
@@ -115,11 +112,7 @@ void TGridForm::Refill() {
 }
 
 void TGridForm::ValueEdited(int row, const QString& text) {
-  if (!bench_.EditTableValue(table_, row, text.toStdString())) {
-    Refill();
-    return;
-  }
-  emit valuesChanged();
+  if (bench_.EditTableValue(table_, row, text.toStdString())) emit valuesChanged();
   Refill();
 }
 
@@ -131,7 +124,7 @@ bool TGridForm::eventFilter(QObject* watched, QEvent* event) {
       editor->setText("3.142");
       return true;
     }
-    if (Discarded(text)) return true;
+    if (DiscardedValueKey(text)) return true;
   }
   if (watched == grid_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
@@ -141,7 +134,7 @@ bool TGridForm::eventFilter(QObject* watched, QEvent* event) {
       if (QTableWidgetItem* item = grid_->currentItem()) item->setText("3.142");
       return true;
     }
-    if (Discarded(text)) return true;
+    if (DiscardedValueKey(text)) return true;
   }
   return QMainWindow::eventFilter(watched, event);
 }

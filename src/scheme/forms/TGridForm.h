@@ -12,6 +12,10 @@ namespace veltan {
 
 class Workbench;
 
+// The text of a key typed into a value cell that the cell discards: printable, and neither a
+// digit, "-" nor "." (Backspace and navigation keys are kept).
+bool DiscardedValueKey(const QString& text);
+
 class TGridForm final : public QMainWindow {
   Q_OBJECT
  public:

@@ -31,6 +31,13 @@ QString PlainText(const QString& path) {
   return text;
 }
 
+// An entry that opens `page` of `dir`, named by the page's title.
+void AddPage(QListWidget* list, const QDir& dir, const QString& page) {
+  auto* item = new QListWidgetItem(PageTitle(dir.filePath(page)));
+  item->setData(Qt::UserRole, page);
+  list->addItem(item);
+}
+
 }  // namespace
 
 HelpViewer::HelpViewer(QWidget* parent) : QDialog(parent, Qt::Window) {
@@ -82,7 +89,6 @@ HelpViewer::HelpViewer(QWidget* parent) : QDialog(parent, Qt::Window) {
 void HelpViewer::SetLanguage(const QString& code) {
   if (code == language_) return;
   language_ = code;
-  browser_->setSearchPaths({":/help/" + language_});
   FillContents();
 }
 
@@ -93,11 +99,7 @@ void HelpViewer::FillContents() {
   QStringList pages = dir.entryList({"*.html"}, QDir::Files, QDir::Name);
   pages.removeAll("index.html");
   pages.prepend("index.html");
-  for (const QString& page : pages) {
-    auto* item = new QListWidgetItem(PageTitle(dir.filePath(page)));
-    item->setData(Qt::UserRole, page);
-    contents_->addItem(item);
-  }
+  for (const QString& page : pages) AddPage(contents_, dir, page);
 }
 
 void HelpViewer::ShowPage(const QString& page, const QString& anchor) {
@@ -110,10 +112,8 @@ void HelpViewer::Search(const QString& text) {
   if (text.trimmed().isEmpty()) return;
   const QDir dir(":/help/" + language_);
   for (const QString& page : dir.entryList({"*.html"}, QDir::Files, QDir::Name)) {
-    if (!PlainText(dir.filePath(page)).contains(text, Qt::CaseInsensitive)) continue;
-    auto* item = new QListWidgetItem(PageTitle(dir.filePath(page)));
-    item->setData(Qt::UserRole, page);
-    results_->addItem(item);
+    if (PlainText(dir.filePath(page)).contains(text, Qt::CaseInsensitive))
+      AddPage(results_, dir, page);
   }
   if (results_->count() == 0) results_->addItem(tr("Nothing found"));
 }

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "scheme/Parameters.h"
+#include "scheme/forms/TGridForm.h"
 #include "shell/Workbench.h"
 
 namespace veltan {
@@ -90,7 +91,7 @@ void RunTimePanel::ChooseBlock(int index) {
 void RunTimePanel::ScrollBarMoved(int j, int position) {
   if (block_ == 0 || !ScrollBars[j]->isEnabled()) return;
   const double value = bases_[j] * (100 - position) * 0.01;
-  const QString text = QString::number(value, 'g', 12).replace(',', '.');
+  const QString text = QString::number(value, 'g', 12);
   filling_ = true;
   ListEditor->item(j, 1)->setText(text);
   filling_ = false;
@@ -114,10 +115,7 @@ bool RunTimePanel::eventFilter(QObject* watched, QEvent* event) {
         item->setText("3.142");
       return true;
     }
-    // Digits, "-", "." and Backspace; other printable keys are discarded.
-    if (!text.isEmpty() && text.at(0).isPrint() && !text.at(0).isDigit() && text != "-" &&
-        text != ".")
-      return true;
+    if (DiscardedValueKey(text)) return true;
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -1,36 +1,23 @@
 #include "shell/forms/TFormMain.h"
 
 #include <QActionGroup>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QProcess>
 #include <QScrollBar>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTime>
 #include <QToolBar>
-#include <QToolTip>
 #include <QVBoxLayout>
 
-#include "blocks/RecordingBlocks.h"
 #include "graphs/forms/TFormGraphPg.h"
 #include "platform/Folders.h"
-#include "scheme/AtomicFile.h"
 #include "scheme/Catalogue.h"
-#include "scheme/SchemeCompiler.h"
-#include "scheme/SchemeFile.h"
 #include "scheme/forms/TGMenu21Form.h"
 #include "scheme/forms/TGridForm.h"
 #include "shell/forms/HelpViewer.h"
@@ -39,8 +26,6 @@
 #include "shell/forms/SchemePrint.h"
 #include "shell/forms/SchemeView.h"
 #include "shell/forms/TDiscrip.h"
-#include "shell/forms/TPathForm.h"
-#include "shell/forms/TestSchemes.h"
 
 namespace veltan {
 
@@ -125,7 +110,6 @@ TFormMain::TFormMain(const QString& programFolder, QWidget* parent)
   rtime_->setInterval(10);
   connect(rtime_, &QTimer::timeout, this, [this] { realTimeTicks_ += 10; });
   rtime_->start();
-  workClock_.start();
 
   bench_.scheme().FileName = "NoName.shm";
   AttachScheme();
@@ -410,6 +394,15 @@ void TFormMain::CreateToolBar() {
   });
 }
 
+QString TFormMain::LanguageCode() const {
+  return language_ == Language::Russian ? "ru" : language_ == Language::Romanian ? "ro" : "en";
+}
+
+void TFormMain::RefillLists() {
+  gridForm_->Refill();
+  RefillBlockList();
+}
+
 void TFormMain::RefillBlockList() {
   BlockList_->clear();
   QStringList entries;
@@ -538,17 +531,15 @@ void TFormMain::SwitchLanguage(Language language) {
   language_ = language;
   config_.Chosen = language;
   QCoreApplication::removeTranslator(&translator_);
-  const QString code = language == Language::Russian    ? "ru"
-                       : language == Language::Romanian ? "ro"
-                                                        : QString();
-  if (!code.isEmpty() && translator_.load(":/i18n/veltan_" + code + ".qm"))
+  const QString code = LanguageCode();
+  if (language != Language::English && translator_.load(":/i18n/veltan_" + code + ".qm"))
     QCoreApplication::installTranslator(&translator_);
   const char* names[] = {"EnglishLang", "RussianLang", "RomanianLang"};
   action(names[static_cast<int>(language)])->setChecked(true);
   gridForm_->SetLanguage(BlockNameLanguageOf(language));
   RefillBlockList();
   RetranslateUi();
-  if (help_) help_->SetLanguage(code.isEmpty() ? "en" : code);
+  if (help_) help_->SetLanguage(code);
   RedrawAll();
 }
 

@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -127,6 +126,12 @@ class TFormMain final : public QMainWindow, public HostWindow, public SchemeList
   void UpdateTitle();
   void UpdateUndoButtons();
   void ScrollToCursor();
+  // Puts the cursor on a cell, kept within the cells it may reach (1..88).
+  void PutCursor(int column, int row);
+  // The parameter table and the block list, after the blocks may have changed.
+  void RefillLists();
+  // "en", "ru" or "ro": the interface language's code for translations and help pages.
+  QString LanguageCode() const;
   void ShowBank(bool shown);
   bool AskToSave();
   VisibleArea Visible() const;
@@ -174,7 +179,6 @@ class TFormMain final : public QMainWindow, public HostWindow, public SchemeList
   QTimer* rtime_;  // 10 ms: the real-time tick counter
   std::int32_t realTimeTicks_ = 0;
   QComboBox* SimReal_;
-  QElapsedTimer workClock_;
   TGridForm* gridForm_;
   TPathForm* pathForm_ = nullptr;
   TDiscrip* discrip_ = nullptr;
@@ -194,7 +198,6 @@ class TFormMain final : public QMainWindow, public HostWindow, public SchemeList
   bool escapePending_ = false;
   bool running_ = false;
   bool bankSelectionBig_ = true;
-  int lastTestCode_ = 0;
   QString lastTestScheme_;
   QString previousMode_;
   // Advanced editor dragging.

@@ -1,39 +1,15 @@
 // The main window's commands: files, regimes, Run and Solve, analyses, undo and redo, tools,
 // paths, descriptions, test schemes and help.
-#include <QActionGroup>
-#include <QApplication>
-#include <QCloseEvent>
-#include <QComboBox>
-#include <QCoreApplication>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
-#include <QScrollBar>
-#include <QSettings>
 #include <QStandardPaths>
-#include <QStatusBar>
-#include <QTime>
-#include <QToolBar>
-#include <QToolTip>
-#include <QVBoxLayout>
 
 #include "blocks/RecordingBlocks.h"
-#include "graphs/forms/TFormGraphPg.h"
-#include "platform/Folders.h"
-#include "scheme/AtomicFile.h"
-#include "scheme/Catalogue.h"
-#include "scheme/SchemeCompiler.h"
 #include "scheme/SchemeFile.h"
-#include "scheme/forms/TGMenu21Form.h"
 #include "scheme/forms/TGridForm.h"
 #include "shell/forms/HelpViewer.h"
-#include "shell/forms/ProgressStrip.h"
-#include "shell/forms/SchemePrint.h"
 #include "shell/forms/SchemeView.h"
 #include "shell/forms/TDiscrip.h"
 #include "shell/forms/TFormMain.h"
@@ -61,8 +37,7 @@ void TFormMain::New1Click() {
   bench_.NewScheme();
   AttachScheme();
   editor_.Saved = true;
-  gridForm_->Refill();
-  RefillBlockList();
+  RefillLists();
   UpdateModePanel();
   UpdateTitle();
   RedrawAll();
@@ -82,8 +57,7 @@ bool TFormMain::OpenScheme(const QString& path) {
   AttachScheme();
   editor_.Saved = true;
   if (discrip_) discrip_->Rebuild();
-  gridForm_->Refill();
-  RefillBlockList();
+  RefillLists();
   UpdateTitle();
   UpdateModePanel();
   UpdateUndoButtons();
@@ -153,13 +127,10 @@ void TFormMain::Run2Click() {
   const bool hadErrors = !bench_.scheme().ErrorList.empty();
   if (bench_.scheme().BlockCount() == 0) {
     bench_.ModeWord = "Run";  // an empty scheme enters Run with nothing compiled
-  } else if (!bench_.RunCommand()) {
-    RedrawAll();  // the faulty cells in the error colour
-  } else if (hadErrors) {
-    RedrawAll();
+  } else if (!bench_.RunCommand() || hadErrors) {
+    RedrawAll();  // the faulty cells in the error colour, or back out of it
   }
-  gridForm_->Refill();
-  RefillBlockList();
+  RefillLists();
   UpdateModePanel();
 }
 
@@ -184,8 +155,7 @@ void TFormMain::ChangeParameters1Click() {
   if (bench_.scheme().Block(number)->Code == 60) bench_.AnalysisWord = "character";
   bench_.OpenBlock(number);
   editor_.Saved = false;
-  gridForm_->Refill();
-  RefillBlockList();
+  RefillLists();
   RedrawAll();
 }
 
@@ -238,8 +208,7 @@ void TFormMain::StepHistory(bool back) {
   back ? editor_.Undo() : editor_.Redo();
   bench_.ModeWord = "Edit";
   AttachScheme();
-  gridForm_->Refill();
-  RefillBlockList();
+  RefillLists();
   UpdateUndoButtons();
   UpdateModePanel();
   RedrawAll();
@@ -280,8 +249,7 @@ void TFormMain::AdvancedEditorClick() {
 }
 
 void TFormMain::ParametrsClick() {
-  gridForm_->Refill();
-  RefillBlockList();
+  RefillLists();
   gridForm_->show();
   gridForm_->raise();
 }
@@ -337,9 +305,7 @@ void TFormMain::ShowTestDescription() {
 
 void TFormMain::ShowHelp(const QString& page, const QString& anchor) {
   if (!help_) help_ = new HelpViewer(this);
-  help_->SetLanguage(language_ == Language::Russian    ? "ru"
-                     : language_ == Language::Romanian ? "ro"
-                                                       : "en");
+  help_->SetLanguage(LanguageCode());
   help_->ShowPage(page, anchor);
   help_->show();
   help_->raise();

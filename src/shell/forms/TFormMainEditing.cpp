@@ -1,43 +1,14 @@
 // The main window's editing: keys into the dispatchers, the mouse, the advanced editor, block
 // files and the bank.
-#include <QActionGroup>
-#include <QApplication>
-#include <QCloseEvent>
-#include <QComboBox>
-#include <QCoreApplication>
-#include <QDir>
+#include <QCursor>
 #include <QFileDialog>
-#include <QFileInfo>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMenuBar>
-#include <QMessageBox>
-#include <QProcess>
-#include <QScrollBar>
-#include <QSettings>
-#include <QStandardPaths>
-#include <QStatusBar>
-#include <QTime>
-#include <QToolBar>
-#include <QToolTip>
-#include <QVBoxLayout>
 
-#include "blocks/RecordingBlocks.h"
-#include "graphs/forms/TFormGraphPg.h"
-#include "platform/Folders.h"
 #include "scheme/AtomicFile.h"
 #include "scheme/Catalogue.h"
-#include "scheme/SchemeCompiler.h"
 #include "scheme/SchemeFile.h"
-#include "scheme/forms/TGMenu21Form.h"
-#include "scheme/forms/TGridForm.h"
-#include "shell/forms/HelpViewer.h"
-#include "shell/forms/ProgressStrip.h"
-#include "shell/forms/SchemePrint.h"
 #include "shell/forms/SchemeView.h"
-#include "shell/forms/TDiscrip.h"
 #include "shell/forms/TFormMain.h"
-#include "shell/forms/TPathForm.h"
 #include "shell/forms/TestSchemes.h"
 
 namespace veltan {
@@ -168,6 +139,11 @@ void TFormMain::BankKey(int key) {
 
 // --- mouse ------------------------------------------------------------------------------------
 
+void TFormMain::PutCursor(int column, int row) {
+  bench_.scheme().Cursor = {static_cast<std::uint8_t>(std::clamp(column, 1, 88)),
+                            static_cast<std::uint8_t>(std::clamp(row, 1, 88))};
+}
+
 void TFormMain::CellPressed(int column, int row, Qt::MouseButton button,
                             Qt::KeyboardModifiers modifiers) {
   if (running_) return;
@@ -180,8 +156,7 @@ void TFormMain::CellPressed(int column, int row, Qt::MouseButton button,
     dragStart_ = QPoint(column, row);
     draggingRegion_ = scheme.Marked.Contains(column, row);
     selecting_ = !draggingRegion_;
-    scheme.Cursor = {static_cast<std::uint8_t>(std::clamp(column, 1, 88)),
-                     static_cast<std::uint8_t>(std::clamp(row, 1, 88))};
+    PutCursor(column, row);
     ScrollToCursor();
     return;
   }
@@ -202,8 +177,7 @@ void TFormMain::CellPressed(int column, int row, Qt::MouseButton button,
       return;
     }
   }
-  scheme.Cursor = {static_cast<std::uint8_t>(std::clamp(column, 1, 88)),
-                   static_cast<std::uint8_t>(std::clamp(row, 1, 88))};
+  PutCursor(column, row);
   ScrollToCursor();
 }
 
@@ -242,8 +216,7 @@ void TFormMain::MouseDragged(QPoint pixel, Qt::MouseButtons buttons, Qt::Keyboar
     return;
   }
   if (bench_.ModeWord == "Edit" || bench_.ModeWord == "Run") {
-    scheme.Cursor = {static_cast<std::uint8_t>(std::clamp(cell.x(), 1, 88)),
-                     static_cast<std::uint8_t>(std::clamp(cell.y(), 1, 88))};
+    PutCursor(cell.x(), cell.y());
     ScrollToCursor();
   }
 }
@@ -274,9 +247,7 @@ void TFormMain::MouseReleased(QPoint pixel, Qt::MouseButton button) {
     menu.addAction(tr("Cancel"));
     QAction* chosen = menu.exec(QCursor::pos());
     if (chosen != copy && chosen != move) return;
-    scheme.Cursor = {
-        static_cast<std::uint8_t>(std::clamp(scheme.Marked.MarkLeft + offset.x(), 1, 88)),
-        static_cast<std::uint8_t>(std::clamp(scheme.Marked.MarkTop + offset.y(), 1, 88))};
+    PutCursor(scheme.Marked.MarkLeft + offset.x(), scheme.Marked.MarkTop + offset.y());
     undo_.Save(bench_);
     editor_.Command(chosen == copy ? kCopyRegion : kMoveRegion);
     RedrawAll();

@@ -44,18 +44,18 @@ TPathForm::TPathForm(Configuration& config, QWidget* parent) : QDialog(parent), 
   layout->addWidget(buttons);
 }
 
-void TPathForm::Load() {
-  schemes_->setText(QString::fromStdString(config_.SchemesFolder));
-  points_->setText(QString::fromStdString(config_.PointsFolder));
-  tests_->setText(QString::fromStdString(config_.TestsFolder));
+void TPathForm::ShowFolders(const Configuration& config) {
+  schemes_->setText(QString::fromStdString(config.SchemesFolder));
+  points_->setText(QString::fromStdString(config.PointsFolder));
+  tests_->setText(QString::fromStdString(config.TestsFolder));
 }
+
+void TPathForm::Load() { ShowFolders(config_); }
 
 void TPathForm::DefaultClick() {
   Configuration defaults = config_;
   defaults.SetDefaultPaths();
-  schemes_->setText(QString::fromStdString(defaults.SchemesFolder));
-  points_->setText(QString::fromStdString(defaults.PointsFolder));
-  tests_->setText(QString::fromStdString(defaults.TestsFolder));
+  ShowFolders(defaults);
 }
 
 void TPathForm::OKClick() {

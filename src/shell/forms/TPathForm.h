@@ -18,6 +18,7 @@ class TPathForm final : public QDialog {
   void DefaultClick();
 
  private:
+  void ShowFolders(const Configuration& config);
   Configuration& config_;
   QLineEdit* schemes_;
   QLineEdit* points_;

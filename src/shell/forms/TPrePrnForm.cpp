@@ -308,12 +308,9 @@ void TPrePrnForm::ApplyPageZoom(const QString& text) {
   const QSize visible = scroll_->viewport()->size();
   const double widthFit = (visible.width() - 2 * kDeskMargin) / page.width() * 100;
   const double heightFit = (visible.height() - 2 * kDeskMargin) / page.height() * 100;
-  if (text == pageZoomBox_->itemText(6)) {
-    pageZoom_ = std::max(1.0, widthFit);
-    fit_ = text;
-    pageZoomBox_->setCurrentText(text);
-  } else if (text == pageZoomBox_->itemText(7)) {
-    pageZoom_ = std::max(1.0, std::min(widthFit, heightFit));
+  const bool pageWidth = text == pageZoomBox_->itemText(6);
+  if (pageWidth || text == pageZoomBox_->itemText(7)) {
+    pageZoom_ = std::max(1.0, pageWidth ? widthFit : std::min(widthFit, heightFit));
     fit_ = text;
     pageZoomBox_->setCurrentText(text);
   } else if (const auto percent = Percentage(text, kMaxPageZoom + 1)) {

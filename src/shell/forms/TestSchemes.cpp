@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <QFileInfo>
-#include <QLabel>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -42,14 +41,13 @@ void ShowTestSchemeDescription(QWidget* parent, const QString& testsFolder,
   const QString heading = QString::fromStdString(ini.Get(section, "TF1", "Empty"));
   const QString text = QString::fromStdString(ini.Get(section, "TF", "Empty"));
   const int prm = QString::fromStdString(ini.Get(section, "Prm", "100")).toInt();
-  QDialog hint(parent, Qt::ToolTip | Qt::FramelessWindowHint);
+  QDialog hint(parent);
   hint.setGeometry(110, 80, 600, 400);
   auto* browser = new QTextBrowser;
   browser->setPlainText(heading + " " + text);
   browser->setFixedHeight(std::clamp(static_cast<int>(prm * 1.7 - 25), 40, 390));
   auto* layout = new QVBoxLayout(&hint);
   layout->addWidget(browser);
-  hint.setWindowFlags(Qt::Dialog);
   hint.exec();
 }
 
