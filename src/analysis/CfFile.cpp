@@ -85,7 +85,11 @@ void WriteCfFile(const std::string& path, const Polynomial& n, const Polynomial&
   AppendPolynomial(text, n);
   text += '\n';
   AppendPolynomial(text, d);
-  WriteFileAtomically(path, text);
+  try {
+    WriteFileAtomically(path, text);
+  } catch (const std::runtime_error& error) {
+    throw std::runtime_error("Cannot write " + path + ": " + error.what());
+  }
 }
 
 std::optional<std::pair<Polynomial, Polynomial>> ReadCfFile(const std::string& path) {

@@ -4,6 +4,8 @@
 #include <set>
 #include <tuple>
 
+#include "scheme/LinePieces.h"
+
 namespace veltan {
 
 namespace {
@@ -14,24 +16,9 @@ constexpr int kDx[] = {1, -1, 0, 0};
 constexpr int kDy[] = {0, 0, -1, 1};
 constexpr Direction kOpposite[] = {kLeft, kRight, kDown, kUp};
 
-// Which sides of a line piece (codes 5..16) are open.
-bool OpenTowards(int code, Direction side) {
-  switch (side) {
-    case kRight:
-      return code == 5 || code == 8 || code == 9 || code == 11 || code == 12 || code == 13 ||
-             code == 14 || code == 16;
-    case kLeft:
-      return code == 5 || code == 7 || code == 10 || code == 11 || code == 12 || code == 13 ||
-             code == 15 || code == 16;
-    case kDown:
-      return code == 6 || code == 9 || code == 10 || code == 11 || code == 12 || code == 13 ||
-             code == 14 || code == 15;
-    case kUp:
-      return code == 6 || code == 7 || code == 8 || code == 11 || code == 12 || code == 14 ||
-             code == 15 || code == 16;
-  }
-  return false;
-}
+constexpr unsigned kSideOf[] = {kSideRight, kSideLeft, kSideUp, kSideDown};  // by Direction
+
+bool OpenTowards(int code, Direction side) { return OpenSides(code) & kSideOf[side]; }
 
 bool IsPiece(int code) { return code >= 5 && code <= 16; }
 

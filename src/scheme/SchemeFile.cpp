@@ -49,7 +49,7 @@ std::string OpenErrorMessage(const std::string& fileName, const SchemeFileError&
          ". Попробуйте снова. Возможно файл поврежден.";
 }
 
-void ParseSchemeBytes(const std::vector<std::uint8_t>& bytes, Scheme& scheme, bool ownSnapshot) {
+void ParseSchemeBytes(const std::vector<std::uint8_t>& bytes, Scheme& scheme) {
   scheme.Clear();
   size_t pos = 0;
   // Cell records up to the terminator (or the end of the file).
@@ -71,7 +71,7 @@ void ParseSchemeBytes(const std::vector<std::uint8_t>& bytes, Scheme& scheme, bo
       throw SchemeFileError("element at (" + std::to_string(column) + ", " + std::to_string(row) +
                             ") overlaps another element");
     if (code > 16) {
-      if (!IsBlockModelBuilt(code) && !ownSnapshot) throw UnsupportedBlockError(code);
+      if (!IsBlockModelBuilt(code)) throw UnsupportedBlockError(code);
       if (scheme.BlockCount() >= kMaxBlocks) throw SchemeFileError("more than 255 blocks");
     }
     scheme.StoreCells(column, row, code);
@@ -128,11 +128,16 @@ std::string DescriptionPath(const std::string& schemePath) {
   return std::filesystem::path(schemePath).replace_extension(".sdf").string();
 }
 
-std::unique_ptr<Scheme> ReadSchemeFile(const std::string& path) {
-  const auto bytes = ReadWholeFile(path, kLargestSchemeFile);
+std::vector<std::uint8_t> ReadSchemeBytes(const std::string& path) {
+  auto bytes = ReadWholeFile(path, kLargestSchemeFile);
   if (!bytes) throw SchemeFileError("cannot read " + path);
+  return std::move(*bytes);
+}
+
+std::unique_ptr<Scheme> ReadSchemeFile(const std::string& path) {
+  const auto bytes = ReadSchemeBytes(path);
   auto scheme = std::make_unique<Scheme>();
-  ParseSchemeBytes(*bytes, *scheme);
+  ParseSchemeBytes(bytes, *scheme);
   std::ifstream descriptions(DescriptionPath(path), std::ios::binary);
   std::string line;
   for (int k = 0; k < kMaxBlocks && std::getline(descriptions, line); ++k) {

@@ -29,11 +29,11 @@ class UnsupportedBlockError : public SchemeFileError {
 // The message the Open command shows for a file that cannot be read.
 std::string OpenErrorMessage(const std::string& fileName, const SchemeFileError& error);
 
-// Parses a whole scheme file. Throws SchemeFileError; `scheme` is then unusable. Blocks whose
-// models are not built yet are refused unless `ownSnapshot` says this program just wrote the
-// bytes (undo snapshots): such blocks write no data, so nothing is misread.
-void ParseSchemeBytes(const std::vector<std::uint8_t>& bytes, Scheme& scheme,
-                      bool ownSnapshot = false);
+// Parses a whole scheme file. Throws SchemeFileError; `scheme` is then unusable.
+void ParseSchemeBytes(const std::vector<std::uint8_t>& bytes, Scheme& scheme);
+// The bytes of a scheme file; throws SchemeFileError when it cannot be read or is far larger
+// than any scheme.
+std::vector<std::uint8_t> ReadSchemeBytes(const std::string& path);
 std::vector<std::uint8_t> SchemeBytes(const Scheme& scheme);
 
 // Reads the scheme file and its ".sdf" descriptions into a new scheme.

@@ -4,6 +4,7 @@
 #include <bitset>
 #include <cstdio>
 
+#include "scheme/LinePieces.h"
 #include "shell/ElementPictures.h"
 
 namespace veltan {
@@ -12,31 +13,11 @@ namespace {
 
 // Sides of a cell. A line open to a side meets that side's edge at its middle: x + 10 on the
 // horizontal edges, y + 5 on the vertical ones.
-enum Side : unsigned { kRight = 1, kLeft = 2, kDown = 4, kUp = 8 };
+enum Side : unsigned { kRight = kSideRight, kLeft = kSideLeft, kDown = kSideDown, kUp = kSideUp };
 constexpr unsigned kAllSides = kRight | kLeft | kDown | kUp;
 constexpr int kMidX = 10, kMidY = 5;
 constexpr int kCellRight = CellWidth - 1, kCellBottom = CellHeight - 1;
 constexpr int kBlockWidth = 3 * CellWidth, kBlockHeight = 3 * CellHeight;
-
-// The open sides of the line pieces 5..16 (the tracer follows the same table).
-// clang-format off
-constexpr unsigned kOpenSides[17] = {
-    0, 0, 0, 0, 0,
-    kLeft | kRight,          // 5
-    kUp | kDown,             // 6
-    kLeft | kUp,             // 7
-    kUp | kRight,            // 8
-    kRight | kDown,          // 9
-    kLeft | kDown,           // 10
-    kAllSides,               // 11: crossing
-    kAllSides,               // 12: junction
-    kLeft | kRight | kDown,  // 13
-    kUp | kDown | kRight,    // 14
-    kUp | kDown | kLeft,     // 15
-    kLeft | kRight | kUp};   // 16
-// clang-format on
-
-unsigned OpenSides(int code) { return code >= 5 && code <= 16 ? kOpenSides[code] : 0; }
 
 unsigned Opposite(unsigned side) {
   switch (side) {
@@ -105,7 +86,7 @@ void LinePiece(Canvas& canvas, int code, int x, int y, Color ink) {
     canvas.LineTo(x + kCellRight, cy);
     return;
   }
-  HalfLines(canvas, x, y, kOpenSides[code]);
+  HalfLines(canvas, x, y, OpenSides(code));
   // Branch points carry a dot; the four-way junction a round one.
   canvas.SetBrush(ink);
   if (code == 12)

@@ -5,7 +5,6 @@
 #include "analysis/CfFile.h"
 #include "analysis/Composition.h"
 #include "blocks/RecordingBlocks.h"
-#include "scheme/AtomicFile.h"
 #include "scheme/Catalogue.h"
 #include "scheme/SchemeCompiler.h"
 #include "scheme/SchemeFile.h"
@@ -27,10 +26,7 @@ void Workbench::NewScheme() {
 
 bool Workbench::OpenScheme(const std::string& path) {
   try {
-    auto loaded = ReadSchemeFile(path);
-    EditCommand();
-    scheme_ = std::move(loaded);
-    runState_ = RunState{};
+    AdoptScheme(ReadSchemeFile(path));
     return true;
   } catch (const SchemeFileError& error) {
     host_.ShowError(OpenErrorMessage(path, error));
@@ -38,14 +34,19 @@ bool Workbench::OpenScheme(const std::string& path) {
   }
 }
 
+void Workbench::AdoptScheme(std::unique_ptr<Scheme> scheme) {
+  EditCommand();
+  scheme_ = std::move(scheme);
+  runState_ = RunState{};
+}
+
 bool Workbench::RestoreSnapshot(const std::string& path) {
-  std::optional<std::vector<std::uint8_t>> bytes;
+  std::vector<std::uint8_t> bytes;
   try {
-    bytes = ReadWholeFile(path, 4 << 20);
-    if (!bytes) throw SchemeFileError("cannot read " + path);
+    bytes = ReadSchemeBytes(path);
     // A trial parse: a failed parse leaves its scheme unusable, so never the open one.
     Scheme trial;
-    ParseSchemeBytes(*bytes, trial, true);
+    ParseSchemeBytes(bytes, trial);
   } catch (const SchemeFileError& error) {
     host_.ShowError(OpenErrorMessage(path, error));
     return false;
@@ -54,7 +55,7 @@ bool Workbench::RestoreSnapshot(const std::string& path) {
   // Parsed again into the open scheme rather than swapped in, so views attached to it stay.
   // Parsing keeps the file name and the cursor; the descriptions it clears are put back.
   auto descriptions = std::move(scheme_->Descriptions);
-  ParseSchemeBytes(*bytes, *scheme_, true);
+  ParseSchemeBytes(bytes, *scheme_);
   scheme_->Descriptions = std::move(descriptions);
   scheme_->Marked = MarkedRegion{1, 1, 0, 0};
   runState_ = RunState{};

@@ -33,6 +33,8 @@ class Workbench final : public FrequencyAnalysis {
   // File commands. A file that cannot be read leaves the open scheme untouched.
   void NewScheme();
   bool OpenScheme(const std::string& path);
+  // Makes `scheme` the open scheme (leaving Run first); views attach to it afresh.
+  void AdoptScheme(std::unique_ptr<Scheme> scheme);
   bool SaveScheme(const std::string& path);
   // Loads an undo snapshot into the open scheme: leaves Run first and keeps the file name, the
   // block descriptions and the cursor. A damaged snapshot shows the open-error message and

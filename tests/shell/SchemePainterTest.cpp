@@ -123,7 +123,9 @@ TEST(SchemePainterTest, EveryPictureStaysInsideItsRectangleInItsStyleColour) {
       ExpectInside(d, kX, kY, kX + w - 1, kY + h - 1, what);
       for (const Segment& s : d.segments) EXPECT_EQ(s.pen, style.ink) << what;
       for (const Box& b : d.boxes)
-        if (b.kind != "fill") EXPECT_EQ(b.pen, style.ink) << what << " " << b.kind;
+        if (b.kind != "fill") {
+          EXPECT_EQ(b.pen, style.ink) << what << " " << b.kind;
+        }
       for (const Label& t : d.texts) EXPECT_EQ(t.color, style.ink) << what << " " << t.text;
     }
 }
@@ -172,10 +174,18 @@ TEST(SchemePainterTest, LinePiecesMeetTheEdgesTheyAreOpenTo) {
     EXPECT_EQ(d.Reaches(kX + 10, kY), c.up) << "code " << c.code << " up";
     // A closed side is not touched anywhere along its edge.
     for (const Segment& s : d.segments) {
-      if (!c.right) EXPECT_TRUE(s.x1 < kX + 20 && s.x2 < kX + 20) << "code " << c.code;
-      if (!c.left) EXPECT_TRUE(s.x1 > kX && s.x2 > kX) << "code " << c.code;
-      if (!c.down) EXPECT_TRUE(s.y1 < kY + 10 && s.y2 < kY + 10) << "code " << c.code;
-      if (!c.up) EXPECT_TRUE(s.y1 > kY && s.y2 > kY) << "code " << c.code;
+      if (!c.right) {
+        EXPECT_TRUE(s.x1 < kX + 20 && s.x2 < kX + 20) << "code " << c.code;
+      }
+      if (!c.left) {
+        EXPECT_TRUE(s.x1 > kX && s.x2 > kX) << "code " << c.code;
+      }
+      if (!c.down) {
+        EXPECT_TRUE(s.y1 < kY + 10 && s.y2 < kY + 10) << "code " << c.code;
+      }
+      if (!c.up) {
+        EXPECT_TRUE(s.y1 > kY && s.y2 > kY) << "code " << c.code;
+      }
     }
   }
 }

@@ -400,8 +400,6 @@ int TFormGraphPg::Viewing(const GraphRequest& request) {
   }
   --depth_;
   if (outermost) CloseViewer();
-  // The caller goes on computing: it gets the vector state its arithmetic expects.
-  ClearUpperVectorState();
   return exitKey << 8;
 }
 

@@ -38,7 +38,10 @@ bool QtHost::PromptParameters(const std::string& caption, std::vector<PromptRow>
   return accepted;
 }
 
-void QtHost::ViewGraph(const GraphRequest& request) { window_.ShowGraph(request); }
+void QtHost::ViewGraph(const GraphRequest& request) {
+  window_.ShowGraph(request);
+  ClearUpperVectorState();
+}
 void QtHost::SetRunControlsEnabled(bool running) {
   window_.SetRunControlsEnabled(running);
   ClearUpperVectorState();

@@ -7,30 +7,17 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QStyledItemDelegate>
 
 #include "shell/Workbench.h"
 
 namespace veltan {
 
-namespace {
-
-// Value editors get the table's key filter.
-class ValueDelegate final : public QStyledItemDelegate {
- public:
-  ValueDelegate(QObject* filter, QObject* parent) : QStyledItemDelegate(parent), filter_(filter) {}
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                        const QModelIndex& index) const override {
-    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-    editor->installEventFilter(filter_);
-    return editor;
-  }
-
- private:
-  QObject* filter_;
-};
-
-}  // namespace
+QWidget* FilteredValueDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                             const QModelIndex& index) const {
+  QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+  editor->installEventFilter(filter_);
+  return editor;
+}
 
 bool DiscardedValueKey(const QString& text) {
   return !text.isEmpty() && text.at(0).isPrint() && !text.at(0).isDigit() && text != "-" &&
@@ -48,7 +35,7 @@ TGridForm::TGridForm(Workbench& bench, QWidget* parent)
   grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                          QAbstractItemView::AnyKeyPressed);
   grid_->installEventFilter(this);
-  grid_->setItemDelegateForColumn(3, new ValueDelegate(this, grid_));
+  grid_->setItemDelegateForColumn(3, new FilteredValueDelegate(this, grid_));
   back_ = menuBar()->addMenu(QString());
   connect(back_, &QMenu::aboutToShow, this, [this] { hide(); });
   options_ = menuBar()->addMenu(QString());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 #include "scheme/Catalogue.h"
@@ -15,6 +16,18 @@ class Workbench;
 // The text of a key typed into a value cell that the cell discards: printable, and neither a
 // digit, "-" nor "." (Backspace and navigation keys are kept).
 bool DiscardedValueKey(const QString& text);
+
+// A delegate whose value editors get `filter`'s key filter.
+class FilteredValueDelegate final : public QStyledItemDelegate {
+ public:
+  FilteredValueDelegate(QObject* filter, QObject* parent)
+      : QStyledItemDelegate(parent), filter_(filter) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override;
+
+ private:
+  QObject* filter_;
+};
 
 class TGridForm final : public QMainWindow {
   Q_OBJECT

@@ -26,6 +26,7 @@ RunTimePanel::RunTimePanel(Workbench& bench, QWidget* parent) : QWidget(parent),
                              3 * ListEditor->verticalHeader()->defaultSectionSize() +
                              2 * ListEditor->frameWidth());
   ListEditor->installEventFilter(this);
+  ListEditor->setItemDelegateForColumn(1, new FilteredValueDelegate(this, ListEditor));
   auto* bars = new QGridLayout;
   for (int j = 0; j < 3; ++j) {
     ScrollBars[j] = new QScrollBar(Qt::Vertical);
@@ -111,7 +112,9 @@ bool RunTimePanel::eventFilter(QObject* watched, QEvent* event) {
       (watched == ListEditor || qobject_cast<QLineEdit*>(watched))) {
     const QString text = static_cast<QKeyEvent*>(event)->text();
     if (text == "P" || text == "p") {
-      if (QTableWidgetItem* item = ListEditor->item(ListEditor->currentRow(), 1))
+      if (auto* editor = qobject_cast<QLineEdit*>(watched))
+        editor->setText("3.142");
+      else if (QTableWidgetItem* item = ListEditor->item(ListEditor->currentRow(), 1))
         item->setText("3.142");
       return true;
     }

@@ -67,6 +67,8 @@ class TFormMain final : public QMainWindow, public HostWindow, public SchemeList
   // Commands.
   void New1Click();
   bool OpenScheme(const QString& path);
+  // Brings the window up to a scheme just opened: views, lists, title, undo buttons, drawing.
+  void SchemeOpened();
   void Open1Click();
   bool Save1Click();
   bool SaveAs1Click();

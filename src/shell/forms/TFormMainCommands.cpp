@@ -54,6 +54,11 @@ bool TFormMain::OpenScheme(const QString& path) {
     UpdateModePanel();
     return false;
   }
+  SchemeOpened();
+  return true;
+}
+
+void TFormMain::SchemeOpened() {
   AttachScheme();
   editor_.Saved = true;
   if (discrip_) discrip_->Rebuild();
@@ -62,7 +67,6 @@ bool TFormMain::OpenScheme(const QString& path) {
   UpdateModePanel();
   UpdateUndoButtons();
   RedrawAll();
-  return true;
 }
 
 void TFormMain::Open1Click() {
@@ -317,16 +321,20 @@ void TFormMain::OpenFromCommandLine(const QStringList& arguments) {
   const QString extension = QFileInfo(name).suffix().toUpper();
   if (extension != "SHM" && extension != "SHT") return;
   bench_.ModeWord = "File";
+  std::unique_ptr<Scheme> scheme;
   try {
-    auto scheme = ReadSchemeFile(name.toStdString());
-    bench_.ModeWord = "Edit";
-    if (!OpenScheme(name)) return;
-    ShowStatusText("Opened.");
+    scheme = ReadSchemeFile(name.toStdString());
   } catch (const SchemeFileError& error) {
     bench_.ModeWord = "Edit";
     host_.ShowError(std::string(error.what()) + ", try again.");
+    UpdateModePanel();
+    return;
   }
-  UpdateModePanel();
+  undo_.Save(bench_);
+  bench_.AdoptScheme(std::move(scheme));
+  bench_.ModeWord = "Edit";
+  SchemeOpened();
+  ShowStatusText("Opened.");
 }
 
 }  // namespace veltan
