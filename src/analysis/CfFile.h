@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "analysis/Polynomial.h"
+#include "core/Polynomial.h"
 
 namespace veltan {
 

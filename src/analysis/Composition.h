@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/Polynomial.h"
+#include "core/Polynomial.h"
 #include "scheme/BlockObject.h"
 
 namespace veltan {

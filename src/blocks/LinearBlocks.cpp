@@ -4,13 +4,13 @@ namespace veltan {
 
 namespace {
 
-constexpr ParameterSpec kAperiodic[] = {{"K", "K", 1}, {"T", "T", 1}, {"Nu", "H y", 0}};
-constexpr ParameterSpec kIntegroDifferentiating[] = {
+constexpr ParameterDeclaration kAperiodic[] = {{"K", "K", 1}, {"T", "T", 1}, {"Nu", "H y", 0}};
+constexpr ParameterDeclaration kIntegroDifferentiating[] = {
     {"Ta", "Ta", 1}, {"Tb", "Tb", 1}, {"Nu", "H y", 0}};
-constexpr ParameterSpec kPi[] = {{"T", "T", 1}, {"Nu", "H y", 0}};
-constexpr ParameterSpec kOscillatory[] = {{"k", "k", 1}, {"a", "a", 1}, {"b", "b", 1}};
-constexpr ParameterSpec kIntegrating[] = {{"k", "K", 1}, {"Nu", "H y", 0}};
-constexpr ParameterSpec kAmplifier[] = {{"k", "K", 1}};
+constexpr ParameterDeclaration kPi[] = {{"T", "T", 1}, {"Nu", "H y", 0}};
+constexpr ParameterDeclaration kOscillatory[] = {{"k", "k", 1}, {"a", "a", 1}, {"b", "b", 1}};
+constexpr ParameterDeclaration kIntegrating[] = {{"k", "K", 1}, {"Nu", "H y", 0}};
+constexpr ParameterDeclaration kAmplifier[] = {{"k", "K", 1}};
 
 Extended Value(const BlockObject* input) { return input ? Extended(input->Output) : 0; }
 

@@ -11,8 +11,8 @@
 
 #include "platform/Canvas.h"
 #include "platform/Host.h"
-#include "scheme/Real48.h"
-#include "shell/Language.h"
+#include "core/Real48.h"
+#include "core/Language.h"
 
 namespace veltan {
 

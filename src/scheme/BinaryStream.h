@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "scheme/Real48.h"
+#include "core/Real48.h"
 
 namespace veltan {
 

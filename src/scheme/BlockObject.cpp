@@ -42,10 +42,10 @@ void BlockObject::LinkInputs(std::uint8_t ownNumber, const ConnectionMatrix& mat
 }
 
 void BlockObject::SetDefaults() {
-  parameters_.assign(specs_.size(), {});
-  for (size_t i = 0; i < specs_.size(); ++i) {
-    parameters_[i].value = specs_[i].defaultValue;
-    parameters_[i].name = specs_[i].name;
+  parameters_.assign(declarations_.size(), {});
+  for (size_t i = 0; i < declarations_.size(); ++i) {
+    parameters_[i].value = declarations_[i].defaultValue;
+    parameters_[i].name = declarations_[i].name;
   }
 }
 
@@ -53,7 +53,7 @@ void BlockObject::Open(OpenContext& context) {
   if (parameters_.empty()) return;
   std::vector<ParameterDialog::Row> rows;
   for (size_t i = 0; i < parameters_.size(); ++i)
-    rows.push_back({specs_[i].label, &parameters_[i].value, &parameters_[i].mark});
+    rows.push_back({declarations_[i].label, &parameters_[i].value, &parameters_[i].mark});
   context.dialog.EditParameters(rows);
 }
 

@@ -7,10 +7,10 @@
 #include <span>
 #include <vector>
 
-#include "analysis/Polynomial.h"
+#include "core/Polynomial.h"
 #include "scheme/BinaryStream.h"
 #include "scheme/Parameters.h"
-#include "scheme/Real48.h"
+#include "core/Real48.h"
 
 namespace veltan {
 
@@ -68,7 +68,8 @@ class BlockObject {
  public:
   static constexpr int kMaxInputs = 7;
 
-  explicit BlockObject(std::span<const ParameterSpec> specs = {}) : specs_(specs) {}
+  explicit BlockObject(std::span<const ParameterDeclaration> declarations = {})
+      : declarations_(declarations) {}
   virtual ~BlockObject() = default;
   BlockObject(const BlockObject&) = delete;
   BlockObject& operator=(const BlockObject&) = delete;
@@ -119,7 +120,7 @@ class BlockObject {
   // The declared parameters (records in declaration order).
   std::vector<ParameterRecord>& Parameters() { return parameters_; }
   const std::vector<ParameterRecord>& Parameters() const { return parameters_; }
-  std::span<const ParameterSpec> ParameterSpecs() const { return specs_; }
+  std::span<const ParameterDeclaration> ParameterDeclarations() const { return declarations_; }
 
  protected:
   Extended Param(int i) const { return parameters_[i].value; }
@@ -127,7 +128,7 @@ class BlockObject {
   static bool Connected(const BlockObject* input) { return input != nullptr; }
 
  private:
-  std::span<const ParameterSpec> specs_;
+  std::span<const ParameterDeclaration> declarations_;
   std::vector<ParameterRecord> parameters_;
 };
 

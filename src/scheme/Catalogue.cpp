@@ -15,8 +15,8 @@ struct Entry {
   InputFamily family;
 };
 
-// Codes 1..16: arrows and line pieces of the small bank. The up and down arrows begin with a
-// Latin C in Russian, as they always have.
+// Codes 1..16: arrows and line pieces of the small bank. The names of the up and down arrows
+// begin with a Latin C ("Cтрелка"): schemes and help pages name them so.
 const char* const kElementNamesRussian[17] = {"",
                                               "Стрелка вправо",
                                               "Стрелка влево",

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "scheme/Real48.h"
+#include "core/Real48.h"
 
 namespace veltan {
 
@@ -21,7 +21,7 @@ struct ParameterRecord {
 };
 
 // A type's declaration of one parameter: stored name, dialog label, default value.
-struct ParameterSpec {
+struct ParameterDeclaration {
   const char* name;
   const char* label;
   double defaultValue;
@@ -48,8 +48,8 @@ std::string FormatParameter(Extended value);
 // Number typed by the user: "." decimal separator; a trailing "Pi"/"pi" multiplies by pi.
 // Empty when the text is not a number.
 std::optional<Extended> ParseParameterText(const std::string& text);
-// Delphi-style general format: `precision` significant digits, fixed unless the number needs
-// scientific form, exponent with at least `exponentDigits` digits.
+// General format: `precision` significant digits, fixed unless the number needs scientific form
+// (exponent from `precision` up or below -5), exponent with at least `exponentDigits` digits.
 std::string FormatGeneral(Extended value, int precision, int exponentDigits);
 
 // The dialog state shared by every block: the rows' values, names and marks, and the pending row

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "scheme/Catalogue.h"
-#include "shell/Language.h"
+#include "core/Language.h"
 
 namespace veltan {
 

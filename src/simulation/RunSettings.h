@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "scheme/BlockObject.h"
-#include "scheme/Real48.h"
+#include "core/Real48.h"
 
 namespace veltan {
 

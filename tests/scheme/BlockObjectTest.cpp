@@ -24,7 +24,7 @@ TEST(BlockFactoryTest, CreatesEveryBlockCodeAndNothingElse) {
     EXPECT_EQ(block->Number, 0);
     for (const BlockObject* input : block->Inputs) EXPECT_EQ(input, nullptr) << code;
     // SetDefaults ran: every declared parameter holds its default and name, unmarked.
-    const auto specs = block->ParameterSpecs();
+    const auto specs = block->ParameterDeclarations();
     ASSERT_EQ(block->Parameters().size(), specs.size()) << code;
     for (size_t i = 0; i < specs.size(); ++i) {
       EXPECT_EQ(block->Parameters()[i].value.ToDouble(), Real48(specs[i].defaultValue).ToDouble());

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "analysis/Polynomial.h"
+#include "core/Polynomial.h"
 
 namespace veltan {
 

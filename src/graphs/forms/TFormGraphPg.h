@@ -13,7 +13,7 @@
 
 #include "graphs/PlotEngine.h"
 #include "platform/Host.h"
-#include "shell/Language.h"
+#include "core/Language.h"
 
 class QAction;
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "scheme/Real48.h"
+#include "core/Real48.h"
 
 #include <cmath>
 #include <cstring>

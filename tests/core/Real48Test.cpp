@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "scheme/BinaryStream.h"
-#include "scheme/Real48.h"
+#include "core/Real48.h"
 
 namespace veltan {
 namespace {

@@ -4,7 +4,7 @@
 #include <complex>
 #include <vector>
 
-#include "analysis/Polynomial.h"
+#include "core/Polynomial.h"
 #include "support/Polynomials.h"
 
 namespace veltan {

@@ -1,4 +1,4 @@
-#include "analysis/Polynomial.h"
+#include "core/Polynomial.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "scheme/Real48.h"
+#include "core/Real48.h"
 
 namespace veltan {
 
