@@ -124,8 +124,8 @@ class BlockObject {
 
  protected:
   Extended Param(int i) const { return parameters_[i].value; }
-  // Input value, or nothing when unconnected.
-  static bool Connected(const BlockObject* input) { return input != nullptr; }
+  // The value at input i (0-based), 0 when that input is not connected.
+  Extended InputValue(int i) const { return Inputs[i] ? Extended(Inputs[i]->Output) : 0; }
 
  private:
   std::span<const ParameterDeclaration> declarations_;
