@@ -4,18 +4,11 @@
 #include <optional>
 #include <utility>
 
+#include "scheme/CellCodes.h"
+
 namespace veltan {
 
 namespace {
-
-// Codes whose blocks have a transfer function: summing and subtracting elements, dynamic links,
-// test sources, selectors and the like.
-bool LinearCode(int code) {
-  return (code >= 17 && code <= 20) || (code >= 22 && code <= 37) || code == 46 ||
-         (code >= 49 && code <= 59) || code == 64 || (code >= 91 && code <= 93);
-}
-
-bool TestSourceCode(int code) { return code >= 33 && code <= 37; }
 
 bool IsZero(const Polynomial& p) {
   for (const Real48& c : p.coef)
@@ -109,7 +102,7 @@ CompositionResult ComposeTransferFunction(const std::vector<BlockObject*>& block
       if (links.At(i, current) == 0 || feedsProbe[i]) continue;
       feedsProbe[i] = true;
       if (i == e) continue;
-      if (!LinearCode(code(i))) {
+      if (!IsComposable(code(i))) {
         rejected = i;
         return;
       }
@@ -142,7 +135,7 @@ CompositionResult ComposeTransferFunction(const std::vector<BlockObject*>& block
   // (whose outputs do not vary with the entry).
   std::vector<int> kept;
   for (int i = 0; i < count; ++i)
-    if (onPath[i] && i != e && !TestSourceCode(code(i))) kept.push_back(i);
+    if (onPath[i] && i != e && !IsTestSource(code(i))) kept.push_back(i);
   const int k = static_cast<int>(kept.size());
   int watchedRow = -1;
   for (int r = 0; r < k; ++r)

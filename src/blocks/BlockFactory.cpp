@@ -23,7 +23,7 @@ struct FactoryEntry {
 };
 
 // Every block code and its type. PendingBlock marks a code whose model is not built yet.
-const FactoryEntry kFactory[] = {
+constexpr FactoryEntry kFactory[] = {
     {17, Make<SummingJunction>},
     {18, Make<SubtractingJunction>},
     {19, Make<SubtractingJunction>},
@@ -157,7 +157,15 @@ const FactoryEntry kFactory[] = {
     {147, Make<PendingBlock>},
 };
 
-static_assert(std::size(kFactory) == kLastBlockCode - kFirstBlockCode + 1);
+// Every code from the first to the last block code, each once and in order, so a code finds its
+// entry by position.
+constexpr bool EveryCodeInOrder() {
+  if (std::size(kFactory) != kLastBlockCode - kFirstBlockCode + 1) return false;
+  for (size_t i = 0; i < std::size(kFactory); ++i)
+    if (kFactory[i].code != kFirstBlockCode + static_cast<int>(i)) return false;
+  return true;
+}
+static_assert(EveryCodeInOrder(), "one entry per block code, in code order");
 
 }  // namespace
 

@@ -110,7 +110,7 @@ void Plotter::Step(const RunContext& run) {
   for (int j = 0; j < 3; ++j) {
     const BlockObject* input = Inputs[j];
     if (!input) continue;
-    Record(input->Code == 54 ? 0 : 1, i, input->Output);
+    Record(input->Code == kFirstSelector ? 0 : 1, i, input->Output);
   }
 }
 

@@ -52,7 +52,7 @@ const char* const kElementNamesRomanian[17] = {"",
                                                "Element de legatura",
                                                ""};
 
-const Entry kBlocks[] = {
+constexpr Entry kBlocks[] = {
     {17, "Блок суммирования", "Blocul sumarii", InputFamily::UpToThree},
     {18, "Блок вычитания", "Blocul scadere", InputFamily::MinusFirst},
     {19, "Блок вычитания", "Blocul scadere", InputFamily::MinusFirst},
@@ -218,7 +218,13 @@ const Entry kBlocks[] = {
     {147, "Диодный визуализотор", "", InputFamily::UpToThree},
 };
 
-static_assert(std::size(kBlocks) == kLastBlockCode - kFirstBlockCode + 1);
+constexpr bool EveryCodeInOrder() {
+  if (std::size(kBlocks) != kLastBlockCode - kFirstBlockCode + 1) return false;
+  for (size_t i = 0; i < std::size(kBlocks); ++i)
+    if (kBlocks[i].code != kFirstBlockCode + static_cast<int>(i)) return false;
+  return true;
+}
+static_assert(EveryCodeInOrder(), "one entry per block code, in code order");
 
 const Entry* Find(int code) {
   if (code < kFirstBlockCode || code > kLastBlockCode) return nullptr;
@@ -229,7 +235,7 @@ const Entry* Find(int code) {
 
 std::string BlockName(int code, BlockNameLanguage language) {
   const bool russian = language == BlockNameLanguage::Russian;
-  if (code >= 0 && code <= 16)
+  if (code == 0 || IsConnector(code))
     return russian ? kElementNamesRussian[code] : kElementNamesRomanian[code];
   const Entry* entry = Find(code);
   if (!entry) return "";

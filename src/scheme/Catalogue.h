@@ -4,15 +4,14 @@
 #include <cstdint>
 #include <string>
 
+#include "scheme/CellCodes.h"
+
 namespace veltan {
 
 enum class InputFamily : std::uint8_t;
 
 // Russian names serve the Russian and English interfaces; Romanian names the Romanian one.
 enum class BlockNameLanguage { Russian, Romanian };
-
-constexpr int kFirstBlockCode = 17;
-constexpr int kLastBlockCode = 147;
 
 // The element's name, or "" when the code has none in that language.
 std::string BlockName(int code, BlockNameLanguage language = BlockNameLanguage::Russian);

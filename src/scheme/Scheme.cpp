@@ -24,9 +24,9 @@ void Scheme::AddError(GridCell cell) {
 
 BlockObject* Scheme::BlockAt(int column, int row) const {
   const std::uint8_t code = Cell(column, row);
-  if (code <= 16) return nullptr;
+  if (!IsBlockObjectCode(code)) return nullptr;
   for (const auto& block : blocks_) {
-    const int size = block->Code >= 22 ? 3 : 1;
+    const int size = ElementSize(block->Code);
     if (block->Code == code && column >= block->Column && column < block->Column + size &&
         row >= block->Row && row < block->Row + size)
       return block.get();
@@ -41,7 +41,7 @@ int Scheme::BlockNumberAt(int column, int row) const {
 
 bool Scheme::IsBlockAnchor(int column, int row) const {
   const std::uint8_t code = Cell(column, row);
-  return code >= 22 && Cell(column + 1, row + 1) == code && Cell(column + 2, row + 2) == code &&
+  return IsLargeBlock(code) && Cell(column + 1, row + 1) == code && Cell(column + 2, row + 2) == code &&
          Cell(column - 1, row - 1) != code && Cell(column + 3, row + 3) != code;
 }
 
@@ -53,28 +53,28 @@ void Scheme::FillCells(int column, int row, int size, std::uint8_t code) {
 }
 
 void Scheme::StoreCells(int column, int row, std::uint8_t code) {
-  FillCells(column, row, code >= 22 ? 3 : 1, code);
+  FillCells(column, row, ElementSize(code), code);
 }
 
 void Scheme::EraseBlocksIn(int left, int top, int right, int bottom) {
   for (int c = std::max(left, 0); c <= std::min(right, kGridSize - 1); ++c)
     for (int r = std::max(top, 0); r <= std::min(bottom, kGridSize - 1); ++r)
-      if (SchemeGrid[c][r] > 16) EraseElement(c, r);
+      if (IsBlockObjectCode(SchemeGrid[c][r])) EraseElement(c, r);
 }
 
 PlaceResult Scheme::PlaceElement(int column, int row, std::uint8_t code) {
   if (code > kMaxCode) return PlaceResult::InvalidCode;
-  const int size = code >= 22 ? 3 : 1;
+  const int size = ElementSize(code);
   if (!InGrid(column, row) || !InGrid(column + size - 1, row + size - 1))
     return PlaceResult::OutsideGrid;
   // Column 0 cannot be stored in a scheme file (a column byte 0 ends the cell records).
   if (column == 0 && code != 0) return PlaceResult::OutsideGrid;
-  if (code <= 16) {
-    if (SchemeGrid[column][row] > 16) EraseElement(column, row);
+  if (!IsBlockObjectCode(code)) {
+    if (IsBlockObjectCode(SchemeGrid[column][row])) EraseElement(column, row);
     StoreCells(column, row, code);
     return PlaceResult::Placed;
   }
-  if (code <= 21)
+  if (IsOneCellElement(code))
     EraseBlocksIn(column - 1, row - 1, column + 1, row + 1);
   else
     EraseBlocksIn(column - 1, row - 1, column + 3, row + 3);
@@ -87,9 +87,9 @@ PlaceResult Scheme::PlaceElement(int column, int row, std::uint8_t code) {
 
 void Scheme::EraseElement(int column, int row) {
   if (!InGrid(column, row)) return;
-  if (SchemeGrid[column][row] > 16) {
+  if (IsBlockObjectCode(SchemeGrid[column][row])) {
     if (BlockObject* block = BlockAt(column, row)) {
-      const int c = block->Column, r = block->Row, size = block->Code >= 22 ? 3 : 1;
+      const int c = block->Column, r = block->Row, size = ElementSize(block->Code);
       RemoveBlock(c, r);  // destroys the block
       FillCells(c, r, size, 0);
       return;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "scheme/BlockObject.h"
+#include "scheme/CellCodes.h"
 
 namespace veltan {
 
@@ -20,7 +21,6 @@ constexpr int CellWidth = 21;
 constexpr int CellHeight = 11;
 constexpr int kMaxBlocks = 255;
 constexpr int kMaxErrors = 101;
-constexpr int kMaxCode = 147;
 
 struct GridCell {
   std::uint8_t column = 0;

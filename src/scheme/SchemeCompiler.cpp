@@ -20,8 +20,6 @@ constexpr unsigned kSideOf[] = {kSideRight, kSideLeft, kSideUp, kSideDown};  // 
 
 bool OpenTowards(int code, Direction side) { return OpenSides(code) & kSideOf[side]; }
 
-bool IsPiece(int code) { return code >= 5 && code <= 16; }
-
 // The arrow whose head points in `d`: right 1, left 2, up 3, down 4.
 int ArrowFor(Direction d) { return d == kRight ? 1 : d == kLeft ? 2 : d == kUp ? 3 : 4; }
 Direction ArrowDirection(int code) {
@@ -73,7 +71,7 @@ class Compiler {
   // back towards the block.
   bool StartsPath(int column, int row, Direction d) const {
     const int code = scheme_.Cell(column, row);
-    return code == ArrowFor(d) || (IsPiece(code) && OpenTowards(code, kOpposite[d]));
+    return code == ArrowFor(d) || (IsLinePiece(code) && OpenTowards(code, kOpposite[d]));
   }
 
   void TraceConnections() {
@@ -81,7 +79,7 @@ class Compiler {
       const BlockObject* block = traced_[s];
       const int x = block->Column, y = block->Row;
       std::vector<std::tuple<int, int, Direction>> starts;
-      if (block->Code <= 21) {
+      if (IsOneCellElement(block->Code)) {
         for (Direction d : {kRight, kLeft, kDown, kUp})
           starts.emplace_back(x + kDx[d], y + kDy[d], d);
       } else {
@@ -106,11 +104,11 @@ class Compiler {
       pending.pop_back();
       if (!seen.insert({c, r, dir}).second) continue;
       const int code = scheme_.Cell(c, r);
-      if (!Scheme::InGrid(c, r) || code == 0 || code > 16) {
+      if (!Scheme::InGrid(c, r) || !IsConnector(code)) {
         Error(c, r);  // empty cell, grid edge, or a block reached without an arrow
         continue;
       }
-      if (code <= 4) {
+      if (IsArrow(code)) {
         Arrive(source, c, r, code);
         continue;
       }
@@ -131,7 +129,7 @@ class Compiler {
   void Arrive(int source, int column, int row, int arrow) {
     const Direction head = ArrowDirection(arrow);
     const int tc = column + kDx[head], tr = row + kDy[head];
-    const BlockObject* target = scheme_.Cell(tc, tr) > 16 ? scheme_.BlockAt(tc, tr) : nullptr;
+    const BlockObject* target = IsBlockObjectCode(scheme_.Cell(tc, tr)) ? scheme_.BlockAt(tc, tr) : nullptr;
     if (!target) {
       Error(column, row);
       return;
@@ -168,13 +166,13 @@ class Compiler {
   void CheckScheme() {
     for (int i = 0; i < count_; ++i) {
       const int code = traced_[i]->Code;
-      if (code >= 22 && code <= 55 && InputCount(i) > 1) ErrorAtBlock(i);
-      if (code >= 33 && code <= 37 && InputCount(i) > 0) ErrorAtBlock(i);
-      if (code == 63 && (InputCount(i) != 1 || Degree(i) > 1)) ErrorAtBlock(i);
+      if (IsLargeBlock(code) && code <= 55 && InputCount(i) > 1) ErrorAtBlock(i);
+      if (IsTestSource(code) && InputCount(i) > 0) ErrorAtBlock(i);
+      if (code == kPhasePlane && (InputCount(i) != 1 || Degree(i) > 1)) ErrorAtBlock(i);
     }
     for (int i = 0; i < count_; ++i) {
       const int code = traced_[i]->Code;
-      if (code >= 33 && code <= 37) {
+      if (IsTestSource(code)) {
         List(i);
         ClearRow(i);
       }
@@ -256,13 +254,6 @@ class Compiler {
 };
 
 }  // namespace
-
-bool IsConstantStepCode(int code) {
-  static constexpr int kCodes[] = {29, 31, 34, 36, 39, 41, 44, 45, 48,
-                                   64, 71, 72, 73, 76, 77, 80, 84};
-  return std::find(std::begin(kCodes), std::end(kCodes), code) != std::end(kCodes) ||
-         (code >= 91 && code <= 101) || (code >= 103 && code <= 143);
-}
 
 CompileResult CompileScheme(Scheme& scheme) { return Compiler(scheme).Run(); }
 

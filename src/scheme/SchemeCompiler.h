@@ -19,7 +19,4 @@ CompileResult CompileScheme(Scheme& scheme);
 bool LinkScheme(Scheme& scheme);
 void ReleaseCompiled(Scheme& scheme);
 
-// Blocks whose models only run with a constant step.
-bool IsConstantStepCode(int code);
-
 }  // namespace veltan

@@ -19,8 +19,8 @@ constexpr size_t kLargestSchemeFile = 4 << 20;
 // The writer stores single-cell elements and each block once, at its top-left cell.
 std::uint8_t StoredCode(const Scheme& scheme, int column, int row) {
   const std::uint8_t code = scheme.Cell(column, row);
-  if (code >= 1 && code <= 21) return code;
-  if (code >= 22) {
+  if (IsConnector(code) || IsOneCellElement(code)) return code;
+  if (IsLargeBlock(code)) {
     const BlockObject* block = scheme.BlockAt(column, row);
     if (block && block->Column == column && block->Row == row) return code;
   }
@@ -63,19 +63,19 @@ void ParseSchemeBytes(const std::vector<std::uint8_t>& bytes, Scheme& scheme) {
     if (code > kMaxCode)
       throw SchemeFileError("cell code " + std::to_string(code) + " at (" + std::to_string(column) +
                             ", " + std::to_string(row) + ") is not an element");
-    const int size = code >= 22 ? 3 : 1;
+    const int size = ElementSize(code);
     if (!Scheme::InGrid(column, row) || !Scheme::InGrid(column + size - 1, row + size - 1))
       throw SchemeFileError("element at (" + std::to_string(column) + ", " + std::to_string(row) +
                             ") lies outside the grid");
     if (!CellsFree(scheme, column, row, size))
       throw SchemeFileError("element at (" + std::to_string(column) + ", " + std::to_string(row) +
                             ") overlaps another element");
-    if (code > 16) {
+    if (IsBlockObjectCode(code)) {
       if (!IsBlockModelBuilt(code)) throw UnsupportedBlockError(code);
       if (scheme.BlockCount() >= kMaxBlocks) throw SchemeFileError("more than 255 blocks");
     }
     scheme.StoreCells(column, row, code);
-    if (code > 16) scheme.InsertBlock(column, row, static_cast<std::uint8_t>(code));
+    if (IsBlockObjectCode(code)) scheme.InsertBlock(column, row, static_cast<std::uint8_t>(code));
   }
   const size_t parametersBegin = pos;
   size_t parametersEnd = bytes.size();
@@ -190,7 +190,7 @@ void PasteBlockBytes(const std::vector<std::uint8_t>& bytes, Scheme& scheme) {
     const int code = bytes[pos++];
     if (column > kGridSize || row < 1 || row > kGridSize || code > kMaxCode)
       throw SchemeFileError("damaged cell record");
-    if (code > 16 && !IsBlockModelBuilt(code)) throw UnsupportedBlockError(code);
+    if (IsBlockObjectCode(code) && !IsBlockModelBuilt(code)) throw UnsupportedBlockError(code);
     scratch[(column - 1) * kGridSize + row - 1] = static_cast<std::uint8_t>(code);
     columns = std::max(columns, column);
     rows = std::max(rows, row);

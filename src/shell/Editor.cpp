@@ -72,7 +72,7 @@ std::uint8_t Join(const LineJoin (&table)[N], std::uint8_t code, int key, bool n
   return code;
 }
 
-bool IsJunction(std::uint8_t code) { return code >= 17 && code <= 21; }
+bool IsJunction(std::uint8_t code) { return IsOneCellElement(code); }
 
 // The region as a rectangle that can be walked; a region marked with its end above its begin
 // holds no rows.
@@ -186,8 +186,8 @@ void Editor::DrawLine(int key, KeyFlags flags, const VisibleArea& view, bool& ch
 
   // A line drawn into a block ends in an arrow. The cell left is turned into the arrow only
   // when it holds a line piece: an arrow written over a block cell would erase the block.
-  if (AutomaticArrows && scheme.Cell(to.column, to.row) >= 17 &&
-      scheme.Cell(from.column, from.row) <= 16) {
+  if (AutomaticArrows && IsBlockObjectCode(scheme.Cell(to.column, to.row)) &&
+      !IsBlockObjectCode(scheme.Cell(from.column, from.row))) {
     changed |= Rewrite(from.column, from.row, ArrowOf(key));
   }
 }
@@ -289,9 +289,9 @@ bool Editor::CopyRegion(bool move) {
       const std::uint8_t code = scheme.Cell(c, r);
       if (code == 0) continue;
       RegionPiece piece{c, r, code, {}};
-      if (code > 16) {
+      if (IsBlockObjectCode(code)) {
         const BlockObject* block = scheme.BlockAt(c, r);
-        const int size = code >= 22 ? 3 : 1;
+        const int size = ElementSize(code);
         // Only blocks lying wholly inside the region travel with it.
         if (!block || block->Column != c || block->Row != r || c + size - 1 > region.MarkRight ||
             r + size - 1 > region.MarkBottom)
@@ -312,7 +312,7 @@ bool Editor::CopyRegion(bool move) {
   for (const RegionPiece& piece : pieces) {
     const int c = left + piece.column - region.MarkLeft, r = top + piece.row - region.MarkTop;
     if (c > GridColumns || r > GridRows) continue;
-    if (scheme.PlaceElement(c, r, piece.code) != PlaceResult::Placed || piece.code <= 16) continue;
+    if (scheme.PlaceElement(c, r, piece.code) != PlaceResult::Placed || !IsBlockObjectCode(piece.code)) continue;
     if (BlockObject* block = scheme.BlockAt(c, r)) {
       BinaryReader in(piece.parameters);
       try {
@@ -383,7 +383,7 @@ void Editor::PickAt(int column, int row) { HeldElement = bench_.scheme().Cell(co
 
 bool Editor::PickFromBank(std::uint8_t code) {
   // A block whose model is not built yet would make a scheme file that cannot be read back.
-  if (code > kMaxCode || (code > 16 && !IsBlockModelBuilt(code))) return false;
+  if (code > kMaxCode || (IsBlockObjectCode(code) && !IsBlockModelBuilt(code))) return false;
   HeldElement = code;
   Saved = false;
   return true;

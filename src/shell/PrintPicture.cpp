@@ -26,11 +26,11 @@ PrintArea SchemePrintArea(const Scheme& scheme) {
   // Blocks by their objects: an anchor found from the grid alone is ambiguous when two equal
   // blocks touch corner to corner.
   for (const auto& block : scheme.BlockList())
-    if (block->Code >= 22) include(block->Column, block->Row);
+    if (IsLargeBlock(block->Code)) include(block->Column, block->Row);
   for (int column = 0; column < kGridSize; ++column)
     for (int row = 0; row < kGridSize; ++row) {
       const int code = scheme.Cell(column, row);
-      if (code >= 1 && code <= 21) include(column, row);
+      if (IsConnector(code) || IsOneCellElement(code)) include(column, row);
     }
   if (area.maxColumn < 0) return PrintArea{};
   area.empty = false;

@@ -250,7 +250,7 @@ class SchemeDrawing {
 };
 
 ElementStyle SchemeDrawing::BlockStyle(const BlockObject& block) const {
-  const int size = block.Code >= 22 ? 3 : 1;
+  const int size = ElementSize(block.Code);
   for (int c = block.Column; c < block.Column + size; ++c)
     for (int r = block.Row; r < block.Row + size; ++r)
       if (IsError(c, r)) return ElementStyle::Error;
@@ -380,10 +380,10 @@ void SchemeDrawing::Draw(const CellArea& area, bool labelsCrossingOnly) {
     for (int r = area.top; r <= area.bottom; ++r) {
       const int code = scheme_.Cell(c, r);
       const int x = c * CellWidth, y = r * CellHeight;
-      if (code >= 1 && code <= 21) {
+      if (IsConnector(code) || IsOneCellElement(code)) {
         const Color ink = InkOf(CellStyle(c, r), colors_);
         CellPicture(canvas_, code, x, y, ink, colors_.background,
-                    code <= 4 ? ArrowTails(code, c, r) : 0);
+                    IsArrow(code) ? ArrowTails(code, c, r) : 0);
       } else if (code == 0 && IsError(c, r)) {
         // A line ran into an empty cell.
         canvas_.SetPen(colors_.error, 1);
@@ -393,7 +393,7 @@ void SchemeDrawing::Draw(const CellArea& area, bool labelsCrossingOnly) {
     }
   const auto& blocks = scheme_.BlockList();
   auto inArea = [&](const BlockObject& b) {
-    return b.Code >= 22 && area.Contains(b.Column, b.Row);
+    return IsLargeBlock(b.Code) && area.Contains(b.Column, b.Row);
   };
   for (const auto& block : blocks)
     if (inArea(*block)) {
@@ -406,7 +406,7 @@ void SchemeDrawing::Draw(const CellArea& area, bool labelsCrossingOnly) {
     if (inArea(*block)) DrawNumber(*block);
   if (options_.showNames || options_.showDescriptions)
     for (const auto& block : blocks)
-      if (block->Code >= 22 && (labelsCrossingOnly || inArea(*block)))
+      if (IsLargeBlock(block->Code) && (labelsCrossingOnly || inArea(*block)))
         DrawLabels(*block, labelsCrossingOnly ? &area : nullptr);
 }
 
@@ -417,7 +417,7 @@ void SchemeDrawing::Draw(const CellArea& area, bool labelsCrossingOnly) {
 void DrawElement(Canvas& canvas, int code, int x, int y, ElementStyle style,
                  const SchemeColors& colors) {
   const Color ink = InkOf(style, colors);
-  if (code >= 22 && code <= kMaxCode) {
+  if (IsLargeBlock(code)) {
     // The frame covers all but the last column and row of the block's cells.
     Background(canvas, colors, x + kBlockWidth - 1, y, x + kBlockWidth - 1, y + kBlockHeight - 1);
     Background(canvas, colors, x, y + kBlockHeight - 1, x + kBlockWidth - 2, y + kBlockHeight - 1);
@@ -425,8 +425,8 @@ void DrawElement(Canvas& canvas, int code, int x, int y, ElementStyle style,
     return;
   }
   Background(canvas, colors, x, y, x + kCellRight, y + kCellBottom);
-  if (code >= 1 && code <= 21)
-    CellPicture(canvas, code, x, y, ink, colors.background, code <= 4 ? DefaultTail(code) : 0);
+  if (IsConnector(code) || IsOneCellElement(code))
+    CellPicture(canvas, code, x, y, ink, colors.background, IsArrow(code) ? DefaultTail(code) : 0);
 }
 
 void RedrawScheme(Canvas& canvas, const Scheme& scheme, const PaintOptions& options,
@@ -444,7 +444,7 @@ void RedrawCells(Canvas& canvas, const Scheme& scheme, int left, int top, int ri
   for (bool grown = true; grown;) {
     grown = false;
     for (const auto& block : scheme.BlockList()) {
-      const int size = block->Code >= 22 ? 3 : 1;
+      const int size = ElementSize(block->Code);
       const int l = block->Column, t = block->Row;
       const int r = std::min(l + size - 1, kGridSize - 1),
                 b = std::min(t + size - 1, kGridSize - 1);
@@ -514,7 +514,7 @@ void DrawSmallBank(Canvas& canvas, int selectedCode, const SchemeColors& colors)
 void DrawBigBank(Canvas& canvas, int selectedCode, const SchemeColors& colors) {
   Background(canvas, colors, 0, 0, kBigLeft + kBigColumns * kBigWidth + kBigLeft - 1,
              kBigTop + kBigBankRows * kBigHeight + kBigTop - 1);
-  for (int code = 22; code <= kMaxCode; ++code) {
+  for (int code = kFirstLargeBlockCode; code <= kMaxCode; ++code) {
     const int k = (code - 22) % kBigColumns, r = (code - 22) / kBigColumns;
     const int left = k * kBigWidth + kBigLeft, top = r * kBigHeight + kBigTop;
     SchemeColors slot = colors;

@@ -121,7 +121,7 @@ void Workbench::OpenBlock(int number) {
 void Workbench::AnalysisCommand(const std::string& word) {
   AnalysisWord = word;
   for (const auto& block : scheme_->BlockList())
-    if (block->Code == 60) OpenBlock(block->Number);
+    if (block->Code == kFrequencyProbe) OpenBlock(block->Number);
 }
 
 std::string Workbench::CfFilePath() const {
@@ -152,7 +152,7 @@ void Workbench::AnalyseFrom(FrequencyBlock& probe) {
 // The block's row (dropped again by a block without parameters), then one row per further
 // parameter; single-cell elements are not listed.
 void Workbench::ListBlockParameters(const BlockObject& block, ParameterTable& table) {
-  if (block.Code <= 21) return;
+  if (IsOneCellElement(block.Code)) return;
   table.rows.push_back({std::to_string(block.Number), BlockName(block.Code), "", "", 0});
   block.ListParameters(table);
 }

@@ -13,12 +13,8 @@
 
 namespace veltan {
 
-// Cell codes of the elements a drawing uses most.
+// Cell codes of the line pieces a drawing uses most (arrows: scheme/CellCodes.h).
 enum DrawingCode : std::uint8_t {
-  kArrowRight = 1,
-  kArrowLeft = 2,
-  kArrowUp = 3,
-  kArrowDown = 4,
   kHorizontal = 5,
   kVertical = 6,
   kCornerLeftUp = 7,

@@ -206,7 +206,7 @@ void TFormMain::MouseDragged(QPoint pixel, Qt::MouseButtons buttons, Qt::Keyboar
         for (int r = m.MarkTop; r <= m.MarkBottom; ++r) {
           const int code = scheme.Cell(c, r);
           if (code == 0) continue;
-          const BlockObject* block = code > 21 ? scheme.BlockAt(c, r) : nullptr;
+          const BlockObject* block = IsLargeBlock(code) ? scheme.BlockAt(c, r) : nullptr;
           if (block && (block->Column != c || block->Row != r)) continue;
           const int w = block ? 62 : 21, h = block ? 32 : 11;
           outlines.emplace_back((c + offset.x()) * CellWidth, (r + offset.y()) * CellHeight, w, h);
@@ -347,7 +347,7 @@ void TFormMain::BankPicked(int code) {
                    tr("not available in this version."));
     return;
   }
-  (code >= 22 ? smallBank_ : bigBank_)->SetSelected(-1);
+  (IsLargeBlock(code) ? smallBank_ : bigBank_)->SetSelected(-1);
   if (bench_.ModeWord == "Bank") {
     bench_.ModeWord = "Edit";
     UpdateModePanel();
