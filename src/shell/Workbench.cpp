@@ -12,6 +12,24 @@
 
 namespace veltan {
 
+const char* RegimeWord(Regime regime) {
+  switch (regime) {
+    case Regime::Edit:
+      return "Edit";
+    case Regime::Run:
+      return "Run";
+    case Regime::Bank:
+      return "Bank";
+    case Regime::ToEdit:
+      return "ToEdit";
+    case Regime::AdvRed:
+      return "AdvRed";
+    case Regime::File:
+      return "File";
+  }
+  return "";
+}
+
 Workbench::Workbench(Host& host)
     : host_(host), scheme_(std::make_unique<Scheme>()), dialog_(host) {}
 
@@ -75,13 +93,13 @@ bool Workbench::SaveScheme(const std::string& path) {
 }
 
 bool Workbench::RunCommand() {
-  if (ModeWord == "Run") return true;
+  if (ModeWord == Regime::Run) return true;
   switch (CompileScheme(*scheme_)) {
     case CompileResult::Empty:
       return false;
     case CompileResult::Failed:
       host_.ShowError(" Внимание! Ошибка в схеме ");
-      ModeWord = "ToEdit";
+      ModeWord = Regime::ToEdit;
       EditCommand();
       return false;
     case CompileResult::Ok:
@@ -89,17 +107,17 @@ bool Workbench::RunCommand() {
   }
   if (LinkScheme(*scheme_)) settings_.VariableStep = false;
   runState_.RunPrepared = false;
-  ModeWord = "Run";
+  ModeWord = Regime::Run;
   return true;
 }
 
 void Workbench::EditCommand() {
   ReleaseCompiled(*scheme_);
-  ModeWord = "Edit";
+  ModeWord = Regime::Edit;
 }
 
 void Workbench::SolveCommand() {
-  if (ModeWord != "Run") {
+  if (ModeWord != Regime::Run) {
     host_.ShowMessage("Solve in Run Regime only !");
     return;
   }

@@ -15,6 +15,18 @@ namespace veltan {
 
 class FrequencyBlock;
 
+// The regimes of the workbench.
+enum class Regime {
+  Edit,    // drawing and editing the scheme
+  Run,     // compiled: simulation, analyses, parameter changes
+  Bank,    // the bank of blocks has the selection
+  ToEdit,  // compilation found errors; immediately followed by Edit
+  AdvRed,  // the advanced editor: mouse selection, cut/copy/paste, block files
+  File,    // while a file or an undo snapshot is loaded
+};
+// The regime's word as the status panel shows it ("Edit", "Run", ...).
+const char* RegimeWord(Regime regime);
+
 class Workbench final : public FrequencyAnalysis {
  public:
   explicit Workbench(Host& host);
@@ -27,7 +39,7 @@ class Workbench final : public FrequencyAnalysis {
   ParameterDialog& dialog() { return dialog_; }
   ParameterRegistry& registry() { return registry_; }
 
-  std::string ModeWord = "Edit";
+  Regime ModeWord = Regime::Edit;
   std::string AnalysisWord;
 
   // File commands. A file that cannot be read leaves the open scheme untouched.

@@ -159,7 +159,7 @@ class MainWindowTest : public QObject {
 
     answerer_->answers << QStringList{"0.01", "5"};
     window_->action("Solve1")->trigger();
-    QCOMPARE(QString::fromStdString(window_->bench().ModeWord), QString("Run"));
+    QCOMPARE(window_->bench().ModeWord, Regime::Run);
     QVERIFY2(answerer_->messages.isEmpty(), qPrintable(answerer_->messages.join("; ")));
     auto* recorder = dynamic_cast<TimeCharacteristics*>(scheme.Block(4));
     QVERIFY(recorder);
@@ -174,7 +174,7 @@ class MainWindowTest : public QObject {
     MoveCursorTo(19, 6);
     Keys(View(), Qt::Key_Return);
     QCOMPARE(answerer_->viewings, 1);
-    QCOMPARE(QString::fromStdString(window_->bench().ModeWord), QString("Run"));
+    QCOMPARE(window_->bench().ModeWord, Regime::Run);
   }
 
   void compileErrorMarksTheFaultyCells() {
@@ -183,7 +183,7 @@ class MainWindowTest : public QObject {
     Keys(View(), Qt::Key_Right, 3, Qt::ShiftModifier);  // a line that ends in nothing
     window_->action("Run2")->trigger();
     QCOMPARE(answerer_->messages.value(0), QString::fromUtf8(" Внимание! Ошибка в схеме "));
-    QCOMPARE(QString::fromStdString(window_->bench().ModeWord), QString("Edit"));
+    QCOMPARE(window_->bench().ModeWord, Regime::Edit);
     const auto& errors = CurrentScheme().ErrorList;
     QVERIFY(!errors.empty());
     const QImage& image = View()->Image();

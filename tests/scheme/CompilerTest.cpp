@@ -69,7 +69,7 @@ TEST(CompilerTest, AnEmptySchemeCompilesToNothing) {
   ScriptedHost host;
   Workbench bench(host);
   EXPECT_FALSE(bench.RunCommand());
-  EXPECT_EQ(bench.ModeWord, "Edit");
+  EXPECT_EQ(bench.ModeWord, Regime::Edit);
   EXPECT_TRUE(host.Transcript().empty());
 }
 
@@ -341,7 +341,7 @@ TEST(CompilerTest, AFeedbackLoopIsCutAtALinkNotRejected) {
     DrawFeedbackLoop(scheme, loopCode);
     scheme.Marked = {5, 5, 9, 9};
     ASSERT_TRUE(bench.RunCommand());
-    EXPECT_EQ(bench.ModeWord, "Run");
+    EXPECT_EQ(bench.ModeWord, Regime::Run);
     EXPECT_TRUE(host.Transcript().empty());
     EXPECT_EQ(Links(scheme), (std::vector<Link>{{1, 2, 1}, {2, 3, 1}, {3, 2, 2}, {3, 4, 1}}));
     // The source first, then the block the loop was cut at, then the rest.
@@ -375,7 +375,7 @@ TEST(CompilerTest, ALoopNoPassCanCutIsAFaultWithItsBlocksMarked) {
     Put(scheme, 9, 5, kArrowUp);
     EXPECT_EQ(bench.RunCommand(), c.ok);
     if (c.ok) continue;
-    EXPECT_EQ(bench.ModeWord, "Edit");
+    EXPECT_EQ(bench.ModeWord, Regime::Edit);
     EXPECT_EQ(host.Lines("error: "), std::vector<std::string>{"error:  Внимание! Ошибка в схеме "});
     EXPECT_EQ(SortedErrors(scheme), Cells({{8, 2}, {16, 2}}));
     EXPECT_FALSE(scheme.Compiled);
@@ -388,7 +388,7 @@ TEST(CompilerTest, AFaultyDrawingReturnsToEditWithTheMessage) {
   PlaceBlock(bench.scheme(), 2, 2, 33);
   HorizontalLine(bench.scheme(), 3, 5, 6);
   EXPECT_FALSE(bench.RunCommand());
-  EXPECT_EQ(bench.ModeWord, "Edit");
+  EXPECT_EQ(bench.ModeWord, Regime::Edit);
   EXPECT_EQ(host.Transcript(), std::vector<std::string>{"error:  Внимание! Ошибка в схеме "});
   EXPECT_EQ(SortedErrors(bench.scheme()), Cells({{7, 3}}));
   // Mended, it compiles and the old errors are gone.

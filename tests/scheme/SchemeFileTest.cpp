@@ -297,7 +297,7 @@ TEST_F(SchemeFileTest, OpenAndSaveReportToThePerson) {
 
   ASSERT_TRUE(bench.OpenScheme(ExamplePath()));
   EXPECT_EQ(bench.scheme().BlockCount(), 5);
-  EXPECT_EQ(bench.ModeWord, "Edit");
+  EXPECT_EQ(bench.ModeWord, Regime::Edit);
 }
 
 TEST_F(SchemeFileTest, AFailedSaveSaysSoAndKeepsThePreviousFile) {

@@ -266,7 +266,7 @@ TEST_F(EditorTest, EditingInRunLeavesRunFirst) {
   editor_.HeldElement = 5;
   Press(Enter);
   EXPECT_FALSE(scheme().Compiled.has_value());
-  EXPECT_EQ(bench_.ModeWord, "Edit");
+  EXPECT_EQ(bench_.ModeWord, Regime::Edit);
   EXPECT_EQ(Code(20, 21), 5);
 }
 

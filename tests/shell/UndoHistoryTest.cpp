@@ -133,7 +133,7 @@ TEST_F(UndoHistoryTest, UndoLeavesRunAndKeepsNameDescriptionsAndCursor) {
 
   ASSERT_TRUE(undo_.Undo(bench_));
   EXPECT_EQ(&scheme(), before);  // views attached to the scheme stay attached
-  EXPECT_EQ(bench_.ModeWord, "Edit");
+  EXPECT_EQ(bench_.ModeWord, Regime::Edit);
   EXPECT_FALSE(scheme().Compiled.has_value());
   EXPECT_EQ(scheme().FileName, "/schemes/plant.shm");
   EXPECT_EQ(scheme().Descriptions[0], "source");

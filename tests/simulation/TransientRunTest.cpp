@@ -377,7 +377,7 @@ TEST_F(TransientRunTest, VariableStepEndsWithTheIntegratorsMessage) {
     run.SolveCommand();
     EXPECT_EQ(std::vector<std::string>{c.error}, local.Lines("error: ")) << c.what;
     // The run leaves through the Edit regime and compiles the scheme afresh.
-    EXPECT_EQ("Run", run.ModeWord) << c.what;
+    EXPECT_EQ(Regime::Run, run.ModeWord) << c.what;
     EXPECT_TRUE(scheme.Compiled.has_value()) << c.what;
     run.OpenBlock(recorder->Number);
     EXPECT_EQ(c.results ? 1u : 0u, local.Graphs().size()) << c.what;

@@ -75,7 +75,7 @@ QImage SchemePrint::BuildPicture() {
 }
 
 void SchemePrint::Print1Click() {
-  if (window_.bench().ModeWord == "AdvRed") window_.AdvancedEditorClick();
+  if (window_.bench().ModeWord == Regime::AdvRed) window_.AdvancedEditorClick();
   if (SchemePrintArea(window_.bench().scheme()).empty) {
     window_.ShowStatusText(tr("The scheme is empty: nothing to print."));
     return;

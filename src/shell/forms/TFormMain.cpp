@@ -156,7 +156,7 @@ void TFormMain::CreateActions() {
   auto command = [this](const QString& name, const QKeySequence& key, int code) {
     QAction* a = Add(name, nullptr, key, nullptr);
     connect(a, &QAction::triggered, this, [this, code] {
-      if (bench_.ModeWord != "Edit" && bench_.ModeWord != "AdvRed") return;
+      if (bench_.ModeWord != Regime::Edit && bench_.ModeWord != Regime::AdvRed) return;
       editor_.Command(code);
       UpdateUndoButtons();
     });
@@ -550,7 +550,7 @@ PaintOptions TFormMain::Options() const {
   options.showNames = action("BlockNames1")->isChecked();
   options.showDescriptions = action("Explanations1")->isChecked();
   options.language = BlockNameLanguageOf(language_);
-  options.advancedEditor = bench_.ModeWord == "AdvRed";
+  options.advancedEditor = bench_.ModeWord == Regime::AdvRed;
   if (discrip_) discrip_->ApplyTo(options);
   return options;
 }
@@ -588,8 +588,8 @@ void TFormMain::AttachScheme() {
 Canvas& TFormMain::SchemeDrawing() { return schemeView_->Drawing(); }
 
 void TFormMain::UpdateModePanel() {
-  const QString& mode = QString::fromStdString(bench_.ModeWord);
-  CountPanel_->setText(mode == "AdvRed" ? "Editor" : mode);
+  CountPanel_->setText(bench_.ModeWord == Regime::AdvRed ? "Editor"
+                                                        : RegimeWord(bench_.ModeWord));
 }
 
 void TFormMain::UpdateTitle() {

@@ -201,7 +201,7 @@ class TFormMain final : public QMainWindow, public HostWindow, public SchemeList
   bool running_ = false;
   bool bankSelectionBig_ = true;
   QString lastTestScheme_;
-  QString previousMode_;
+  Regime previousMode_ = Regime::Edit;
   // Advanced editor dragging.
   QPoint dragStart_;
   bool selecting_ = false;

@@ -46,9 +46,9 @@ void TFormMain::New1Click() {
 
 bool TFormMain::OpenScheme(const QString& path) {
   undo_.Save(bench_);
-  bench_.ModeWord = "File";
+  bench_.ModeWord = Regime::File;
   const bool opened = bench_.OpenScheme(path.toStdString());
-  bench_.ModeWord = "Edit";
+  bench_.ModeWord = Regime::Edit;
   if (!opened) {
     // The open scheme was kept as it was; nothing to restore beyond the regime.
     UpdateModePanel();
@@ -110,7 +110,7 @@ bool TFormMain::SaveTo(const QString& path) {
 
 void TFormMain::Edit1Click() {
   if (running_) return;
-  if (bench_.ModeWord == "AdvRed") AdvancedEditorClick();
+  if (bench_.ModeWord == Regime::AdvRed) AdvancedEditorClick();
   bench_.EditCommand();
   UpdateModePanel();
   schemeView_->setFocus();
@@ -118,19 +118,19 @@ void TFormMain::Edit1Click() {
 
 void TFormMain::Bank1Click() {
   if (running_) return;
-  if (bench_.ModeWord == "Bank") bench_.ModeWord = "Edit";
+  if (bench_.ModeWord == Regime::Bank) bench_.ModeWord = Regime::Edit;
   ShowBank(!bankPanel_->isVisible());
   UpdateModePanel();
 }
 
 void TFormMain::Run2Click() {
   if (running_) return;
-  if (bench_.ModeWord == "AdvRed") AdvancedEditorClick();
-  if (bench_.ModeWord == "Bank") bench_.ModeWord = "Edit";
+  if (bench_.ModeWord == Regime::AdvRed) AdvancedEditorClick();
+  if (bench_.ModeWord == Regime::Bank) bench_.ModeWord = Regime::Edit;
   ShowBank(false);
   const bool hadErrors = !bench_.scheme().ErrorList.empty();
   if (bench_.scheme().BlockCount() == 0) {
-    bench_.ModeWord = "Run";  // an empty scheme enters Run with nothing compiled
+    bench_.ModeWord = Regime::Run;  // an empty scheme enters Run with nothing compiled
   } else if (!bench_.RunCommand() || hadErrors) {
     RedrawAll();  // the faulty cells in the error colour, or back out of it
   }
@@ -140,9 +140,9 @@ void TFormMain::Run2Click() {
 
 void TFormMain::Solve1Click() {
   if (running_) return;
-  if (bench_.ModeWord != "Run") Run2Click();
-  if (bench_.ModeWord != "Run" || !bench_.scheme().Compiled) {
-    if (bench_.ModeWord != "Run") bench_.SolveCommand();  // says why
+  if (bench_.ModeWord != Regime::Run) Run2Click();
+  if (bench_.ModeWord != Regime::Run || !bench_.scheme().Compiled) {
+    if (bench_.ModeWord != Regime::Run) bench_.SolveCommand();  // says why
     return;
   }
   bench_.SolveCommand();
@@ -152,7 +152,7 @@ void TFormMain::Solve1Click() {
 }
 
 void TFormMain::ChangeParameters1Click() {
-  if (running_ || bench_.ModeWord != "Run") return;
+  if (running_ || bench_.ModeWord != Regime::Run) return;
   const auto& cursor = bench_.scheme().Cursor;
   const int number = bench_.scheme().BlockNumberAt(cursor.column, cursor.row);
   if (number == 0) return;
@@ -165,8 +165,8 @@ void TFormMain::ChangeParameters1Click() {
 
 void TFormMain::AnalysisClick(const QString& word) {
   if (running_) return;
-  if (bench_.ModeWord != "Run") Run2Click();
-  if (bench_.ModeWord != "Run") return;
+  if (bench_.ModeWord != Regime::Run) Run2Click();
+  if (bench_.ModeWord != Regime::Run) return;
   const std::string before = bench_.AnalysisWord;
   bench_.AnalysisCommand(word.toStdString());
   // The methods windows come later: show the composed transfer function.
@@ -208,9 +208,9 @@ void TFormMain::Redo1Click() { StepHistory(false); }
 void TFormMain::StepHistory(bool back) {
   if (running_) return;
   bench_.EditCommand();
-  bench_.ModeWord = "File";
+  bench_.ModeWord = Regime::File;
   back ? editor_.Undo() : editor_.Redo();
-  bench_.ModeWord = "Edit";
+  bench_.ModeWord = Regime::Edit;
   AttachScheme();
   RefillLists();
   UpdateUndoButtons();
@@ -235,15 +235,14 @@ void TFormMain::AdvancedEditorClick() {
   if (running_) return;
   Scheme& scheme = bench_.scheme();
   scheme.Marked.Clear();
-  const bool entering = bench_.ModeWord != "AdvRed";
+  const bool entering = bench_.ModeWord != Regime::AdvRed;
   if (entering) {
-    previousMode_ = QString::fromStdString(bench_.ModeWord);
-    if (bench_.ModeWord == "Run") bench_.EditCommand();
-    bench_.ModeWord = "AdvRed";
+    previousMode_ = bench_.ModeWord;
+    if (bench_.ModeWord == Regime::Run) bench_.EditCommand();
+    bench_.ModeWord = Regime::AdvRed;
   } else {
-    bench_.ModeWord = previousMode_ == "Bank" || previousMode_.isEmpty() || previousMode_ == "Run"
-                          ? "Edit"
-                          : previousMode_.toStdString();
+    bench_.ModeWord =
+        previousMode_ == Regime::Bank || previousMode_ == Regime::Run ? Regime::Edit : previousMode_;
   }
   for (const char* name : {"Edit1", "Bank1", "Run2", "Solve1"}) action(name)->setEnabled(!entering);
   for (const char* name : {"Editbtn", "BankBtn", "Runbtn", "SolveBtn"})
@@ -320,19 +319,19 @@ void TFormMain::OpenFromCommandLine(const QStringList& arguments) {
   const QString name = arguments.join(' ');
   const QString extension = QFileInfo(name).suffix().toUpper();
   if (extension != "SHM" && extension != "SHT") return;
-  bench_.ModeWord = "File";
+  bench_.ModeWord = Regime::File;
   std::unique_ptr<Scheme> scheme;
   try {
     scheme = ReadSchemeFile(name.toStdString());
   } catch (const SchemeFileError& error) {
-    bench_.ModeWord = "Edit";
+    bench_.ModeWord = Regime::Edit;
     host_.ShowError(std::string(error.what()) + ", try again.");
     UpdateModePanel();
     return;
   }
   undo_.Save(bench_);
   bench_.AdoptScheme(std::move(scheme));
-  bench_.ModeWord = "Edit";
+  bench_.ModeWord = Regime::Edit;
   SchemeOpened();
   ShowStatusText("Opened.");
 }

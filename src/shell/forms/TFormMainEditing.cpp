@@ -74,30 +74,30 @@ void TFormMain::FormKeyDown(QKeyEvent* event) {
     if (code == LegacyKey::Esc) escapePending_ = true;
     return;
   }
-  const std::string& mode = bench_.ModeWord;
+  const Regime mode = bench_.ModeWord;
   if (code == 9) {  // Tab: into the bank, and between its two parts
-    if (mode == "Edit") {
-      bench_.ModeWord = "Bank";
+    if (mode == Regime::Edit) {
+      bench_.ModeWord = Regime::Bank;
       bankSelectionBig_ = true;
       ShowBank(true);
       if (bigBank_->Selected() < 22) bigBank_->SetSelected(22);
-    } else if (mode == "Bank") {
+    } else if (mode == Regime::Bank) {
       if (bankSelectionBig_) {
         bankSelectionBig_ = false;
         if (smallBank_->Selected() < 0) smallBank_->SetSelected(0);
       } else {
-        bench_.ModeWord = "Edit";
+        bench_.ModeWord = Regime::Edit;
       }
     }
     UpdateModePanel();
     return;
   }
-  if (mode == "Bank") {
+  if (mode == Regime::Bank) {
     BankKey(code);
     return;
   }
   const VisibleArea view = Visible();
-  if (mode == "Run") {
+  if (mode == Regime::Run) {
     if (code == LegacyKey::Enter) {
       ChangeParameters1Click();
       return;
@@ -106,7 +106,7 @@ void TFormMain::FormKeyDown(QKeyEvent* event) {
     ScrollToCursor();
     return;
   }
-  if (mode != "Edit" && mode != "AdvRed") return;
+  if (mode != Regime::Edit && mode != Regime::AdvRed) return;
   const bool drawing = shift && (code == LegacyKey::Left || code == LegacyKey::Right ||
                                  code == LegacyKey::Up || code == LegacyKey::Down);
   // A snapshot before each placement and at the start of each line stroke.
@@ -148,7 +148,7 @@ void TFormMain::CellPressed(int column, int row, Qt::MouseButton button,
                             Qt::KeyboardModifiers modifiers) {
   if (running_) return;
   Scheme& scheme = bench_.scheme();
-  if (bench_.ModeWord == "AdvRed") {
+  if (bench_.ModeWord == Regime::AdvRed) {
     if (button == Qt::RightButton) {
       AdvancedPopup(QCursor::pos());
       return;
@@ -160,12 +160,12 @@ void TFormMain::CellPressed(int column, int row, Qt::MouseButton button,
     ScrollToCursor();
     return;
   }
-  if (bench_.ModeWord != "Edit" && bench_.ModeWord != "Run") return;
+  if (bench_.ModeWord != Regime::Edit && bench_.ModeWord != Regime::Run) return;
   if (button == Qt::RightButton && (modifiers & Qt::ShiftModifier)) {
     editor_.PickAt(column, row);
     return;
   }
-  if (bench_.ModeWord == "Edit" && (modifiers & Qt::ControlModifier)) {
+  if (bench_.ModeWord == Regime::Edit && (modifiers & Qt::ControlModifier)) {
     if (button == Qt::LeftButton) editor_.PlaceHeldAt(column, row);
     if (button == Qt::RightButton) editor_.EraseAt(column, row);
     UpdateUndoButtons();
@@ -182,7 +182,7 @@ void TFormMain::CellPressed(int column, int row, Qt::MouseButton button,
 }
 
 void TFormMain::CellDoubleClicked(int column, int row) {
-  if (running_ || bench_.ModeWord != "Edit") return;
+  if (running_ || bench_.ModeWord != Regime::Edit) return;
   editor_.PlaceHeldAt(column, row);
   UpdateUndoButtons();
 }
@@ -191,7 +191,7 @@ void TFormMain::MouseDragged(QPoint pixel, Qt::MouseButtons buttons, Qt::Keyboar
   if (!(buttons & Qt::LeftButton) || running_) return;
   const QPoint cell = schemeView_->CellAt(pixel);
   Scheme& scheme = bench_.scheme();
-  if (bench_.ModeWord == "AdvRed") {
+  if (bench_.ModeWord == Regime::AdvRed) {
     if (selecting_) {
       const QRect cells = QRect(dragStart_, cell).normalized();
       schemeView_->SetOverlay(QRect(cells.left() * CellWidth, cells.top() * CellHeight,
@@ -215,14 +215,14 @@ void TFormMain::MouseDragged(QPoint pixel, Qt::MouseButtons buttons, Qt::Keyboar
     }
     return;
   }
-  if (bench_.ModeWord == "Edit" || bench_.ModeWord == "Run") {
+  if (bench_.ModeWord == Regime::Edit || bench_.ModeWord == Regime::Run) {
     PutCursor(cell.x(), cell.y());
     ScrollToCursor();
   }
 }
 
 void TFormMain::MouseReleased(QPoint pixel, Qt::MouseButton button) {
-  if (bench_.ModeWord != "AdvRed" || button != Qt::LeftButton) return;
+  if (bench_.ModeWord != Regime::AdvRed || button != Qt::LeftButton) return;
   const QPoint cell = schemeView_->CellAt(pixel);
   Scheme& scheme = bench_.scheme();
   if (selecting_) {
@@ -348,8 +348,8 @@ void TFormMain::BankPicked(int code) {
     return;
   }
   (IsLargeBlock(code) ? smallBank_ : bigBank_)->SetSelected(-1);
-  if (bench_.ModeWord == "Bank") {
-    bench_.ModeWord = "Edit";
+  if (bench_.ModeWord == Regime::Bank) {
+    bench_.ModeWord = Regime::Edit;
     UpdateModePanel();
   }
   BankHovered(code);
