@@ -19,12 +19,25 @@ int RecordLength(std::int64_t N) { return static_cast<int>(std::min(N, kMaxRecor
 
 // --- storage ----------------------------------------------------------------------------------
 
-void RecordingBlock::FreeRunData() { arrays_.clear(); }
+void RecordingBlock::FreeRunData() {
+  arrays_.clear();
+  reached_ = 0;
+}
+
+void RecordingBlock::ResetState(const RunContext&) {
+  Output = 0;
+  reached_ = 0;
+}
+
+int RecordingBlock::ExportedPoints(const RunContext& run) const {
+  return std::min(RecordLength(run.N) - 1, reached_);
+}
 
 bool RecordingBlock::AllocateRunData(const RunContext& run) {
   try {
     // Cleared at allocation, so a channel that is never written reads as zeros.
     arrays_.assign(arrayCount_, std::vector<Real48>(std::max(RecordLength(run.N), 1)));
+    reached_ = 0;
   } catch (const std::bad_alloc&) {
     arrays_.clear();
     return false;
@@ -41,8 +54,8 @@ GraphCurve RecordingBlock::Curve(const std::string& caption, const std::vector<R
                                  const std::vector<Real48>& ys, const RunContext& run) const {
   GraphCurve curve;
   curve.caption = caption;
-  const int points = std::min<int>(
-      {RecordLength(run.N) - 2, static_cast<int>(xs.size()), static_cast<int>(ys.size())});
+  const int points = std::min<int>({RecordLength(run.N) - 2, reached_, static_cast<int>(xs.size()),
+                                    static_cast<int>(ys.size())});
   for (int i = 0; i < points; ++i) {
     curve.x.push_back(xs[i].ToDouble());
     curve.y.push_back(ys[i].ToDouble());
@@ -69,6 +82,8 @@ void RecordingBlock::DrawPicture(Canvas& canvas, const std::vector<Real48>& xs,
   const int right = left + 60, bottom = top + 30;
   canvas.SetBrush(0xFFFFFF);
   canvas.FillRect(left, top, right, bottom);
+  // Only the reached points: a stopped run leaves the rest unwritten.
+  n = std::min<std::int64_t>(n, reached_);
   const std::int64_t scanned = std::min<std::int64_t>(
       {n > kMaxRecord ? kMaxRecord - 1 : n, std::int64_t(xs.size()), std::int64_t(ys.size())});
   if (scanned <= 0) return;
@@ -119,6 +134,11 @@ void Plotter::Refresh(Canvas& canvas, const RunContext& run) {
   DrawPicture(canvas, X(), Y(), run.N - 1, 1);
 }
 
+std::vector<RecordedCurve> Plotter::RecordedCurves() const {
+  if (!HasRecord()) return {};
+  return {{1, X(), Y()}};
+}
+
 GraphRequest Plotter::Graph(const RunContext& run) const {
   GraphRequest request;
   request.plotKind = 2;
@@ -128,8 +148,8 @@ GraphRequest Plotter::Graph(const RunContext& run) const {
 
 // --- 62 ---------------------------------------------------------------------------------------
 
-void TimeCharacteristics::ResetState(const RunContext&) {
-  Output = 0;
+void TimeCharacteristics::ResetState(const RunContext& run) {
+  RecordingBlock::ResetState(run);
   if (arrays_.empty()) return;
   for (int j = 0; j < 3; ++j) {
     if (!Inputs[j]) continue;
@@ -153,6 +173,14 @@ void TimeCharacteristics::Step(const RunContext& run) {
 void TimeCharacteristics::Refresh(Canvas& canvas, const RunContext& run) {
   if (!run.hasResults || !HasRecord() || !Inputs[0]) return;
   DrawPicture(canvas, Times(0), Values(0), run.N, 4);
+}
+
+std::vector<RecordedCurve> TimeCharacteristics::RecordedCurves() const {
+  std::vector<RecordedCurve> curves;
+  if (!HasRecord()) return curves;
+  for (int j = 0; j < 3; ++j)
+    if (Inputs[j]) curves.push_back({j + 1, Times(j), Values(j)});
+  return curves;
 }
 
 GraphRequest TimeCharacteristics::Graph(const RunContext& run) const {
@@ -182,6 +210,11 @@ void PhasePlane::Step(const RunContext& run) {
 void PhasePlane::Refresh(Canvas& canvas, const RunContext& run) {
   if (!run.hasResults || !HasRecord()) return;
   DrawPicture(canvas, InputValues(), Derivatives(), run.N - 1, 7);
+}
+
+std::vector<RecordedCurve> PhasePlane::RecordedCurves() const {
+  if (!HasRecord()) return {};
+  return {{1, InputValues(), Derivatives()}};
 }
 
 GraphRequest PhasePlane::Graph(const RunContext& run) const {
@@ -237,51 +270,8 @@ Polynomial FrequencyBlock::Denominator() const {
   return Entry == 0 ? OwnDenominator : Polynomial::Constant(1);
 }
 
-namespace {
-
-// Asks for the coefficients c0..cn (label prefix `name`) with their initial conditions.
-bool AskCoefficients(ParameterDialog& dialog, const char* name, int order, Polynomial& p,
-                     Polynomial& initial) {
-  Polynomial values, conditions;
-  values.degree = conditions.degree = static_cast<std::uint8_t>(order);
-  values.coef.assign(order + 1, Real48(1));
-  conditions.coef.assign(order + 1, Real48(0));
-  for (int i = 0; i <= order; ++i) {
-    const std::string label = name + std::to_string(i);
-    const std::string initialLabel = "H.y." + std::to_string(i);
-    if (!dialog.EditValues({{label.c_str(), &values.coef[i], nullptr},
-                            {initialLabel.c_str(), &conditions.coef[i], nullptr}}))
-      return false;
-  }
-  p = std::move(values);
-  initial = std::move(conditions);
-  return true;
-}
-
-}  // namespace
-
 void FrequencyBlock::Open(OpenContext& context) {
-  Real48 entry = Entry;
-  if (!context.dialog.EditValues({{"Entry", &entry, nullptr}})) return;
-  Entry = static_cast<std::uint8_t>(std::clamp<Extended>(std::trunc(Extended(entry)), 0, 255));
-  if (Entry == 0) {
-    Real48 m = OwnNumerator.degree, n = OwnDenominator.degree;
-    if (!context.dialog.EditValues({{"m", &m, nullptr}, {"n", &n, nullptr}})) return;
-    const long orderM = std::lround(Extended(m)), orderN = std::lround(Extended(n));
-    if (orderM < 0 || orderM > 255 || orderN < 0 || orderN > 255) {
-      context.host.ShowError("Orders m and n must lie between 0 and 255");
-      return;
-    }
-    Polynomial numerator, denominator, numeratorInitial, denominatorInitial;
-    if (!AskCoefficients(context.dialog, "a", orderM, numerator, numeratorInitial) ||
-        !AskCoefficients(context.dialog, "b", orderN, denominator, denominatorInitial))
-      return;
-    OwnNumerator = std::move(numerator);
-    OwnDenominator = std::move(denominator);
-    NumeratorInitial = std::move(numeratorInitial);
-    DenominatorInitial = std::move(denominatorInitial);
-  }
-  if (context.analysis) context.analysis->AnalyseFrom(*this);
+  if (context.analysis) context.analysis->OpenProbe(*this);
 }
 
 }  // namespace veltan

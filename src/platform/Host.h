@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/Canvas.h"
+#include "platform/MethodsWindow.h"
+#include "platform/SerialPort.h"
 
 namespace veltan {
 
@@ -70,7 +72,6 @@ class RunMonitor {
   virtual void AdvanceProgress(int x) = 0;                // fill the strip up to pixel x
   virtual void ShowCount(const std::string& text) = 0;    // CountPanel
   virtual void ShowElapsed(const std::string& text) = 0;  // TimePanel
-  virtual bool TimeOfProgressChecked() const = 0;         // menu item "Time of &Progress"
   // Lets the window process pending events; buttons only set flags the run reads afterwards.
   virtual void ProcessEvents() = 0;
   // True when Esc is waiting in the keyboard queue (consumes it).
@@ -101,6 +102,10 @@ class Host : public Messages,
  public:
   // The drawing surface of the scheme window.
   virtual Canvas& SchemeCanvas() = 0;
+  // The Methods window and the drawing surface the analysis writes on.
+  virtual MethodsWindow& Methods() = 0;
+  // The serial link, or null when the host has none.
+  virtual SerialPort* Serial() { return nullptr; }
 };
 
 }  // namespace veltan

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -16,6 +17,8 @@ namespace veltan {
 
 class Canvas;
 class Host;
+class RunMonitor;
+class SerialPort;
 class BlockObject;
 class FrequencyBlock;
 
@@ -26,6 +29,11 @@ struct RunContext {
   std::int32_t N = 0;          // StepCount
   bool hasResults = false;     // the recordings hold a finished or stopped run
   std::uint8_t criterion = 0;  // the optimization criterion selected for the run
+  // What the run lends its blocks (null when the run has none).
+  Canvas* picture = nullptr;      // the scheme picture, for blocks that show a signal on it
+  bool realTime = false;          // the steps are paced to the clock
+  RunMonitor* monitor = nullptr;  // the tick counter and event pumping of a paced run
+  SerialPort* serial = nullptr;   // the serial link to outside equipment
 };
 
 // The run's state vector of the variable-step integration (offsets are 0-based here).
@@ -47,11 +55,12 @@ class ConnectionMatrix {
   std::vector<std::uint8_t> cells_;
 };
 
-// Runs the frequency analysis from a code-60 block (the analysis side of the workbench).
+// The analysis as the frequency-characteristics block (code 60) sees it: opening the block
+// hands it over to the analysis session.
 class FrequencyAnalysis {
  public:
   virtual ~FrequencyAnalysis() = default;
-  virtual void AnalyseFrom(FrequencyBlock& probe) = 0;
+  virtual void OpenProbe(FrequencyBlock& probe) = 0;
 };
 
 // What a block's Open may use.
@@ -59,6 +68,9 @@ struct OpenContext {
   ParameterDialog& dialog;
   Host& host;
   const RunContext& run;
+  ParameterRegistry& registry;
+  // Every block of the scheme, in number order.
+  const std::vector<std::unique_ptr<BlockObject>>& blocks;
   FrequencyAnalysis* analysis = nullptr;
 };
 

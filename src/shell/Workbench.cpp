@@ -2,8 +2,6 @@
 
 #include <filesystem>
 
-#include "analysis/CfFile.h"
-#include "analysis/Composition.h"
 #include "blocks/RecordingBlocks.h"
 #include "scheme/Catalogue.h"
 #include "scheme/SchemeCompiler.h"
@@ -31,7 +29,13 @@ const char* RegimeWord(Regime regime) {
 }
 
 Workbench::Workbench(Host& host)
-    : host_(host), scheme_(std::make_unique<Scheme>()), dialog_(host) {}
+    : host_(host),
+      scheme_(std::make_unique<Scheme>()),
+      dialog_(host),
+      analysis_(host, dialog_, registry_, [this]() -> Scheme* {
+        if (!scheme_->Compiled && !RunCommand()) return nullptr;
+        return scheme_.get();
+      }) {}
 
 Workbench::~Workbench() = default;
 
@@ -121,8 +125,7 @@ void Workbench::SolveCommand() {
     host_.ShowMessage("Solve in Run Regime only !");
     return;
   }
-  TransientRun run(*scheme_, settings_, runState_, host_, dialog_);
-  if (run.Solve() == RunOutcome::IntegratorFailed) {
+  if (Solve(*scheme_, settings_, runState_, host_, dialog_) == RunOutcome::IntegratorFailed) {
     // The variable-step run leaves through the Edit regime and compiles the scheme afresh.
     EditCommand();
     RunCommand();
@@ -132,39 +135,15 @@ void Workbench::SolveCommand() {
 void Workbench::OpenBlock(int number) {
   BlockObject* block = scheme_->Block(number);
   if (!block) return;
-  OpenContext context{dialog_, host_, runState_.context, this};
+  OpenContext context{dialog_,    host_, runState_.context, registry_, scheme_->BlockList(),
+                      &analysis_};
   block->Open(context);
 }
 
-void Workbench::AnalysisCommand(const std::string& word) {
-  AnalysisWord = word;
+void Workbench::AnalysisCommand(AnalysisMode mode) {
+  analysis_.SetMode(mode);
   for (const auto& block : scheme_->BlockList())
     if (block->Code == kFrequencyProbe) OpenBlock(block->Number);
-}
-
-std::string Workbench::CfFilePath() const {
-  return (std::filesystem::path(host_.ProgramFolder()) / "CfFile.txt").string();
-}
-
-void Workbench::AnalyseFrom(FrequencyBlock& probe) {
-  if (probe.Entry == 0) {
-    probe.AnalysedNumerator = probe.OwnNumerator;
-    probe.AnalysedDenominator = probe.OwnDenominator;
-  } else {
-    if (!scheme_->Compiled && !RunCommand()) return;
-    const CompositionResult result = ComposeTransferFunction(
-        scheme_->Compiled->BlocksByNumber, scheme_->Compiled->Connections, probe.Entry,
-        probe.Number, probe.AnalysedNumerator, probe.AnalysedDenominator);
-    if (!result.ok) {
-      host_.ShowError(result.message);
-      return;
-    }
-  }
-  try {
-    WriteCfFile(CfFilePath(), probe.AnalysedNumerator, probe.AnalysedDenominator);
-  } catch (const std::exception& error) {
-    host_.ShowError(error.what());
-  }
 }
 
 // The block's row (dropped again by a block without parameters), then one row per further

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/AnalysisSession.h"
 #include "platform/Host.h"
 #include "scheme/Parameters.h"
 #include "scheme/Scheme.h"
@@ -27,10 +28,10 @@ enum class Regime {
 // The regime's word as the status panel shows it ("Edit", "Run", ...).
 const char* RegimeWord(Regime regime);
 
-class Workbench final : public FrequencyAnalysis {
+class Workbench final {
  public:
   explicit Workbench(Host& host);
-  ~Workbench() override;
+  ~Workbench();
 
   Host& host() { return host_; }
   Scheme& scheme() { return *scheme_; }
@@ -38,9 +39,9 @@ class Workbench final : public FrequencyAnalysis {
   RunState& runState() { return runState_; }
   ParameterDialog& dialog() { return dialog_; }
   ParameterRegistry& registry() { return registry_; }
+  AnalysisSession& analysis() { return analysis_; }
 
   Regime ModeWord = Regime::Edit;
-  std::string AnalysisWord;
 
   // File commands. A file that cannot be read leaves the open scheme untouched.
   void NewScheme();
@@ -62,9 +63,8 @@ class Workbench final : public FrequencyAnalysis {
 
   // Opens block `number` the way Enter on it does.
   void OpenBlock(int number);
-  // An analysis command: sets the analysis word and opens every frequency-characteristics block.
-  void AnalysisCommand(const std::string& word);
-  void AnalyseFrom(FrequencyBlock& probe) override;
+  // An analysis command: sets the analysis mode and opens every frequency-characteristics block.
+  void AnalysisCommand(AnalysisMode mode);
 
   // The parameter table and its in-place editing through silent substitution.
   ParameterTable FillParameterTable() const;
@@ -78,9 +78,6 @@ class Workbench final : public FrequencyAnalysis {
   // The parameter-table rows of one block.
   std::vector<ParameterTableRow> ParameterRowsOf(int number) const;
 
-  // Where CfFile.txt is written.
-  std::string CfFilePath() const;
-
  private:
   static void ListBlockParameters(const BlockObject& block, ParameterTable& table);
 
@@ -90,6 +87,7 @@ class Workbench final : public FrequencyAnalysis {
   RunState runState_;
   ParameterRegistry registry_;
   ParameterDialog dialog_;
+  AnalysisSession analysis_;
 };
 
 }  // namespace veltan

@@ -1,12 +1,15 @@
-// The transient run of a compiled scheme: preparation (run dialog and storage), the
-// constant-step loop and the variable-step integration, with their messages.
+// The transient run of a compiled scheme. Preparing a run (the run dialog, the recordings'
+// storage) is apart from running it (one run with the settings as they are), so a search can
+// prepare once and run many times without a dialog and without allocating.
 #pragma once
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "platform/Host.h"
 #include "scheme/Scheme.h"
+#include "simulation/Integrator.h"
 #include "simulation/RunSettings.h"
 
 namespace veltan {
@@ -15,52 +18,68 @@ enum class RunOutcome {
   Cancelled,  // the run dialog was cancelled: no run
   Completed,
   Aborted,           // constant step: unstable, stopped or port failure; results kept
-  IntegratorFailed,  // variable step ended with a result code; the Run regime is re-entered
+  IntegratorFailed,  // variable step ended with an integrator outcome other than Ok
 };
 
-// Result codes of the variable-step integrator.
-enum IntegratorResult : int {
-  kIntegratorOk = 0,
-  kInvalidInput = 1,
-  kUnstable = 2,
-  kPrecisionLost = 3,
-  kInterrupted = 5,
+struct RunOptions {
+  // A run the user watches: progress, run controls, messages, pictures and events. A search
+  // runs without them and reports once at its end.
+  bool interactive = true;
 };
-// The message for a result code ("" for success).
-std::string IntegratorMessage(int result);
 
-class TransientRun {
+struct RunReport {
+  RunOutcome outcome = RunOutcome::Completed;
+  std::string message;  // why the run did not complete; "" when it did
+};
+
+// The run dialog (asked again until its values give a run) and the storage for it. False when
+// the dialog was cancelled. Frees the storage of an earlier run first.
+bool PrepareRun(const CompiledScheme& compiled, RunSettings& settings, RunState& state,
+                Host& host, ParameterDialog& dialog);
+// The storage alone, for the step count and step in state.context. False (nothing held) when
+// there is not enough memory.
+bool AllocateRunStorage(const CompiledScheme& compiled, RunState& state);
+void FreeRunStorage(const CompiledScheme& compiled, RunState& state);
+
+class TransientRun final : private IntegratedSystem {
  public:
-  TransientRun(Scheme& scheme, RunSettings& settings, RunState& state, Host& host,
-               ParameterDialog& dialog)
-      : scheme_(scheme), settings_(settings), state_(state), host_(host), dialog_(dialog) {}
+  TransientRun(Scheme& scheme, RunSettings& settings, RunState& state, Host& host)
+      : scheme_(scheme), settings_(settings), state_(state), host_(host) {}
 
-  // Solve on a compiled and linked scheme.
-  RunOutcome Solve();
+  // One run with the prepared storage: constant or variable step as settings.VariableStep says.
+  RunReport Run(const RunOptions& options = {});
 
  private:
-  bool Prepare();
-  RunOutcome ConstantStepLoop();
-  RunOutcome VariableStepRun();
-  int Integrate(StateVector& x, Extended T, Extended H, Extended hmin, Extended eps);
-  // f(x, t): block outputs from the states, derivatives into dx. False when Esc ended the run.
-  bool Derivatives(const StateVector& x, StateVector& dx);
-  bool RungeKuttaStep(const StateVector& x, const StateVector& k1, Extended h, StateVector& out);
+  RunReport ConstantStepLoop();
+  RunReport VariableStepRun();
+  // IntegratedSystem: block outputs from the states, then their derivatives.
+  bool Derivatives(const StateVector& x, StateVector& dx) override;
+  bool OutputPoint(Extended t) override;
+  void LendContext();
   void ShowProgress(Extended t, std::int64_t k);
   void FinishRun();
   // Shows the curves so far and waits until Continue or Stop.
   void Pause(std::int32_t k);
+  // A message box in a watched run; the report carries it either way.
+  void Report(RunReport& report, RunOutcome outcome, const std::string& message);
 
   Scheme& scheme_;
   RunSettings& settings_;
   RunState& state_;
   Host& host_;
-  ParameterDialog& dialog_;
+  RunOptions options_;
+  VariableStepIntegrator integrator_;
   std::vector<BlockObject*> stateful_;
   std::vector<int> offsets_;
+  std::vector<int> stateCounts_;
+  StateVector states_;
   int stateCount_ = 0;
   std::chrono::steady_clock::time_point started_;
   int progressX_ = 0;
 };
+
+// The Solve command on a compiled and linked scheme: the run dialog, then one watched run.
+RunOutcome Solve(Scheme& scheme, RunSettings& settings, RunState& state, Host& host,
+                 ParameterDialog& dialog);
 
 }  // namespace veltan

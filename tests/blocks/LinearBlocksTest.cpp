@@ -10,6 +10,7 @@
 #include "platform/scripted/ScriptedHost.h"
 #include "scheme/Parameters.h"
 #include "support/Polynomials.h"
+#include "support/Opening.h"
 
 namespace veltan {
 namespace {
@@ -329,7 +330,8 @@ TEST(LinearLinksTest, ParametersHaveTheirDialogLabelsTableNamesAndDefaults) {
     ScriptedHost host;
     ParameterDialog dialog(host);
     RunContext run;
-    OpenContext context{dialog, host, run, nullptr};
+    Opening opening(host, dialog, run);
+    OpenContext& context = opening.context;
     auto block = Make(c.code);
     block->Open(context);
     if (c.prompt.empty())

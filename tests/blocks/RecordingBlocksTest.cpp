@@ -12,6 +12,7 @@
 #include "scheme/Parameters.h"
 #include "scheme/Scheme.h"
 #include "support/Polynomials.h"
+#include "support/Opening.h"
 
 namespace veltan {
 namespace {
@@ -34,7 +35,8 @@ std::unique_ptr<T> Make(int code) {
 std::vector<GraphRequest> OpenGraphs(BlockObject& block, const RunContext& run) {
   ScriptedHost host;
   ParameterDialog dialog(host);
-  OpenContext context{dialog, host, run, nullptr};
+  Opening opening(host, dialog, run);
+  OpenContext& context = opening.context;
   block.Open(context);
   return host.Graphs();
 }
@@ -116,7 +118,8 @@ TEST(TimeCharacteristicsTest, RecordsEachConnectedInputAgainstTime) {
   EXPECT_TRUE(graphs[0].curves[0].x.empty());
   EXPECT_TRUE(graphs[0].curves[2].x.empty());
   EXPECT_EQ("Number:5", graphs[0].curves[1].caption);
-  EXPECT_EQ(4999u, graphs[0].curves[1].x.size());  // R - 1 points
+  // Only the points the steps reached (0 .. 2500) are shown, never the unwritten rest.
+  EXPECT_EQ(2501u, graphs[0].curves[1].x.size());
   EXPECT_EQ(8.0, graphs[0].curves[1].y[2500]);
 }
 
@@ -364,46 +367,6 @@ TEST(RecordingPictureTest, TimeCharacteristicsWithoutFirstInputDrawNothing) {
 }
 
 // --- frequency block ---------------------------------------------------------------------------
-
-TEST(FrequencyBlockTest, EntryZeroCarriesItsOwnTransferFunction) {
-  auto block = Make<FrequencyBlock>(60);
-  EXPECT_EQ(1, block->Entry);
-  ScriptedHost host;
-  ParameterDialog dialog(host);
-  RunContext run;
-  OpenContext context{dialog, host, run, nullptr};
-  host.QueueAnswer({"0.7"});       // Entry, rounded down
-  host.QueueAnswer({"1", "2"});    // m, n
-  host.QueueAnswer({"2", "0"});    // a0, H.y.0
-  host.QueueAnswer({"3", "0.5"});  // a1, H.y.1
-  host.QueueAnswer({"1", "0"});    // b0
-  host.QueueAnswer({});            // b1 keeps its start value 1
-  host.QueueAnswer({"4", "0"});    // b2
-  block->Open(context);
-  EXPECT_EQ(0, block->Entry);
-  EXPECT_EQ((std::vector<double>{2, 3}), Coefficients(block->Numerator()));
-  EXPECT_EQ((std::vector<double>{1, 1, 4}), Coefficients(block->Denominator()));
-  EXPECT_EQ((std::vector<double>{0, 0.5}), Coefficients(block->NumeratorInitial));
-  const auto prompts = host.Lines("prompt: ");
-  ASSERT_EQ(7u, prompts.size());
-  EXPECT_EQ("prompt: Input Parameters: | m=1 | n=2", prompts[1]);
-  EXPECT_EQ("prompt: Input Parameters: | a1=3 | H.y.1=0.5", prompts[3]);
-  EXPECT_EQ("prompt: Input Parameters: | b1=1.0 | H.y.1=0.0", prompts[5]);
-
-  // A cancelled coefficient dialog keeps the previous transfer function.
-  host.QueueAnswer({"0"});
-  host.QueueAnswer({"0", "0"});
-  host.QueueCancel();
-  block->Open(context);
-  EXPECT_EQ((std::vector<double>{2, 3}), Coefficients(block->Numerator()));
-
-  // Any other entry: the block contributes nothing of its own.
-  host.QueueAnswer({"3"});
-  block->Open(context);
-  EXPECT_EQ(3, block->Entry);
-  EXPECT_EQ((std::vector<double>{1}), Coefficients(block->Numerator()));
-  EXPECT_EQ((std::vector<double>{1}), Coefficients(block->Denominator()));
-}
 
 TEST(FrequencyBlockTest, AddsNothingToFilesOrTheParameterTable) {
   auto block = Make<FrequencyBlock>(60);

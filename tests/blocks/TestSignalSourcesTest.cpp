@@ -10,6 +10,7 @@
 #include "blocks/TestSignalSources.h"
 #include "platform/scripted/ScriptedHost.h"
 #include "scheme/Parameters.h"
+#include "support/Opening.h"
 
 namespace veltan {
 namespace {
@@ -39,7 +40,8 @@ struct Opened {
   ScriptedHost host;
   ParameterDialog dialog{host};
   RunContext run;
-  OpenContext context{dialog, host, run, nullptr};
+  Opening opening{host, dialog, run};
+  OpenContext& context = opening.context;
 };
 
 TEST(TestSignalSourcesTest, StepHoldsItsValueForTheWholeRun) {

@@ -13,6 +13,7 @@
 #include "scheme/SchemeFile.h"
 #include "support/CliRunner.h"
 #include "support/SchemeDrawing.h"
+#include "support/Opening.h"
 
 namespace veltan {
 namespace {
@@ -109,7 +110,8 @@ TEST_F(CliTest, InfoShowsTheExactStoredValuesOfEveryKindOfParameter) {
     ScriptedHost host;
     ParameterDialog dialog(host);
     RunContext run;
-    OpenContext context{dialog, host, run, nullptr};
+    Opening opening(host, dialog, run);
+    OpenContext& context = opening.context;
     host.QueueAnswer({"2"});
     scheme.BlockAt(1, 5)->Open(context);  // R = 2
     host.QueueAnswer({"3", "4"});
@@ -239,11 +241,12 @@ TEST_F(CliTest, UnstableRunReportsTheErrorAndKeepsThePartialCurve) {
       "prompt: Input Parameters: | Step(s)=0.125 | Time(s)=125\n"
       "error: Process is not stable\n",
       result.out);
+  // Steps 0 .. 49 were recorded; the step that went beyond the limit and the steps never
+  // reached are not exported.
   const auto lines = SplitLines(ReadText(csv));
-  ASSERT_EQ(1001u, lines.size());
+  ASSERT_EQ(51u, lines.size());
   EXPECT_EQ("4,1,10,1.25,1023", lines[11]);
-  EXPECT_EQ("4,1,50,0,0", lines[51]);  // the step that went beyond the limit is not recorded
-  EXPECT_EQ("4,1,999,0,0", lines[1000]);
+  EXPECT_EQ(0u, lines[50].rfind("4,1,49,6.125,", 0)) << lines[50];
 }
 
 TEST_F(CliTest, ErrorsTheSystemReportsGiveStatusOne) {

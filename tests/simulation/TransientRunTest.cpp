@@ -190,17 +190,18 @@ TEST_F(TransientRunTest, FeedbackLoopIsCutAtTheBlockThatReadsThePreviousStep) {
   }
 }
 
-TEST_F(TransientRunTest, LongRunStartsLateAndThinsItsRecording) {
-  const auto blocks = Chain({{37, {}}, {62, {}}});  // ramp K = 1 from 0
+TEST_F(TransientRunTest, LongRunComputesEveryStepAndThinsItsRecording) {
+  const auto blocks = Chain({{37, {}}, {62, {}}});  // ramp K = 1 from 0: y = h k at step k
   const Extended h = 1.0L / 1024;
   Solve({"0.0009765625", "11.71875"});
   ASSERT_EQ(12000, bench.runState().context.N);
   const auto& recorder = Recorder(blocks[1]);
-  // The loop starts at k = 12000 div 5000 = 2; the ramp's first step gives its initial value.
-  EXPECT_EQ(0.0, recorder.Values(0)[0].ToDouble());
+  // Every step from k = 0 is computed; entry 0 holds the last of steps 0..2, each value at its
+  // own time.
+  EXPECT_EQ(static_cast<double>(2 * h), recorder.Values(0)[0].ToDouble());
   EXPECT_EQ(static_cast<double>(2 * h), recorder.Times(0)[0].ToDouble());
   // Entry 2500 holds the last of steps 6000..6002.
-  EXPECT_EQ(static_cast<double>(6000 * h), recorder.Values(0)[2500].ToDouble());
+  EXPECT_EQ(static_cast<double>(6002 * h), recorder.Values(0)[2500].ToDouble());
   EXPECT_EQ(static_cast<double>(6002 * h), recorder.Times(0)[2500].ToDouble());
   EXPECT_EQ(static_cast<double>(11999 * h), recorder.Times(0)[4999].ToDouble());
   EXPECT_EQ(0.0, recorder.Times(0)[5000].ToDouble());  // no step maps to it
@@ -209,12 +210,13 @@ TEST_F(TransientRunTest, LongRunStartsLateAndThinsItsRecording) {
   EXPECT_EQ(4999u, graphs[0].curves[0].x.size());
 }
 
-TEST_F(TransientRunTest, DeltaPulseIsLostWhenTheRunStartsLate) {
+// Every run computes its first step, however long: the pulse 1/h fires at k = 0.
+TEST_F(TransientRunTest, DeltaPulseFiresAtTheFirstStepOfEveryRun) {
   struct Case {
     const char* time;
     double first;
   };
-  const Case cases[] = {{"25", 4}, {"1250", 0}};  // h = 0.25: 100 and 5000 steps
+  const Case cases[] = {{"25", 4}, {"1250", 4}};  // h = 0.25: 100 and 5000 steps
   for (const auto& c : cases) {
     bench.EditCommand();
     bench.scheme().Clear();
@@ -224,6 +226,15 @@ TEST_F(TransientRunTest, DeltaPulseIsLostWhenTheRunStartsLate) {
     EXPECT_EQ(c.first, values[0].ToDouble()) << c.time;
     for (int i = 1; i < 100; ++i) ASSERT_EQ(0.0, values[i].ToDouble()) << c.time << " " << i;
   }
+  // 20000 steps: the recording thins the pulse away, but an integrator behind it sees its
+  // area h / h = 1 from the first step on.
+  bench.EditCommand();
+  bench.scheme().Clear();
+  const auto blocks = Chain({{36, {}}, {27, {}}, {62, {}}});
+  Solve({"0.25", "5000"});
+  const auto& values = Recorder(blocks[2]).Values(0);
+  EXPECT_EQ(1.0, values[0].ToDouble());
+  EXPECT_EQ(1.0, values[4999].ToDouble());
 }
 
 // --- ends of a run ------------------------------------------------------------------------------
@@ -271,7 +282,8 @@ TEST_F(TransientRunTest, AbnormalEndKeepsThePartialCurvesViewable) {
     EXPECT_TRUE(PictureDrawn(local));
     run.OpenBlock(recorder.Number);
     ASSERT_EQ(1u, local.Graphs().size());
-    EXPECT_EQ(999u, local.Graphs()[0].curves[0].y.size());
+    // Only the reached points: no false line back to the origin.
+    EXPECT_EQ(static_cast<size_t>(c.lastRecorded + 1), local.Graphs()[0].curves[0].y.size());
     EXPECT_EQ(1023.0, local.Graphs()[0].curves[0].y[10]);
 
     // The next Solve starts afresh and can end normally.

@@ -62,7 +62,6 @@ void QtHost::ShowCount(const std::string& text) {
 void QtHost::ShowElapsed(const std::string& text) {
   window_.SetElapsedText(QString::fromStdString(text));
 }
-bool QtHost::TimeOfProgressChecked() const { return window_.TimeOfProgress(); }
 void QtHost::ProcessEvents() {
   QCoreApplication::processEvents();
   ClearUpperVectorState();

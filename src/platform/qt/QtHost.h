@@ -23,10 +23,10 @@ class HostWindow {
   virtual void SetProgress(int x) = 0;  // -1 clears the strip
   virtual void SetCountText(const QString& text) = 0;
   virtual void SetElapsedText(const QString& text) = 0;
-  virtual bool TimeOfProgress() const = 0;
   virtual bool TakeEscape() = 0;
   virtual Canvas& SchemeDrawing() = 0;
   virtual void ShowGraph(const GraphRequest& request) = 0;
+  virtual MethodsWindow& MethodsDisplay() = 0;
   virtual bool RealTimeChosen() const = 0;
   virtual std::int32_t RealTimeTicks() const = 0;
   virtual void ResetRealTimeTicks() = 0;
@@ -51,7 +51,6 @@ class QtHost final : public Host {
   void AdvanceProgress(int x) override;
   void ShowCount(const std::string& text) override;
   void ShowElapsed(const std::string& text) override;
-  bool TimeOfProgressChecked() const override;
   void ProcessEvents() override;
   bool EscapePressed() override;
   bool RealTimeChosen() const override { return window_.RealTimeChosen(); }
@@ -61,6 +60,7 @@ class QtHost final : public Host {
   std::string ProgramFolder() const override;
   std::string TempFolder() const override;
   Canvas& SchemeCanvas() override;
+  MethodsWindow& Methods() override { return window_.MethodsDisplay(); }
 
  private:
   QWidget* parent_;

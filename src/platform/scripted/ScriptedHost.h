@@ -11,6 +11,7 @@
 
 #include "platform/Host.h"
 #include "platform/scripted/RecordingCanvas.h"
+#include "platform/scripted/ScriptedMethodsWindow.h"
 
 namespace veltan {
 
@@ -52,7 +53,6 @@ class ScriptedHost final : public Host {
   void AdvanceProgress(int) override {}
   void ShowCount(const std::string&) override {}
   void ShowElapsed(const std::string&) override {}
-  bool TimeOfProgressChecked() const override { return true; }
   void ProcessEvents() override {
     if (onProcessEvents) onProcessEvents();
   }
@@ -68,6 +68,7 @@ class ScriptedHost final : public Host {
   std::string ProgramFolder() const override { return programFolder_; }
   std::string TempFolder() const override;
   Canvas& SchemeCanvas() override { return canvas_; }
+  ScriptedMethodsWindow& Methods() override { return methods_; }
 
  private:
   void Emit(const std::string& line);
@@ -79,6 +80,7 @@ class ScriptedHost final : public Host {
   std::vector<std::string> transcript_;
   std::vector<GraphRequest> graphs_;
   RecordingCanvas canvas_;
+  ScriptedMethodsWindow methods_{[this](const std::string& line) { Emit(line); }};
   std::string programFolder_;
   std::ostream* echo_;
   int prompts_ = 0;

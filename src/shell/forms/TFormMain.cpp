@@ -77,6 +77,7 @@ TFormMain::TFormMain(const QString& programFolder, QWidget* parent)
   setCentralWidget(central);
 
   gridForm_ = new TGridForm(bench_, this);
+  methodForm_ = new TMethodForm(bench_.analysis(), *this, this);
 
   CreateActions();
   CreateMenus();
@@ -214,17 +215,17 @@ void TFormMain::CreateMenus() {
   Add("Solve1", run, QKeySequence(Qt::Key_F6), &TFormMain::Solve1Click);
   Add("ChangeParameters1", run, QKeySequence(), &TFormMain::ChangeParameters1Click);
   run->addSeparator();
-  const std::pair<const char*, const char*> analyses[] = {
-      {"Characteristics1", "character"}, {"Stability1", "stability"},
-      {"Quality1", "quality"},           {"Roots1", "root"},
-      {"OptimMaxAw1", "optmaxaw"},       {"Other1", "other"},
-      {"Synthesis1", "sintez"}};
-  for (const auto& [name, word] : analyses) {
+  const std::pair<const char*, AnalysisMode> analyses[] = {
+      {"Characteristics1", AnalysisMode::Character}, {"Stability1", AnalysisMode::Stability},
+      {"Quality1", AnalysisMode::Quality},           {"Roots1", AnalysisMode::Root},
+      {"OptimMaxAw1", AnalysisMode::OptMaxAw},       {"Other1", AnalysisMode::Other},
+      {"Synthesis1", AnalysisMode::Synthesis}};
+  for (const auto& [name, mode] : analyses) {
     QAction* a = Add(
         name, run, QString(name) == "Characteristics1" ? QKeySequence(Qt::Key_F9) : QKeySequence(),
         nullptr);
-    const QString analysisWord = word;
-    connect(a, &QAction::triggered, this, [this, analysisWord] { AnalysisClick(analysisWord); });
+    const AnalysisMode chosen = mode;
+    connect(a, &QAction::triggered, this, [this, chosen] { AnalysisClick(chosen); });
   }
   run->addSeparator();
   for (const char* name : {"GarmonicLinearization1", "Popov1"}) {
@@ -244,6 +245,8 @@ void TFormMain::CreateMenus() {
   action("TimeOfProgress1")->setChecked(true);
   action("Hints1")->setChecked(true);
   connect(action("Hints1"), &QAction::toggled, this, [this] { RetranslateUi(); });
+  connect(action("TimeOfProgress1"), &QAction::toggled, this,
+          [this](bool on) { bench_.settings().TimeOfProgressChecked = on; });
   connect(action("AutoArrows1"), &QAction::toggled, this,
           [this](bool on) { editor_.AutomaticArrows = on; });
   for (const char* name : {"Explanations1", "BlockNames1"})
@@ -408,7 +411,7 @@ void TFormMain::RefillBlockList() {
   QStringList entries;
   const auto language = BlockNameLanguageOf(language_);
   for (const auto& block : bench_.scheme().BlockList()) {
-    if (block->Code <= 21 || block->Parameters().empty()) continue;
+    if (bench_.ParameterRowsOf(block->Number).empty()) continue;
     BlockList_->addItem(QString("%1. %2")
                             .arg(block->Number)
                             .arg(QString::fromStdString(BlockName(block->Code, language))),
@@ -671,7 +674,6 @@ int TFormMain::ProgressWidth() const { return CountPaintBox_->width(); }
 void TFormMain::SetProgress(int x) { CountPaintBox_->SetProgress(x); }
 void TFormMain::SetCountText(const QString& text) { CountPanel_->setText(text); }
 void TFormMain::SetElapsedText(const QString& text) { TimePanel_->setText(text); }
-bool TFormMain::TimeOfProgress() const { return action("TimeOfProgress1")->isChecked(); }
 
 bool TFormMain::RealTimeChosen() const { return SimReal_->currentIndex() == 1; }
 std::int32_t TFormMain::RealTimeTicks() const { return realTimeTicks_; }

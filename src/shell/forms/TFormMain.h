@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 
+#include "analysis/forms/TMethodForm.h"
 #include "platform/qt/QtHost.h"
 #include "shell/Configuration.h"
 #include "shell/Editor.h"
@@ -34,7 +35,10 @@ class RunTimePanel;
 class SchemePrint;
 class TFormGraphPg;
 
-class TFormMain final : public QMainWindow, public HostWindow, public SchemeListener {
+class TFormMain final : public QMainWindow,
+                        public HostWindow,
+                        public AnalysisSurface,
+                        public SchemeListener {
   Q_OBJECT
  public:
   // `programFolder` holds VELTAN.INI; empty means the folder of the running program.
@@ -78,7 +82,7 @@ class TFormMain final : public QMainWindow, public HostWindow, public SchemeList
   void Run2Click();
   void Solve1Click();
   void ChangeParameters1Click();
-  void AnalysisClick(const QString& word);
+  void AnalysisClick(AnalysisMode mode);
   void NotAvailable(const QString& command);
   void Undo1Click();
   void Redo1Click();
@@ -102,13 +106,20 @@ class TFormMain final : public QMainWindow, public HostWindow, public SchemeList
   void SetProgress(int x) override;
   void SetCountText(const QString& text) override;
   void SetElapsedText(const QString& text) override;
-  bool TimeOfProgress() const override;
   bool TakeEscape() override;
   Canvas& SchemeDrawing() override;
   void ShowGraph(const GraphRequest& request) override;
+  MethodsWindow& MethodsDisplay() override { return *methodForm_; }
   bool RealTimeChosen() const override;
   std::int32_t RealTimeTicks() const override;
   void ResetRealTimeTicks() override;
+
+  // AnalysisSurface: the scheme picture as the analysis writes on it.
+  void ClearSurface() override;
+  void FillOnSurface(int left, int top, int right, int bottom, Color color) override;
+  void WriteOnSurface(int x, int y, const QString& text) override;
+  void WaitForKeyOrClick() override;
+  TMethodForm& methodForm() { return *methodForm_; }
 
   // SchemeListener.
   void CellsChanged(int left, int top, int right, int bottom) override;
@@ -187,6 +198,9 @@ class TFormMain final : public QMainWindow, public HostWindow, public SchemeList
   HelpViewer* help_ = nullptr;
   SchemePrint* print_ = nullptr;
   TFormGraphPg* graphViewer_ = nullptr;
+  TMethodForm* methodForm_ = nullptr;
+  // A key or click is awaited after texts written on the scheme picture.
+  bool awaitingKeyOrClick_ = false;
 
   std::map<QString, QAction*> actions_;
   std::map<QString, QMenu*> menus_;

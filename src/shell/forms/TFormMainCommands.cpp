@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScrollBar>
 #include <QStandardPaths>
 
 #include "blocks/RecordingBlocks.h"
@@ -141,10 +142,8 @@ void TFormMain::Run2Click() {
 void TFormMain::Solve1Click() {
   if (running_) return;
   if (bench_.ModeWord != Regime::Run) Run2Click();
-  if (bench_.ModeWord != Regime::Run || !bench_.scheme().Compiled) {
-    if (bench_.ModeWord != Regime::Run) bench_.SolveCommand();  // says why
-    return;
-  }
+  // A scheme that did not compile has said why; an empty one has nothing to solve.
+  if (bench_.ModeWord != Regime::Run || !bench_.scheme().Compiled) return;
   bench_.SolveCommand();
   AttachScheme();
   UpdateModePanel();
@@ -156,43 +155,20 @@ void TFormMain::ChangeParameters1Click() {
   const auto& cursor = bench_.scheme().Cursor;
   const int number = bench_.scheme().BlockNumberAt(cursor.column, cursor.row);
   if (number == 0) return;
-  if (bench_.scheme().Block(number)->Code == 60) bench_.AnalysisWord = "character";
+  if (bench_.scheme().Block(number)->Code == kFrequencyProbe)
+    bench_.analysis().SetMode(AnalysisMode::Character);
   bench_.OpenBlock(number);
   editor_.Saved = false;
   RefillLists();
   RedrawAll();
 }
 
-void TFormMain::AnalysisClick(const QString& word) {
+void TFormMain::AnalysisClick(AnalysisMode mode) {
   if (running_) return;
   if (bench_.ModeWord != Regime::Run) Run2Click();
   if (bench_.ModeWord != Regime::Run) return;
-  const std::string before = bench_.AnalysisWord;
-  bench_.AnalysisCommand(word.toStdString());
-  // The methods windows come later: show the composed transfer function.
-  for (const auto& block : bench_.scheme().BlockList()) {
-    auto* probe = dynamic_cast<FrequencyBlock*>(block.get());
-    if (!probe) continue;
-    auto polynomial = [](const Polynomial& p) {
-      QStringList terms;
-      for (size_t i = 0; i < p.coef.size(); ++i) {
-        const double c = p.coef[i].ToDouble();
-        if (c == 0 && p.coef.size() > 1) continue;
-        QString term = QString::number(c, 'g', 6);
-        if (i == 1) term += "·s";
-        if (i > 1) term += QString("·s^%1").arg(i);
-        terms << term;
-      }
-      return terms.isEmpty() ? QString("0") : terms.join(" + ");
-    };
-    host_.ShowNotice(QString("%1 %2\nN(s) = %3\nD(s) = %4\n\n%5")
-                         .arg(tr("Transfer function at block"))
-                         .arg(probe->Number)
-                         .arg(polynomial(probe->AnalysedNumerator))
-                         .arg(polynomial(probe->AnalysedDenominator))
-                         .arg(tr("The analysis methods are not available in this version."))
-                         .toStdString());
-  }
+  bench_.AnalysisCommand(mode);
+  RedrawAll();
 }
 
 void TFormMain::NotAvailable(const QString& command) {
@@ -215,6 +191,44 @@ void TFormMain::StepHistory(bool back) {
   RefillLists();
   UpdateUndoButtons();
   UpdateModePanel();
+  RedrawAll();
+}
+
+// --- the drawing surface of the analyses -------------------------------------------------------
+
+void TFormMain::ClearSurface() {
+  Canvas& canvas = schemeView_->Drawing();
+  canvas.SetBrush(0xFFFFFF);
+  canvas.FillRect(0, 0, SchemeView::kWidth - 1, SchemeView::kHeight - 1);
+  schemeView_->update();
+}
+
+void TFormMain::FillOnSurface(int left, int top, int right, int bottom, Color color) {
+  Canvas& canvas = schemeView_->Drawing();
+  const QPoint origin(schemeScroll_->horizontalScrollBar()->value(),
+                     schemeScroll_->verticalScrollBar()->value());
+  const int width = schemeScroll_->viewport()->width(), height = schemeScroll_->viewport()->height();
+  canvas.SetPen(color);
+  canvas.SetBrush(color);
+  canvas.FillRect(origin.x() + left, origin.y() + top, origin.x() + (right < 0 ? width - 1 : right),
+                  origin.y() + (bottom < 0 ? height - 1 : bottom));
+  schemeView_->update();
+}
+
+void TFormMain::WriteOnSurface(int x, int y, const QString& text) {
+  Canvas& canvas = schemeView_->Drawing();
+  const QPoint origin(schemeScroll_->horizontalScrollBar()->value(),
+                     schemeScroll_->verticalScrollBar()->value());
+  canvas.SetFont("Fixedsys", 9);
+  canvas.SetTextColor(0x000000);
+  canvas.TextOut(origin.x() + x, origin.y() + y, text.toStdString());
+  schemeView_->update();
+}
+
+void TFormMain::WaitForKeyOrClick() {
+  awaitingKeyOrClick_ = true;
+  while (awaitingKeyOrClick_ && isVisible()) host_.WaitForEvents();
+  awaitingKeyOrClick_ = false;
   RedrawAll();
 }
 

@@ -18,6 +18,10 @@ namespace veltan {
 void TFormMain::keyPressEvent(QKeyEvent* event) { FormKeyDown(event); }
 
 void TFormMain::FormKeyDown(QKeyEvent* event) {
+  if (awaitingKeyOrClick_) {  // the key only ends the wait after an analysis' texts
+    awaitingKeyOrClick_ = false;
+    return;
+  }
   const bool ctrl = event->modifiers() & Qt::ControlModifier;
   const bool shift = event->modifiers() & Qt::ShiftModifier;
   int code = 0;
@@ -146,6 +150,10 @@ void TFormMain::PutCursor(int column, int row) {
 
 void TFormMain::CellPressed(int column, int row, Qt::MouseButton button,
                             Qt::KeyboardModifiers modifiers) {
+  if (awaitingKeyOrClick_) {
+    awaitingKeyOrClick_ = false;
+    return;
+  }
   if (running_) return;
   Scheme& scheme = bench_.scheme();
   if (bench_.ModeWord == Regime::AdvRed) {

@@ -1,0 +1,86 @@
+// The analysis session: the analysis mode, the probe (the frequency-characteristics block) and
+// its input block, the transfer function N(s)/D(s) composed there or typed, its hand-over to the
+// methods through CfFile.txt, and the Methods window through which a method is chosen and run.
+// The desktop and veltan-cli drive the same session; forms only show what it hands them.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "analysis/AnalysisMode.h"
+#include "analysis/MethodResult.h"
+#include "analysis/MethodTable.h"
+#include "core/Polynomial.h"
+#include "platform/Host.h"
+#include "scheme/Parameters.h"
+#include "scheme/Scheme.h"
+
+namespace veltan {
+
+class FrequencyBlock;
+
+struct TransferFunction {
+  Polynomial N, D;
+};
+
+class AnalysisSession final : public FrequencyAnalysis {
+ public:
+  // Brings the scheme into the Run regime (compiling it when it is not) and returns it, or null
+  // when it cannot be compiled (the compiler has said why).
+  using CompiledSchemeAccess = std::function<Scheme*()>;
+
+  AnalysisSession(Host& host, ParameterDialog& dialog, ParameterRegistry& registry,
+                  CompiledSchemeAccess compiledScheme);
+
+  AnalysisMode mode() const { return mode_; }
+  void SetMode(AnalysisMode mode) { mode_ = mode; }
+  // The code of the method being chosen or run (0 when none).
+  int MethodCode = 0;
+
+  // Opening a probe (its Open, Enter on it, an analysis command): while a method runs, the
+  // method runs on the probe's transfer function; otherwise the Methods window opens for the
+  // mode, the input block is asked ("Entry"; 0: type the transfer function), and W(s) is
+  // composed or typed, written to CfFile.txt and shown with its coefficient lists.
+  void OpenProbe(FrequencyBlock& probe) override;
+  // The transfer function at the probe from its input block (or as typed for Entry 0). Errors
+  // are shown; nothing when there is no transfer function to analyse.
+  std::optional<TransferFunction> Compose(FrequencyBlock& probe);
+  // A method chosen in the Methods window runs on the last probe opened.
+  void ChooseMethod(const MethodItem& item);
+  // The Methods window closed: no list, no mode.
+  void CloseMethods();
+
+  // Shows a method's result in the windows it belongs to.
+  void Present(const MethodResult& result);
+
+  // The number of the last probe opened (0: none).
+  int LastProbe() const { return lastProbe_; }
+  FrequencyBlock* LastProbeBlock();
+  // Where CfFile.txt is written.
+  std::string CfFilePath() const;
+
+  Host& host() { return host_; }
+  ParameterDialog& dialog() { return dialog_; }
+  ParameterRegistry& registry() { return registry_; }
+  // The scheme in the Run regime, or null (see CompiledSchemeAccess).
+  Scheme* RunScheme() { return compiledScheme_(); }
+
+ private:
+  // Asks for Entry and, for Entry 0, the orders and coefficients. False when cancelled.
+  bool AskEntry(FrequencyBlock& probe);
+  void ShowComposed(const TransferFunction& w);
+
+  Host& host_;
+  ParameterDialog& dialog_;
+  ParameterRegistry& registry_;
+  CompiledSchemeAccess compiledScheme_;
+  AnalysisMode mode_ = AnalysisMode::None;
+  bool methodRunning_ = false;
+  int lastProbe_ = 0;
+};
+
+// A coefficient line of the Methods window's memos: "a" + index (width 2) + " =" + value.
+std::string CoefficientLine(char letter, int index, Extended value);
+
+}  // namespace veltan

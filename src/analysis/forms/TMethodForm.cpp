@@ -1,0 +1,313 @@
+#include "analysis/forms/TMethodForm.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "platform/VectorState.h"
+
+namespace veltan {
+
+// W(s) drawn as the numerator over a rule over the denominator, each written with s and its
+// powers, highest power first.
+class FormulaBox final : public QWidget {
+ public:
+  explicit FormulaBox(QWidget* parent = nullptr) : QWidget(parent) { setMinimumHeight(56); }
+
+  void SetTransferFunction(const Polynomial& n, const Polynomial& d) {
+    numerator_ = Terms(n);
+    denominator_ = Terms(d);
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().base());
+    if (numerator_.isEmpty()) return;
+    const QFontMetrics metrics(font());
+    const int width = std::max(metrics.horizontalAdvance(numerator_),
+                               metrics.horizontalAdvance(denominator_));
+    const int middle = height() / 2;
+    const int left = std::max(4, (this->width() - width) / 2 + 20);
+    painter.drawText(4, middle + metrics.ascent() / 2 - 1, "W(s) =");
+    painter.drawText(left + (width - metrics.horizontalAdvance(numerator_)) / 2, middle - 4,
+                     numerator_);
+    painter.drawLine(left, middle, left + width, middle);
+    painter.drawText(left + (width - metrics.horizontalAdvance(denominator_)) / 2,
+                     middle + metrics.ascent() + 2, denominator_);
+  }
+
+ private:
+  static QString Power(int i) {
+    static const QString kDigits = QString::fromUtf8("⁰¹²³⁴⁵⁶⁷⁸⁹");
+    QString text;
+    for (QChar c : QString::number(i)) text += kDigits[c.digitValue()];
+    return text;
+  }
+  static QString Terms(const Polynomial& p) {
+    QString text;
+    for (int i = static_cast<int>(p.coef.size()) - 1; i >= 0; --i) {
+      const double c = p.coef[i].ToDouble();
+      if (c == 0 && p.coef.size() > 1) continue;
+      const bool negative = c < 0;
+      QString term;
+      const double magnitude = negative ? -c : c;
+      if (magnitude != 1 || i == 0) term = QString::number(magnitude, 'g', 6);
+      if (i >= 1) term += "s";
+      if (i >= 2) term += Power(i);
+      if (text.isEmpty())
+        text = negative ? "-" + term : term;
+      else
+        text += (negative ? " - " : " + ") + term;
+    }
+    return text.isEmpty() ? QString("0") : text;
+  }
+
+  QString numerator_, denominator_;
+};
+
+namespace {
+
+constexpr MethodList kLists[] = {
+    MethodList::Character, MethodList::Stability,  MethodList::Quality,
+    MethodList::RegulatorType, MethodList::Other,  MethodList::Synthesis,
+    MethodList::RootsLevel, MethodList::IntegralKey, MethodList::Roots,
+    MethodList::Harmonic};
+
+QPlainTextEdit* Memo() {
+  auto* memo = new QPlainTextEdit;
+  memo->setReadOnly(true);
+  memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  QFont font("Monospace");
+  font.setStyleHint(QFont::TypeWriter);
+  memo->setFont(font);
+  return memo;
+}
+
+}  // namespace
+
+TMethodForm::TMethodForm(AnalysisSession& session, AnalysisSurface& surface, QWidget* parent)
+    : QDialog(parent), session_(session), surface_(surface) {
+  setObjectName("TMethodForm");
+  resize(630, 470);
+  setModal(false);
+
+  auto* formulaGroup = new QGroupBox;
+  formulaGroup->setObjectName("GearFunction");
+  auto* formulaLayout = new QVBoxLayout(formulaGroup);
+  formula_ = new FormulaBox;
+  formulaLayout->addWidget(formula_);
+
+  numeratorMemo_ = Memo();
+  denominatorMemo_ = Memo();
+  auto* memos = new QHBoxLayout;
+  memos->addWidget(numeratorMemo_);
+  memos->addWidget(denominatorMemo_);
+
+  lists_ = new QStackedWidget;
+  lists_->addWidget(new QWidget);  // no list
+  for (MethodList list : kLists) {
+    auto* widget = new QListWidget;
+    for (const MethodItem& item : MethodItems(list)) widget->addItem(item.caption);
+    widget->setMouseTracking(true);
+    // The item under the mouse is highlighted while it moves; a release chooses it.
+    connect(widget, &QListWidget::itemEntered, widget,
+            [widget](QListWidgetItem* item) { widget->setCurrentItem(item); });
+    connect(widget, &QListWidget::itemClicked, this, &TMethodForm::ItemChosen);
+    connect(widget, &QListWidget::itemActivated, this, &TMethodForm::ItemChosen);
+    lists_->addWidget(widget);
+    listWidgets_[list] = widget;
+  }
+
+  synthesisChoice_ = new QWidget;
+  auto* choiceLayout = new QHBoxLayout(synthesisChoice_);
+  synthesisButtons_ = new QButtonGroup(this);
+  for (int i = 0; i < 3; ++i) {
+    auto* button = new QRadioButton;
+    synthesisButtons_->addButton(button, i);
+    choiceLayout->addWidget(button);
+  }
+  synthesisButtons_->button(0)->setChecked(true);
+  okButton_ = new QPushButton;
+  choiceLayout->addWidget(okButton_);
+  connect(okButton_, &QPushButton::clicked, this,
+          [this] { emit synthesisWindowChosen(synthesisButtons_->checkedId()); });
+  synthesisChoice_->hide();
+
+  auto* left = new QVBoxLayout;
+  left->addWidget(formulaGroup);
+  left->addLayout(memos, 1);
+  auto* top = new QHBoxLayout;
+  top->addLayout(left, 1);
+  top->addWidget(lists_);
+
+  resultMemo_ = Memo();
+  closeButton_ = new QPushButton;
+  connect(closeButton_, &QPushButton::clicked, this, &QDialog::close);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(synthesisChoice_);
+  bottom->addStretch(1);
+  bottom->addWidget(closeButton_);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top, 1);
+  layout->addWidget(resultMemo_, 1);
+  layout->addLayout(bottom);
+  RetranslateUi();
+}
+
+void TMethodForm::RetranslateUi() {
+  setWindowTitle(tr("Methods"));
+  findChild<QGroupBox*>("GearFunction")->setTitle(tr("Gear function"));
+  const char* const choices[] = {QT_TR_NOOP("Roots"), QT_TR_NOOP("Functionals"),
+                                 QT_TR_NOOP("Regulators")};
+  for (int i = 0; i < 3; ++i) synthesisButtons_->button(i)->setText(tr(choices[i]));
+  okButton_->setText(tr("OK"));
+  closeButton_->setText(tr("&Close"));
+}
+
+void TMethodForm::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) RetranslateUi();
+  QDialog::changeEvent(event);
+}
+
+QListWidget* TMethodForm::List(MethodList list) const {
+  const auto found = listWidgets_.find(list);
+  return found == listWidgets_.end() ? nullptr : found->second;
+}
+
+void TMethodForm::ItemChosen(QListWidgetItem* item) {
+  auto* widget = item->listWidget();
+  const auto items = MethodItems(shown_);
+  const int row = widget->row(item);
+  if (row < 0 || row >= static_cast<int>(items.size())) return;
+  session_.ChooseMethod(items[row]);
+  ClearUpperVectorState();
+}
+
+void TMethodForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void TMethodForm::closeEvent(QCloseEvent* event) {
+  shown_ = MethodList::None;
+  lists_->setCurrentIndex(0);
+  synthesisChoice_->hide();
+  session_.SetMode(AnalysisMode::None);
+  QDialog::closeEvent(event);
+}
+
+void TMethodForm::ShowMethods(MethodList list, bool synthesisChoice) {
+  numeratorMemo_->clear();
+  denominatorMemo_->clear();
+  resultMemo_->clear();
+  formula_->SetTransferFunction({}, {});
+  synthesisChoice_->setVisible(synthesisChoice);
+  ShowMethodList(list);
+  show();
+  raise();
+  ClearUpperVectorState();
+}
+
+void TMethodForm::ShowMethodList(MethodList list) {
+  shown_ = list;
+  QListWidget* widget = List(list);
+  lists_->setCurrentWidget(widget ? static_cast<QWidget*>(widget) : lists_->widget(0));
+  if (widget) {
+    widget->setCurrentRow(0);
+    widget->setFocus();
+  }
+  ClearUpperVectorState();
+}
+
+void TMethodForm::CloseMethods() {
+  close();
+  ClearUpperVectorState();
+}
+
+void TMethodForm::ShowTransferFunction(const Polynomial& n, const Polynomial& d) {
+  formula_->SetTransferFunction(n, d);
+  ClearUpperVectorState();
+}
+
+void TMethodForm::ShowCoefficients(const std::vector<std::string>& numerator,
+                                   const std::vector<std::string>& denominator) {
+  numeratorMemo_->clear();
+  denominatorMemo_->clear();
+  for (const auto& line : numerator) numeratorMemo_->appendPlainText(QString::fromStdString(line));
+  for (const auto& line : denominator)
+    denominatorMemo_->appendPlainText(QString::fromStdString(line));
+  ClearUpperVectorState();
+}
+
+void TMethodForm::ClearResults() {
+  resultMemo_->clear();
+  ClearUpperVectorState();
+}
+
+void TMethodForm::AddResult(const std::string& line) {
+  resultMemo_->appendPlainText(QString::fromStdString(line));
+  ClearUpperVectorState();
+}
+
+void TMethodForm::OpenProgressWindow(const std::string& caption, int maximum) {
+  delete progress_;
+  progress_ = new QProgressDialog(QString::fromStdString(caption), tr("Cancel"), 0, maximum, this);
+  progress_->setWindowTitle(tr("Progress"));
+  progress_->setWindowModality(Qt::WindowModal);
+  progress_->setMinimumDuration(0);
+  progress_->setValue(0);
+  ClearUpperVectorState();
+}
+
+bool TMethodForm::ProgressWindowAt(int position) {
+  if (!progress_) return true;
+  progress_->setValue(position);
+  QCoreApplication::processEvents();
+  ClearUpperVectorState();
+  return !progress_->wasCanceled();
+}
+
+void TMethodForm::CloseProgressWindow() {
+  delete progress_;
+  progress_ = nullptr;
+  ClearUpperVectorState();
+}
+
+void TMethodForm::ClearSurface() {
+  surface_.ClearSurface();
+  ClearUpperVectorState();
+}
+
+void TMethodForm::FillOnSurface(int left, int top, int right, int bottom, Color color) {
+  surface_.FillOnSurface(left, top, right, bottom, color);
+  ClearUpperVectorState();
+}
+
+void TMethodForm::WriteOnSurface(int x, int y, const std::string& text) {
+  surface_.WriteOnSurface(x, y, QString::fromStdString(text));
+  ClearUpperVectorState();
+}
+
+void TMethodForm::WaitForKeyOrClick() {
+  surface_.WaitForKeyOrClick();
+  ClearUpperVectorState();
+}
+
+}  // namespace veltan

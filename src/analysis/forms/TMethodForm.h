@@ -1,0 +1,93 @@
+// The Methods window: the formula box with W(s), the coefficient memos of N and D, the method
+// lists (one shown at a time), the result memo and, in synthesis mode, the choice of the next
+// window. Choosing an item hands it to the analysis session, which runs the method.
+#pragma once
+
+#include <QDialog>
+#include <map>
+
+#include "analysis/AnalysisSession.h"
+#include "platform/MethodsWindow.h"
+
+class QButtonGroup;
+class QListWidget;
+class QListWidgetItem;
+class QPlainTextEdit;
+class QProgressDialog;
+class QPushButton;
+class QStackedWidget;
+class QWidget;
+
+namespace veltan {
+
+class FormulaBox;
+
+// The main window's drawing surface as the analysis writes on it.
+class AnalysisSurface {
+ public:
+  virtual ~AnalysisSurface() = default;
+  virtual void ClearSurface() = 0;
+  virtual void FillOnSurface(int left, int top, int right, int bottom, Color color) = 0;
+  virtual void WriteOnSurface(int x, int y, const QString& text) = 0;
+  virtual void WaitForKeyOrClick() = 0;
+};
+
+class TMethodForm final : public QDialog, public MethodsWindow {
+  Q_OBJECT
+ public:
+  TMethodForm(AnalysisSession& session, AnalysisSurface& surface, QWidget* parent = nullptr);
+
+  // The list shown and its widget, for the tests.
+  MethodList ListShown() const { return shown_; }
+  QListWidget* List(MethodList list) const;
+  QPlainTextEdit* NumeratorMemo() const { return numeratorMemo_; }
+  QPlainTextEdit* DenominatorMemo() const { return denominatorMemo_; }
+  QPlainTextEdit* ResultMemo() const { return resultMemo_; }
+
+  // MethodsWindow.
+  void ShowMethods(MethodList list, bool synthesisChoice) override;
+  void ShowMethodList(MethodList list) override;
+  void CloseMethods() override;
+  void ShowTransferFunction(const Polynomial& n, const Polynomial& d) override;
+  void ShowCoefficients(const std::vector<std::string>& numerator,
+                        const std::vector<std::string>& denominator) override;
+  void ClearResults() override;
+  void AddResult(const std::string& line) override;
+  void OpenProgressWindow(const std::string& caption, int maximum) override;
+  bool ProgressWindowAt(int position) override;
+  void CloseProgressWindow() override;
+  void ClearSurface() override;
+  void FillOnSurface(int left, int top, int right, int bottom, Color color) override;
+  void WriteOnSurface(int x, int y, const std::string& text) override;
+  void WaitForKeyOrClick() override;
+
+ signals:
+  // The synthesis choice's OK: 0 roots, 1 functionals, 2 regulators.
+  void synthesisWindowChosen(int which);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void ItemChosen(QListWidgetItem* item);
+  void RetranslateUi();
+
+  AnalysisSession& session_;
+  AnalysisSurface& surface_;
+  MethodList shown_ = MethodList::None;
+  FormulaBox* formula_;
+  QPlainTextEdit* numeratorMemo_;
+  QPlainTextEdit* denominatorMemo_;
+  QPlainTextEdit* resultMemo_;
+  QStackedWidget* lists_;
+  std::map<MethodList, QListWidget*> listWidgets_;
+  QWidget* synthesisChoice_;
+  QButtonGroup* synthesisButtons_;
+  QPushButton* okButton_;
+  QPushButton* closeButton_;
+  QProgressDialog* progress_ = nullptr;
+};
+
+}  // namespace veltan

@@ -1,0 +1,66 @@
+// veltan-cli: what the commands share. Each command is a table entry (name, usage, options, the
+// number of files it takes, the routine that runs it); the routines print a transcript of what a
+// person would have seen and write results as files.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Real48.h"
+#include "platform/scripted/ScriptedHost.h"
+#include "shell/Workbench.h"
+
+namespace veltan::cli {
+
+// Exit status: success, the system reported an error (the transcript shows it), bad usage or an
+// unreadable file.
+constexpr int kOk = 0, kReportedError = 1, kBadUsage = 2;
+
+struct Arguments {
+  std::vector<std::string> positional;
+  // Every value given to each option, in order (an option may be repeated).
+  std::map<std::string, std::vector<std::string>> options;
+
+  bool Has(const std::string& name) const { return options.count(name) != 0; }
+  // The last value given to the option ("" when absent).
+  const std::string& Option(const std::string& name) const;
+  const std::vector<std::string>& All(const std::string& name) const;
+};
+
+struct Command {
+  const char* name;
+  const char* usage;                // the command's usage lines, without "veltan-cli "
+  std::vector<std::string> valued;  // options that take a value
+  std::vector<std::string> flags;   // options without a value
+  int files;                        // file names it takes
+  // Runs the command; `host` echoes the transcript to standard output.
+  int (*run)(const Arguments& args, ScriptedHost& host);
+};
+
+// Every command, in the order the usage lists them.
+const std::vector<Command>& Commands();
+
+// Reports bad usage on standard error with the usage text; returns kBadUsage.
+int Usage(const std::string& problem);
+// %.17g of the exact value.
+std::string Number(Extended value);
+// kReportedError when the transcript holds an error line, else kOk.
+int Status(const ScriptedHost& host);
+// A workbench with the scheme file open, or null (the reader's message is in the transcript).
+std::unique_ptr<Workbench> OpenBench(ScriptedHost& host, const std::string& path);
+// Writes a whole file atomically; "Cannot write PATH" when it cannot be.
+void WriteText(const std::string& path, const std::string& text, ScriptedHost& host);
+// An output folder, made when missing; false (and the error shown) when it cannot be.
+bool OutputFolder(const std::string& folder, ScriptedHost& host);
+
+// The commands' routines.
+int Info(const Arguments& args, ScriptedHost& host);
+int Resave(const Arguments& args, ScriptedHost& host);
+int Simulate(const Arguments& args, ScriptedHost& host);
+int TransferFunctionCommand(const Arguments& args, ScriptedHost& host);
+int Plot(const Arguments& args, ScriptedHost& host);
+int Points(const Arguments& args, ScriptedHost& host);
+
+}  // namespace veltan::cli

@@ -1,0 +1,110 @@
+// simulate: compile, answer the run dialog from the options, solve, and write the recorded curves
+// as CSV, the recorders' graphs as SVG pictures and their curves as point files.
+#include <sstream>
+
+#include "app/cli/Cli.h"
+#include "blocks/RecordingBlocks.h"
+#include "graphs/PlotEngine.h"
+#include "graphs/PointFile.h"
+#include "graphs/SvgCanvas.h"
+#include "scheme/Parameters.h"
+
+namespace veltan::cli {
+
+namespace {
+
+// The graph viewer's picture.
+constexpr int kPictureWidth = 668, kPictureHeight = 448;
+
+void WriteCsv(Workbench& bench, const std::string& path, ScriptedHost& host) {
+  std::ostringstream out;
+  out << "block,curve,point,x,y\n";
+  const RunContext& run = bench.runState().context;
+  for (const auto& block : bench.scheme().BlockList()) {
+    const auto* recorder = dynamic_cast<const RecordingBlock*>(block.get());
+    if (!recorder || !run.hasResults) continue;
+    const int points = recorder->ExportedPoints(run);
+    for (const RecordedCurve& curve : recorder->RecordedCurves())
+      for (int i = 0; i < points && i < int(curve.x.size()) && i < int(curve.y.size()); ++i)
+        out << int(block->Number) << ',' << curve.number << ',' << i << ','
+            << Number(curve.x[i]) << ',' << Number(curve.y[i]) << '\n';
+  }
+  WriteText(path, out.str(), host);
+}
+
+std::string Svg(PlotEngine& engine) {
+  SvgCanvas canvas(kPictureWidth, kPictureHeight);
+  engine.Redraw(canvas, kPictureWidth, kPictureHeight);
+  return canvas.Document();
+}
+
+// Calls write(block number, engine) with each recorder's graph loaded as the viewer shows it
+// when the block is opened; nothing without results or when the folder cannot be made.
+template <typename Write>
+void ForEachRecordedGraph(Workbench& bench, const std::string& folder, ScriptedHost& host,
+                          Write write) {
+  const RunContext& run = bench.runState().context;
+  if (!run.hasResults || !OutputFolder(folder, host)) return;
+  for (const auto& block : bench.scheme().BlockList()) {
+    const auto* recorder = dynamic_cast<const RecordingBlock*>(block.get());
+    if (!recorder || !recorder->HasRecord()) continue;
+    PlotEngine engine;
+    engine.Load(recorder->Graph(run));
+    write(std::to_string(block->Number), engine);
+  }
+}
+
+// Each recorder's graph: DIR/block<N>.svg.
+void WriteGraphs(Workbench& bench, const std::string& folder, ScriptedHost& host) {
+  ForEachRecordedGraph(bench, folder, host, [&](const std::string& number, PlotEngine& engine) {
+    WriteText(folder + "/block" + number + ".svg", Svg(engine), host);
+  });
+}
+
+// Each recorded curve as the viewer's "Save" writes it: DIR/block<N>-<curve>.pnt.
+void WritePointFiles(Workbench& bench, const std::string& folder, ScriptedHost& host) {
+  ForEachRecordedGraph(bench, folder, host, [&](const std::string& number, PlotEngine& engine) {
+    for (int slot = 1; slot <= kCurveSlots; ++slot) {
+      if (engine.Slot(slot).Empty()) continue;
+      const std::string path = folder + "/block" + number + "-" + std::to_string(slot) + ".pnt";
+      try {
+        WritePointFile(path, engine.Slot(slot), engine.Title(), bench.settings().VariableStep);
+      } catch (const std::runtime_error&) {
+        host.ShowError("Cannot write " + path);
+      }
+    }
+  });
+}
+
+}  // namespace
+
+int Simulate(const Arguments& args, ScriptedHost& host) {
+  for (const char* option : {"--step", "--time", "--eps"})
+    if (args.Has(option) && !ParseParameterText(args.Option(option)))
+      return Usage(std::string(option) + " needs a number");
+  auto bench = OpenBench(host, args.positional[0]);
+  if (!bench) return kReportedError;
+  const bool variable = args.Has("--variable");
+  auto& settings = bench->settings();
+  settings.VariableStep = variable;
+  settings.VariableStepChecked = variable;
+  if (!bench->RunCommand()) {
+    if (bench->scheme().BlockCount() == 0) host.ShowError("The scheme is empty");
+    return kReportedError;
+  }
+  auto option = [&](const char* name, Real48 fallback) {
+    return args.Has(name) ? args.Option(name) : FormatParameter(fallback);
+  };
+  // The dialog that Solve shows: constant step asks step and time, variable time and accuracy.
+  if (settings.VariableStep)
+    host.QueueAnswer({option("--time", settings.EndTime), option("--eps", settings.Accuracy)});
+  else
+    host.QueueAnswer({option("--step", settings.StepSize), option("--time", settings.EndTime)});
+  bench->SolveCommand();
+  if (args.Has("--csv")) WriteCsv(*bench, args.Option("--csv"), host);
+  if (args.Has("--svg")) WriteGraphs(*bench, args.Option("--svg"), host);
+  if (args.Has("--pnt")) WritePointFiles(*bench, args.Option("--pnt"), host);
+  return Status(host);
+}
+
+}  // namespace veltan::cli

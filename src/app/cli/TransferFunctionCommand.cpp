@@ -1,0 +1,47 @@
+// tf: the transfer function from an entry block to every frequency-characteristics block.
+#include <iostream>
+
+#include "app/cli/Cli.h"
+#include "blocks/RecordingBlocks.h"
+#include "scheme/Parameters.h"
+
+namespace veltan::cli {
+
+namespace {
+
+std::string Coefficients(const Polynomial& p) {
+  std::string line;
+  for (const auto& c : p.coef) line += ' ' + Number(c);
+  return line;
+}
+
+}  // namespace
+
+int TransferFunctionCommand(const Arguments& args, ScriptedHost& host) {
+  if (!args.Has("--entry")) return Usage("tf needs --entry K");
+  const auto entry = ParseParameterText(args.Option("--entry"));
+  // Entry 0 would ask for the probe's own transfer function, which a batch run cannot type.
+  if (!entry || *entry < 1 || *entry >= 256) return Usage("--entry needs a block number 1..255");
+  auto bench = OpenBench(host, args.positional[0]);
+  if (!bench) return kReportedError;
+  std::vector<FrequencyBlock*> probes;
+  for (const auto& block : bench->scheme().BlockList())
+    if (auto* probe = dynamic_cast<FrequencyBlock*>(block.get())) probes.push_back(probe);
+  if (probes.empty()) {
+    host.ShowError("The scheme has no frequency-characteristics block (code 60)");
+    return kReportedError;
+  }
+  if (!bench->RunCommand()) return kReportedError;
+  bench->analysis().SetMode(AnalysisMode::Character);
+  for (FrequencyBlock* probe : probes) {
+    host.QueueAnswer({args.Option("--entry")});
+    const size_t errorsBefore = host.Lines("error: ").size();
+    bench->OpenBlock(probe->Number);
+    if (host.Lines("error: ").size() != errorsBefore) continue;
+    std::cout << "N:" << Coefficients(probe->AnalysedNumerator) << '\n';
+    std::cout << "D:" << Coefficients(probe->AnalysedDenominator) << '\n';
+  }
+  return Status(host);
+}
+
+}  // namespace veltan::cli

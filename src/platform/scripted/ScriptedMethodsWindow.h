@@ -1,0 +1,65 @@
+// The Methods window of the scripted host: keeps what the window and the drawing surface were
+// given, and writes memo and surface lines to the transcript when asked to ("memo: TEXT",
+// "screen: TEXT").
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/MethodsWindow.h"
+
+namespace veltan {
+
+class ScriptedMethodsWindow final : public MethodsWindow {
+ public:
+  explicit ScriptedMethodsWindow(std::function<void(const std::string&)> emit)
+      : emit_(std::move(emit)) {}
+
+  // Memo and surface lines go to the transcript too (veltan-cli analyze).
+  bool transcribe = false;
+  // Cancels the progress window once it reaches this position (-1: never).
+  int cancelProgressAt = -1;
+
+  bool Shown() const { return shown_; }
+  MethodList ListShown() const { return list_; }
+  const Polynomial& FormulaNumerator() const { return numerator_; }
+  const Polynomial& FormulaDenominator() const { return denominator_; }
+  const std::vector<std::string>& NumeratorMemo() const { return numeratorMemo_; }
+  const std::vector<std::string>& DenominatorMemo() const { return denominatorMemo_; }
+  const std::vector<std::string>& Results() const { return results_; }
+  const std::vector<std::string>& Surface() const { return surface_; }
+  int Waits() const { return waits_; }
+  int ProgressMaximum() const { return progressMaximum_; }
+  int ProgressPosition() const { return progressPosition_; }
+
+  void ShowMethods(MethodList list, bool synthesisChoice) override;
+  void ShowMethodList(MethodList list) override { list_ = list; }
+  void CloseMethods() override;
+  void ShowTransferFunction(const Polynomial& n, const Polynomial& d) override;
+  void ShowCoefficients(const std::vector<std::string>& numerator,
+                        const std::vector<std::string>& denominator) override;
+  void ClearResults() override { results_.clear(); }
+  void AddResult(const std::string& line) override;
+  void OpenProgressWindow(const std::string& caption, int maximum) override;
+  bool ProgressWindowAt(int position) override;
+  void CloseProgressWindow() override {}
+  void ClearSurface() override { surface_.clear(); }
+  void FillOnSurface(int, int, int, int, Color) override {}
+  void WriteOnSurface(int x, int y, const std::string& text) override;
+  void WaitForKeyOrClick() override { ++waits_; }
+
+ private:
+  void Transcribe(const std::string& line) {
+    if (transcribe) emit_(line);
+  }
+  std::function<void(const std::string&)> emit_;
+  bool shown_ = false;
+  MethodList list_ = MethodList::None;
+  Polynomial numerator_, denominator_;
+  std::vector<std::string> numeratorMemo_, denominatorMemo_, results_, surface_;
+  int waits_ = 0;
+  int progressMaximum_ = 0, progressPosition_ = 0;
+};
+
+}  // namespace veltan
