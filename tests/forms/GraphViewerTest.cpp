@@ -221,7 +221,7 @@ class GraphViewerTest : public QObject {
               ZoomOnto(QPoint(100, 40), QPoint(400, 300));
             },
             [&] {
-              // A nested viewing shows the extract alone.
+              // The zoomed view shows the extract alone.
               QCOMPARE(viewer_->ZoomLevel(), 1);
               QCOMPARE(viewer_->Button(1)->text(), QString("ZOOM"));
               QVERIFY(Slot(2).Empty());
@@ -246,7 +246,7 @@ class GraphViewerTest : public QObject {
               QVERIFY(SameCurve(Slot(1), original));
               QVERIFY(!viewer_->findChild<QPushButton*>("ZoomOutButton")->isEnabled());
               QVERIFY(!viewer_->findChild<QPushButton*>("ZoomButton")->isChecked());
-              Key(Qt::Key_Escape);  // leaves the second nested viewing
+              Key(Qt::Key_Escape);  // leaves the second zoomed view
             },
             [&] {
               QCOMPARE(viewer_->Button(1)->text(), QString("ZOOM"));
@@ -410,7 +410,8 @@ class GraphViewerTest : public QObject {
               Drag(comments[1], QPoint(2, 2), QPoint(-500, 5000));
               QCOMPARE(comments[1]->pos(),
                        QPoint(0, TFormGraphPg::kPictureHeight - comments[1]->height()));
-              comments[1]->MoveInside(QPoint(400, 40));
+              viewer_->MoveComment(comments[1], QPoint(400, 40));
+              QCOMPARE(comments[1]->pos(), QPoint(400, 40));
               Click("ArithmeticButton");
               Screenshot(viewer_.get(), "graph-viewer-comments-and-arithmetic");
               viewer_->MenuAction("Destroy1")->trigger();
@@ -437,7 +438,7 @@ class GraphViewerTest : public QObject {
             [&] {
               QCOMPARE(viewer_->engine().yAxis.maximum.value_or(0), 2.5);
               QCOMPARE(viewer_->engine().maxY, 2.5);
-              viewer_->close();  // only sets the closed flag; the viewing closes the window
+              viewer_->close();  // ends the viewing as Esc does
             },
         });
     QCOMPARE(result.exitKey, 0x1B00);
@@ -457,8 +458,7 @@ class GraphViewerTest : public QObject {
     driver.setInterval(10);
     connect(&driver, &QTimer::timeout, [&] {
       auto* viewer = window.findChild<TFormGraphPg*>();
-      if (!viewer || !viewer->WaitingForKey() || QApplication::activeModalWidget() != viewer)
-        return;
+      if (!viewer || !viewer->IsViewing() || QApplication::activeModalWidget() != viewer) return;
       if (!shown.isEmpty()) return;
       shown = viewer->Button(1)->text() + "|" + viewer->windowTitle();
       // "Open..." starts in the Points folder of the configuration.
