@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <cmath>
@@ -185,6 +186,37 @@ class GraphViewerTest : public QObject {
     QVERIFY(!viewer_->isVisible());
     QVERIFY(!viewer_->PointsTable().isVisible());
     QVERIFY2(answerer_->messages.isEmpty(), qPrintable(answerer_->messages.join("; ")));
+  }
+
+  void keysComeFromTheWindowsOwnWidgets() {
+    const ViewingResult result = RunViewing(*viewer_, ThreeCurves(), {[&] {
+      // The up-down control's keys move the point cursor instead of stepping the control.
+      auto* upDown = viewer_->findChild<QSpinBox*>("UpDown");
+      QVERIFY(upDown);
+      QTest::keyClick(upDown, Qt::Key_Up);
+      QVERIFY(viewer_->PointCursorActive());
+      QCOMPARE(viewer_->PointCursorIndex(), 1);
+      QCOMPARE(upDown->value(), 0);
+      QTest::keyClick(viewer_.get(), Qt::Key_Return);  // the window itself
+      QVERIFY(!viewer_->PointCursorActive());
+      // A typed character is its own key code: "K" is 75, as Left.
+      QTest::keyClicks(viewer_->PictureWidget(), "K");
+      QCOMPARE(viewer_->CurrentSlot(), 5);
+      // Text typed into the comment field stays there.
+      Key(Qt::Key_C, Qt::ControlModifier);
+      QVERIFY(viewer_->CommentEdit()->isVisible());
+      QTest::keyClicks(viewer_->CommentEdit(), "K");
+      QCOMPARE(viewer_->CommentEdit()->text(), QString("K"));
+      QCOMPARE(viewer_->CurrentSlot(), 5);
+      // The points table is a window of its own: Esc there brings the viewer forward.
+      Click("PointsButton");
+      QTest::keyClick(viewer_->PointsTable().Grid(), Qt::Key_Escape);
+      QVERIFY(viewer_->IsViewing());
+      Key(Qt::Key_Escape);
+    }});
+    QVERIFY(!result.closedByDriver);
+    QCOMPARE(result.stepsRun, 1);
+    QCOMPARE(result.exitKey, 0x1B00);
   }
 
   void navigationKeysEndTheViewing_data() {
