@@ -104,7 +104,11 @@ void GraphViewing::Act(int key) {
       break;
     case ZoomIn:
     case ZoomInCharacter:
-      if (CurrentHoldsCurve()) ZoomIntoRectangle();
+      if (CurrentHoldsCurve()) {
+        const Rectangle& r = zoomRectangle_;
+        if (auto extract = engine_.ZoomExtract(r.x1, r.y1, r.x2, r.y2))
+          ShowZoomed(std::move(*extract), zoomLevel_);
+      }
       break;
     case Delete:
       if (CurrentHoldsCurve()) {
@@ -249,30 +253,33 @@ void GraphViewing::RemoveZoomFiles() {
 ViewerReply GraphViewing::ZoomInto(int x1, int y1, int x2, int y2) {
   if (!viewing_ || cursorActive_) return {};
   zoomRectangle_ = {x1, y1, x2, y2};
-  if (CurrentHoldsCurve()) {
-    // The curve of this level comes back from its file on zoom-out.
-    const std::string file = ZoomFile(zoomLevel_ + 1);
-    ViewerReply reply = Write(file);
-    if (!reply.unwrittenFile.empty()) return reply;
-    ++zoomLevel_;
-    deepestZoomFile_ = std::max(deepestZoomFile_, zoomLevel_);
-    fileName_ = file;
-  }
-  return Press(ZoomIn);
+  if (!CurrentHoldsCurve()) return {};
+  // A rectangle with too few points makes no level: zoom-out would only read the same curve
+  // back, into whatever slot is current by then.
+  std::optional<Curve> extract = engine_.ZoomExtract(x1, y1, x2, y2);
+  if (!extract) return {};
+  // The curve of this level comes back from its file on zoom-out.
+  const int before = zoomLevel_;
+  const std::string file = ZoomFile(zoomLevel_ + 1);
+  ViewerReply reply = Write(file);
+  if (!reply.unwrittenFile.empty()) return reply;
+  ++zoomLevel_;
+  deepestZoomFile_ = std::max(deepestZoomFile_, zoomLevel_);
+  fileName_ = file;
+  ShowZoomed(std::move(*extract), before);
+  return reply;
 }
 
-void GraphViewing::ZoomIntoRectangle() {
-  const Rectangle& r = zoomRectangle_;
-  std::optional<Curve> extract = engine_.ZoomExtract(r.x1, r.y1, r.x2, r.y2);
-  if (!extract) return;
+void GraphViewing::ShowZoomed(Curve extract, int levelBefore) {
   frames_.push_back({std::move(engine_.curves), engine_.current, engine_.plotKind,
-                     engine_.drawingMode, engine_.xAxis, engine_.yAxis, engine_.normalise});
+                     engine_.drawingMode, engine_.xAxis, engine_.yAxis, engine_.normalise,
+                     levelBefore});
   // The extract alone, all its points but the last. It is in plotted units already: a second
   // logarithm or normalisation, or the typed limits of the whole curve, would misplace it.
-  extract->x.pop_back();
-  extract->y.pop_back();
+  extract.x.pop_back();
+  extract.y.pop_back();
   engine_.curves = {};
-  engine_.Slot(1) = std::move(*extract);
+  engine_.Slot(1) = std::move(extract);
   engine_.xAxis = {};
   engine_.yAxis = {};
   engine_.normalise = false;
@@ -289,6 +296,9 @@ void GraphViewing::LeaveZoomedView() {
   engine_.xAxis = frame.xAxis;
   engine_.yAxis = frame.yAxis;
   engine_.normalise = frame.normalise;
+  // The levels made inside the view go with it: their files hold curves of the view, and
+  // zoom-out would write them over a slot of the caller's curves.
+  zoomLevel_ = std::min(zoomLevel_, frame.levelBefore);
   SelectSlot(frame.current);
   Changed();
 }

@@ -101,7 +101,8 @@ class GraphViewing {
   void SetZoomTool(bool down) { zoomTool_ = down; }
   bool ZoomToolDown() const { return zoomTool_; }
   // A zoom rectangle in picture pixels: the current curve is kept in the zoom file of the next
-  // level and its extract inside the rectangle is shown alone.
+  // level and its extract inside the rectangle is shown alone (nothing happens when the
+  // rectangle holds two points or fewer). An exit key leaves the view and the levels made in it.
   ViewerReply ZoomInto(int x1, int y1, int x2, int y2);
   // Reads the curve of the current zoom level back into the current slot.
   ViewerReply ZoomOut();
@@ -161,6 +162,7 @@ class GraphViewing {
     int current, plotKind, drawingMode;
     AxisSettings xAxis, yAxis;
     bool normalise;
+    int levelBefore;  // the zoom level before the view was entered
   };
   struct Rectangle {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -171,7 +173,8 @@ class GraphViewing {
   void Changed();
   void StartCursor(int firstKey, int startIndex);
   void StepCursor(int key);
-  void ZoomIntoRectangle();
+  // Puts the curves aside and shows the extract (more than two points) alone.
+  void ShowZoomed(Curve extract, int levelBefore);
   void LeaveZoomedView();
   ViewerReply Read(const std::string& path);
   ViewerReply Write(const std::string& path);

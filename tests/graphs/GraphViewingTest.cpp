@@ -225,6 +225,33 @@ TEST_F(GraphViewingTest, ZoomKeepsEachLevelInAFileAndZoomOutReadsItBack) {
   EXPECT_FALSE(fs::exists(Path("mpoint2.pnt")));
 }
 
+TEST_F(GraphViewingTest, ZoomLevelsBelongToTheirViews) {
+  Viewing().Start(Ramps(2));
+  const Curve second = Slot(2);
+  // A rectangle around too few points makes neither a level nor a view.
+  EXPECT_EQ("", Viewing().ZoomInto(86, 8, 87, 9).message);
+  EXPECT_EQ(0, Viewing().ZoomLevel());
+  EXPECT_EQ(0, Viewing().ZoomDepth());
+  EXPECT_FALSE(fs::exists(Path("mpoint1.pnt")));
+  EXPECT_EQ("", Viewing().FileName());
+
+  Viewing().ZoomInto(100, 40, 400, 350);
+  Viewing().ZoomInto(86, 8, 600, 350);
+  Viewing().ZoomOut();
+  ASSERT_EQ(1, Viewing().ZoomLevel());
+  Press({Esc});
+  EXPECT_EQ(1, Viewing().ZoomDepth());
+  EXPECT_EQ(1, Viewing().ZoomLevel()) << "the outer view keeps its level";
+  Press({Esc});
+  EXPECT_EQ(0, Viewing().ZoomLevel());
+  EXPECT_FALSE(Viewing().ZoomOutEnabled());
+  // So zoom-out has no view's curve to write over the caller's.
+  Viewing().SelectSlot(2);
+  Viewing().ZoomOut();
+  EXPECT_TRUE(SamePoints(second, Slot(2)));
+  EXPECT_EQ("Number:2", Slot(2).caption);
+}
+
 TEST_F(GraphViewingTest, ZoomedViewDropsTheWholeCurvesScalingAndGetsItBack) {
   Viewing().Start(Ramps(2));
   AxisSettings x, y;
