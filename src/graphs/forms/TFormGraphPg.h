@@ -6,7 +6,6 @@
 
 #include <QImage>
 #include <QMainWindow>
-#include <QPointer>
 #include <memory>
 #include <vector>
 
