@@ -278,12 +278,18 @@ int PlotEngine::PixelY(double transformedY) const {
   return Saturate(originY_ - Nint(transformedY * sy));
 }
 
+bool PlotEngine::Layout(int width, int height) {
+  if (std::all_of(curves.begin(), curves.end(), [](const Curve& c) { return c.Empty(); }))
+    return false;
+  FindRanges();
+  FindScales(width, height);
+  return true;
+}
+
 void PlotEngine::Redraw(Canvas& canvas, int width, int height) {
   canvas.SetBrush(kBlack);
   canvas.FillRect(0, 0, width - 1, height - 1);
-  if (std::all_of(curves.begin(), curves.end(), [](const Curve& c) { return c.Empty(); })) return;
-  FindRanges();
-  FindScales(width, height);
+  if (!Layout(width, height)) return;
   DrawFrameAndGrid(canvas, width, height);
   DrawCurves(canvas, width, height);
   if (normalise) DrawLegend(canvas);

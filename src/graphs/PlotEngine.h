@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "core/Language.h"
+#include "core/Real48.h"
 #include "platform/Canvas.h"
 #include "platform/Host.h"
-#include "core/Real48.h"
-#include "core/Language.h"
 
 namespace veltan {
 
@@ -83,6 +83,9 @@ class PlotEngine {
   // Clears the picture to black and draws frame, axes, grid, labels, curves and (with
   // normalise on) the legend.
   void Redraw(Canvas& canvas, int width, int height);
+  // Finds the ranges, scales, origin and grid steps of a picture of width x height as Redraw
+  // does, without drawing; false (and the results as they were) when every slot is empty.
+  bool Layout(int width, int height);
   // A value as plotted: logarithm for a logarithmic axis; Y of `slot` divided by |Y[n - 3]| of
   // that curve when normalising.
   double Transform(double value, Axis axis, int slot) const;
@@ -96,10 +99,10 @@ class PlotEngine {
   std::array<std::string, kCurveSlots> LegendTexts() const;
   // The extract of the current curve inside the pixel rectangle, in transformed units (count
   // capped at 4998), captioned "ZOOM"; empty when it holds 2 points or fewer. The rectangle is
-  // read against the viewer's fixed 574 x 357 overlay, not the plot area. The nested viewing
+  // read against the viewer's fixed 574 x 357 overlay, not the plot area. The zoomed view
   // shows all its points but the last.
   std::optional<Curve> ZoomExtract(int x1, int y1, int x2, int y2) const;
-  // Pixel of a value pair after the last redraw.
+  // Pixel of a value pair after the last redraw or layout.
   int PixelX(double transformedX) const;
   int PixelY(double transformedY) const;
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <cmath>
@@ -187,6 +188,37 @@ class GraphViewerTest : public QObject {
     QVERIFY2(answerer_->messages.isEmpty(), qPrintable(answerer_->messages.join("; ")));
   }
 
+  void keysComeFromTheWindowsOwnWidgets() {
+    const ViewingResult result = RunViewing(*viewer_, ThreeCurves(), {[&] {
+      // The up-down control's keys move the point cursor instead of stepping the control.
+      auto* upDown = viewer_->findChild<QSpinBox*>("UpDown");
+      QVERIFY(upDown);
+      QTest::keyClick(upDown, Qt::Key_Up);
+      QVERIFY(viewer_->PointCursorActive());
+      QCOMPARE(viewer_->PointCursorIndex(), 1);
+      QCOMPARE(upDown->value(), 0);
+      QTest::keyClick(viewer_.get(), Qt::Key_Return);  // the window itself
+      QVERIFY(!viewer_->PointCursorActive());
+      // A typed character is its own key code: "K" is 75, as Left.
+      QTest::keyClicks(viewer_->PictureWidget(), "K");
+      QCOMPARE(viewer_->CurrentSlot(), 5);
+      // Text typed into the comment field stays there.
+      Key(Qt::Key_C, Qt::ControlModifier);
+      QVERIFY(viewer_->CommentEdit()->isVisible());
+      QTest::keyClicks(viewer_->CommentEdit(), "K");
+      QCOMPARE(viewer_->CommentEdit()->text(), QString("K"));
+      QCOMPARE(viewer_->CurrentSlot(), 5);
+      // The points table is a window of its own: Esc there brings the viewer forward.
+      Click("PointsButton");
+      QTest::keyClick(viewer_->PointsTable().Grid(), Qt::Key_Escape);
+      QVERIFY(viewer_->IsViewing());
+      Key(Qt::Key_Escape);
+    }});
+    QVERIFY(!result.closedByDriver);
+    QCOMPARE(result.stepsRun, 1);
+    QCOMPARE(result.exitKey, 0x1B00);
+  }
+
   void navigationKeysEndTheViewing_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("exitKey");
@@ -221,7 +253,7 @@ class GraphViewerTest : public QObject {
               ZoomOnto(QPoint(100, 40), QPoint(400, 300));
             },
             [&] {
-              // A nested viewing shows the extract alone.
+              // The zoomed view shows the extract alone.
               QCOMPARE(viewer_->ZoomLevel(), 1);
               QCOMPARE(viewer_->Button(1)->text(), QString("ZOOM"));
               QVERIFY(Slot(2).Empty());
@@ -246,7 +278,7 @@ class GraphViewerTest : public QObject {
               QVERIFY(SameCurve(Slot(1), original));
               QVERIFY(!viewer_->findChild<QPushButton*>("ZoomOutButton")->isEnabled());
               QVERIFY(!viewer_->findChild<QPushButton*>("ZoomButton")->isChecked());
-              Key(Qt::Key_Escape);  // leaves the second nested viewing
+              Key(Qt::Key_Escape);  // leaves the second zoomed view
             },
             [&] {
               QCOMPARE(viewer_->Button(1)->text(), QString("ZOOM"));
@@ -410,7 +442,8 @@ class GraphViewerTest : public QObject {
               Drag(comments[1], QPoint(2, 2), QPoint(-500, 5000));
               QCOMPARE(comments[1]->pos(),
                        QPoint(0, TFormGraphPg::kPictureHeight - comments[1]->height()));
-              comments[1]->MoveInside(QPoint(400, 40));
+              viewer_->MoveComment(comments[1], QPoint(400, 40));
+              QCOMPARE(comments[1]->pos(), QPoint(400, 40));
               Click("ArithmeticButton");
               Screenshot(viewer_.get(), "graph-viewer-comments-and-arithmetic");
               viewer_->MenuAction("Destroy1")->trigger();
@@ -437,7 +470,7 @@ class GraphViewerTest : public QObject {
             [&] {
               QCOMPARE(viewer_->engine().yAxis.maximum.value_or(0), 2.5);
               QCOMPARE(viewer_->engine().maxY, 2.5);
-              viewer_->close();  // only sets the closed flag; the viewing closes the window
+              viewer_->close();  // ends the viewing as Esc does
             },
         });
     QCOMPARE(result.exitKey, 0x1B00);
@@ -457,8 +490,7 @@ class GraphViewerTest : public QObject {
     driver.setInterval(10);
     connect(&driver, &QTimer::timeout, [&] {
       auto* viewer = window.findChild<TFormGraphPg*>();
-      if (!viewer || !viewer->WaitingForKey() || QApplication::activeModalWidget() != viewer)
-        return;
+      if (!viewer || !viewer->IsViewing() || QApplication::activeModalWidget() != viewer) return;
       if (!shown.isEmpty()) return;
       shown = viewer->Button(1)->text() + "|" + viewer->windowTitle();
       // "Open..." starts in the Points folder of the configuration.

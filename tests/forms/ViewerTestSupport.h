@@ -1,10 +1,9 @@
 // Driving the graph viewer and its dialogs from a test: modal windows are answered as they
-// open, and a viewing runs a list of steps, each one when the viewer waits for a key.
+// open, and a viewing runs a list of steps while it lasts.
 #pragma once
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -69,34 +68,27 @@ inline std::function<void(QWidget*)> ChooseFile(const QString& path) {
 struct ViewingResult {
   int exitKey = 0;
   int stepsRun = 0;
-  bool closedByDriver = false;  // the steps ran out (or hung) before the viewing ended
+  bool closedByDriver = false;  // the steps ran out before the viewing ended
 };
 
-// Runs a viewing; step i runs when the viewer waits for a key with no dialog open. Keys typed in
-// a step are taken by the viewing after the step returns, one key per step.
+// Starts a viewing and runs the steps one after the other while it lasts; a dialog a step opens
+// is answered before the step returns. A viewing still running after the last step is closed.
 inline ViewingResult RunViewing(TFormGraphPg& viewer, const GraphRequest& request,
                                 const std::vector<std::function<void()>>& steps) {
   ViewingResult result;
-  bool busy = false;
-  QElapsedTimer clock;
-  clock.start();
-  QTimer driver;
-  driver.setInterval(5);
-  QObject::connect(&driver, &QTimer::timeout, [&] {
-    if (busy) return;
-    const bool ready = viewer.WaitingForKey() && QApplication::activeModalWidget() == &viewer;
-    if (!ready && clock.elapsed() < 30000) return;
-    busy = true;
-    if (ready && result.stepsRun < static_cast<int>(steps.size())) {
-      steps[result.stepsRun++]();
-    } else {
-      result.closedByDriver = true;
-      viewer.close();
-    }
-    busy = false;
-  });
-  driver.start();
-  result.exitKey = viewer.Viewing(request);
+  viewer.Start(request);
+  for (const auto& step : steps) {
+    QApplication::processEvents();
+    if (!viewer.IsViewing()) break;
+    step();
+    ++result.stepsRun;
+  }
+  QApplication::processEvents();
+  if (viewer.IsViewing()) {
+    result.closedByDriver = true;
+    viewer.close();
+  }
+  result.exitKey = viewer.ExitCode();
   return result;
 }
 

@@ -1,15 +1,11 @@
 // The graph viewer's File menu: point files and printing.
-#include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrinter>
 
-#include "graphs/PointFile.h"
 #include "graphs/forms/GraphViewerParts.h"
 #include "graphs/forms/TFormGraphPg.h"
-#include "platform/Folders.h"
 #include "shell/forms/SchemePrint.h"
 #include "shell/forms/TPrePrnForm.h"
 
@@ -21,84 +17,32 @@ namespace {
 // pixels of smoothed text.
 bool IsGraphInk(QRgb pixel) { return std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}) > 96; }
 
-// The zoom files live only in the private temporary folder; a name there is never a user's file.
-bool IsZoomFile(const QString& path) {
-  const QFileInfo file(path);
-  return file.absolutePath() ==
-             QFileInfo(QString::fromStdString(PrivateTempFolder())).absoluteFilePath() &&
-         file.fileName().startsWith("mpoint", Qt::CaseInsensitive);
-}
-
-// The configured folder of point files, made on first use so the dialogs open there.
-QString PointsFolderMade(const QString& folder) {
-  if (!folder.isEmpty()) QDir().mkpath(folder);
-  return folder;
-}
-
 }  // namespace
 
 // --- point files --------------------------------------------------------------------------------
 
+QString TFormGraphPg::AskOpenName() {
+  return QFileDialog::getOpenFileName(this, tr("Open"), QString::fromStdString(model_.OpenStart()),
+                                      tr("pnt files (*.pnt);;all files (*.*)"));
+}
+
+QString TFormGraphPg::AskSaveName() {
+  return QFileDialog::getSaveFileName(this, tr("Save As"),
+                                      QString::fromStdString(model_.SaveStart()),
+                                      tr("pnt files (*.pnt);;all files (*.*)"));
+}
+
 void TFormGraphPg::Open1Click() {
-  const QString path = QFileDialog::getOpenFileName(
-      this, tr("Open"), PointsFolderMade(pointsFolder_), tr("pnt files (*.pnt);;all files (*.*)"));
-  if (path.isEmpty()) return;
-  ReadPoints(path);
-  RedrawPicture();
+  const QString path = AskOpenName();
+  if (!path.isEmpty()) Apply(model_.Open(path.toStdString()));
 }
 
-void TFormGraphPg::ReadPoints(const QString& path) {
-  const PointFileResult result = ReadPointFile(path.toStdString());
-  Curve& slot = engine_.Slot(engine_.current);
-  switch (result.status) {
-    case PointFileStatus::NotPntName:
-      return;
-    case PointFileStatus::Read:
-      slot = result.curve;
-      fileName_ = path;
-      break;
-    case PointFileStatus::NotOurs:
-      slot.caption.clear();
-      break;
-    default:
-      // A damaged file leaves the slot as it was.
-      ShowMessage(QString::fromStdString(PointFileMessage(result.status)));
-      return;
-  }
-  UpdateSlotButtons();
-  upDown_->setEnabled(!slot.caption.empty());
-  RefreshPointsTable();
-}
-
-bool TFormGraphPg::WritePoints(const QString& path) {
-  try {
-    WritePointFile(path.toStdString(), engine_.Slot(engine_.current), engine_.Title(),
-                   variableStep_);
-    return true;
-  } catch (const std::exception& error) {
-    ShowMessage(tr("The points could not be written to %1: %2")
-                    .arg(QDir::toNativeSeparators(path), QString::fromStdString(error.what())));
-    return false;
-  }
-}
-
-void TFormGraphPg::Save1Click() {
-  // A zoom file keeps a zoom level's curve for zoom-out: "Save" never overwrites it.
-  if (!fileName_.isEmpty() && !IsZoomFile(fileName_)) {
-    WritePoints(fileName_);
-    return;
-  }
-  SaveAs1Click();
-}
+void TFormGraphPg::Save1Click() { Apply(model_.Save()); }
 
 void TFormGraphPg::SaveAs1Click() {
-  const QString start =
-      !fileName_.isEmpty() && !IsZoomFile(fileName_) ? fileName_ : PointsFolderMade(pointsFolder_);
-  QString path = QFileDialog::getSaveFileName(this, tr("Save As"), start,
-                                              tr("pnt files (*.pnt);;all files (*.*)"));
-  if (path.isEmpty()) return;
-  if (QFileInfo(path).suffix().isEmpty()) path += ".pnt";
-  if (WritePoints(path)) fileName_ = path;
+  ViewerReply reply;
+  reply.ask = FileQuestion::SaveAs;
+  Apply(reply);
 }
 
 // --- printing -----------------------------------------------------------------------------------
@@ -116,8 +60,8 @@ QImage TFormGraphPg::PrintImage() {
   auto lines = [](const QString& text) {
     return text.trimmed().isEmpty() ? QStringList() : text.split('\n');
   };
-  const QStringList title = lines(titlePad_->Text());
-  const QStringList mainText = lines(mainPad_->Text());
+  const QStringList title = lines(QString::fromStdString(model_.titleText));
+  const QStringList mainText = lines(QString::fromStdString(model_.mainText));
   constexpr int kTextLeft = 70, kGap = 6;
   int width = plot_.width();
   for (const QString& line : title + mainText)

@@ -132,7 +132,7 @@ void SlotButton::mouseDoubleClickEvent(QMouseEvent* event) {
 // --- comment labels -----------------------------------------------------------------------------
 
 CommentLabel::CommentLabel(int number, const QString& text, const QFont& font, QWidget* picture)
-    : QLabel(picture) {
+    : QLabel(picture), number_(number) {
   setObjectName(QString("Label%1").arg(number));
   setAutoFillBackground(false);
   // White reads on the black picture; the printed page shows the text in black.
@@ -148,20 +148,11 @@ CommentLabel::CommentLabel(int number, const QString& text, const QFont& font, Q
 void CommentLabel::SetText(const QString& text) {
   setText(text);
   adjustSize();
-  MoveInside(pos());
 }
 
 void CommentLabel::SetFont(const QFont& font) {
   setFont(font);
   adjustSize();
-  MoveInside(pos());
-}
-
-void CommentLabel::MoveInside(QPoint topLeft) {
-  const QWidget* picture = parentWidget();
-  const int maxX = std::max(0, picture->width() - width());
-  const int maxY = std::max(0, picture->height() - height());
-  move(std::clamp(topLeft.x(), 0, maxX), std::clamp(topLeft.y(), 0, maxY));
 }
 
 void CommentLabel::mousePressEvent(QMouseEvent* event) {
@@ -173,7 +164,7 @@ void CommentLabel::mousePressEvent(QMouseEvent* event) {
 }
 
 void CommentLabel::mouseMoveEvent(QMouseEvent* event) {
-  if (dragging_) MoveInside(mapToParent(event->position().toPoint() - grip_));
+  if (dragging_) emit dragged(this, mapToParent(event->position().toPoint() - grip_));
 }
 
 void CommentLabel::mouseReleaseEvent(QMouseEvent*) { dragging_ = false; }
@@ -315,6 +306,8 @@ void AxesDialog::accept() {
 TextPad::TextPad(const QString& caption, QWidget* parent) : QDialog(parent) {
   setWindowTitle(caption);
   editor_ = new QPlainTextEdit;
+  connect(editor_, &QPlainTextEdit::textChanged, this,
+          [this] { emit textChanged(editor_->toPlainText()); });
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(editor_);

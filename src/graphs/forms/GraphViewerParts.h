@@ -76,19 +76,20 @@ class SlotButton final : public QPushButton {
   int slot_;
 };
 
-// A comment on the picture: transparent, sized to its text, dragged with the mouse but never
-// beyond the picture's edges.
+// A comment on the picture: transparent, sized to its text, dragged with the mouse. Where it may
+// go is the viewer's to say: a drag only reports the place asked for.
 class CommentLabel final : public QLabel {
   Q_OBJECT
  public:
   CommentLabel(int number, const QString& text, const QFont& font, QWidget* picture);
+  int Number() const { return number_; }
+  // Shows a text or font, sized to it.
   void SetText(const QString& text);
   void SetFont(const QFont& font);
-  // Moves the label to `topLeft`, kept inside its picture.
-  void MoveInside(QPoint topLeft);
 
  signals:
   void pressed(CommentLabel* label);
+  void dragged(CommentLabel* label, QPoint topLeft);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -96,6 +97,7 @@ class CommentLabel final : public QLabel {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  int number_;
   bool dragging_ = false;
   QPoint grip_;
 };
@@ -145,6 +147,9 @@ class TextPad final : public QDialog {
   TextPad(const QString& caption, QWidget* parent = nullptr);
   QString Text() const;
   void SetText(const QString& text);
+
+ signals:
+  void textChanged(const QString& text);
 
  private:
   QPlainTextEdit* editor_;

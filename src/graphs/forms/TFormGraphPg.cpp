@@ -16,14 +16,12 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
-#include <cmath>
 
-#include "graphs/CurveArithmetic.h"
 #include "graphs/forms/GraphViewerParts.h"
 #include "graphs/forms/TPntGridForm.h"
 #include "platform/Folders.h"
-#include "platform/VectorState.h"
 #include "platform/qt/QtCanvas.h"
 
 namespace veltan {
@@ -37,7 +35,8 @@ constexpr CurveOperator kOperators[4] = {CurveOperator::Add, CurveOperator::Subt
 
 }  // namespace
 
-TFormGraphPg::TFormGraphPg(QWidget* parent) : QMainWindow(parent, Qt::Window) {
+TFormGraphPg::TFormGraphPg(QWidget* parent)
+    : QMainWindow(parent, Qt::Window), model_(PrivateTempFolder()) {
   setObjectName("TFormGraphPg");
   // The caller waits for the viewing: nothing else of the program may change meanwhile.
   setWindowModality(Qt::ApplicationModal);
@@ -57,10 +56,21 @@ TFormGraphPg::TFormGraphPg(QWidget* parent) : QMainWindow(parent, Qt::Window) {
   mainPad_ = new TextPad(QString(), this);
   titlePad_->setObjectName("TitlePad");
   mainPad_->setObjectName("MainTextPad");
-  qApp->installEventFilter(this);
+  connect(titlePad_, &TextPad::textChanged, this,
+          [this](const QString& text) { model_.titleText = text.toStdString(); });
+  connect(mainPad_, &TextPad::textChanged, this,
+          [this](const QString& text) { model_.mainText = text.toStdString(); });
+  // Every key typed in this window reaches the viewing first: the window and its own widgets
+  // are watched (the points table and the text pads are windows of their own).
+  installEventFilter(this);
+  for (QWidget* child : findChildren<QWidget*>())
+    if (child->window() == this) child->installEventFilter(this);
   RetranslateUi();
+  Sync();
   resize(700, 555);
 }
+
+TFormGraphPg::~TFormGraphPg() = default;
 
 void TFormGraphPg::RetranslateUi() {
   const std::pair<const char*, QString> actions[] = {{"Open1", tr("&Open...")},
@@ -102,17 +112,12 @@ void TFormGraphPg::RetranslateUi() {
 }
 
 void TFormGraphPg::UpdateWindowTitle() {
-  setWindowTitle(tr("Graph viewer") + " - " + QString::fromStdString(engine_.Title()).trimmed());
+  setWindowTitle(tr("Graph viewer") + " - " + QString::fromStdString(model_.Title()).trimmed());
 }
 
 void TFormGraphPg::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LanguageChange) RetranslateUi();
   QMainWindow::changeEvent(event);
-}
-
-TFormGraphPg::~TFormGraphPg() {
-  qApp->removeEventFilter(this);
-  for (int level = 1; level <= deepestZoomFile_; ++level) QFile::remove(ZoomFile(level));
 }
 
 void TFormGraphPg::CreateWidgets() {
@@ -129,7 +134,7 @@ void TFormGraphPg::CreateWidgets() {
     connect(button, &QPushButton::clicked, this, [this, slot] { SelectSlot(slot); });
     connect(button, &SlotButton::doubleClicked, this, [this](int s) {
       SelectSlot(s);
-      PostKey(Enter);
+      PressKey(Enter);
     });
     slotButtons_.push_back(button);
     strip->addWidget(button);
@@ -174,7 +179,10 @@ void TFormGraphPg::CreateWidgets() {
   picture_->setFocusPolicy(Qt::StrongFocus);
   overlay_ = new ZoomOverlay(picture_);
   connect(overlay_, &ZoomOverlay::rectangleChosen, this, &TFormGraphPg::ZoomRectangleChosen);
-  connect(zoomButton_, &QPushButton::toggled, overlay_, &ZoomOverlay::SetActive);
+  connect(zoomButton_, &QPushButton::toggled, this, [this](bool down) {
+    model_.SetZoomTool(down);
+    Sync();
+  });
   scroll_ = new QScrollArea;
   scroll_->setObjectName("PictureBox");
   scroll_->setAlignment(Qt::AlignCenter);
@@ -225,7 +233,8 @@ void TFormGraphPg::CreateWidgets() {
   commentEdit_->setObjectName("CommentEdit");
   commentEdit_->setMinimumWidth(180);
   connect(commentEdit_, &QLineEdit::textEdited, this, [this](const QString& text) {
-    if (selectedComment_) selectedComment_->SetText(text);
+    model_.SetCommentText(text.toStdString());
+    SyncComments();
   });
   auto* destroy = new QPushButton;
   destroy->setObjectName("DestroyButton");
@@ -261,16 +270,14 @@ void TFormGraphPg::CreateWidgets() {
   connect(normaliseButton_, &QPushButton::clicked, this, &TFormGraphPg::NormalisClick);
   upDown_ = new CursorUpDown;
   upDown_->setEnabled(false);
-  connect(upDown_, &CursorUpDown::stepped, this, [this](bool up) { PostKey(up ? Up : Down); });
+  connect(upDown_, &CursorUpDown::stepped, this, [this](bool up) { PressKey(up ? Up : Down); });
   bottom->addWidget(upDown_);
-  connect(button("DeleteButton", false), &QPushButton::clicked, this, [this] { PostKey(Delete); });
-  connect(button("EscButton", false), &QPushButton::clicked, this, [this] { PostKey(Esc); });
+  connect(button("DeleteButton", false), &QPushButton::clicked, this, [this] { PressKey(Delete); });
+  connect(button("EscButton", false), &QPushButton::clicked, this, [this] { PressKey(Esc); });
   bottom->addStretch(1);
   layout->addLayout(bottom);
 
   setCentralWidget(central);
-  UpdateSlotButtons();
-  ShowPicture();
 }
 
 void TFormGraphPg::CreateMenus() {
@@ -317,9 +324,8 @@ QAction* TFormGraphPg::MenuAction(const QString& name) const {
   return nullptr;
 }
 
-void TFormGraphPg::SetLanguage(Language language) {
-  language_ = language;
-  engine_.language = language;
+void TFormGraphPg::SetPointsFolder(const QString& folder) {
+  model_.SetPointsFolder(folder.toStdString());
 }
 
 const QImage& TFormGraphPg::Picture() const { return picture_->Image(); }
@@ -331,178 +337,78 @@ std::vector<CommentLabel*> TFormGraphPg::Comments() const {
 }
 
 QString TFormGraphPg::ZoomFile(int level) {
-  return QDir(QString::fromStdString(PrivateTempFolder()))
-      .filePath(QString("mpoint%1.pnt").arg(level));
+  return QString::fromStdString(GraphViewing::ZoomFileIn(PrivateTempFolder(), level));
 }
-
-bool TFormGraphPg::CurrentHoldsCurve() const { return !engine_.Slot(engine_.current).Empty(); }
 
 // --- the viewing --------------------------------------------------------------------------------
 
-void TFormGraphPg::PostKey(int key) {
-  if (depth_ == 0 || key == 0) return;
-  pendingKey_ = key;
-  if (waitLoop_) waitLoop_->quit();
-}
-
-int TFormGraphPg::WaitForKey() {
-  while (pendingKey_ == 0 && !closed_) {
-    QEventLoop loop;
-    QEventLoop* outer = std::exchange(waitLoop_, &loop);
-    const int code = loop.exec();
-    waitLoop_ = outer;
-    // The application is quitting: its loops no longer wait, so the viewing ends.
-    if (code != 0 && pendingKey_ == 0) closed_ = true;
-  }
-  return std::exchange(pendingKey_, 0);
+void TFormGraphPg::Start(const GraphRequest& request) {
+  shown_ = true;
+  show();
+  raise();
+  activateWindow();
+  picture_->setFocus();
+  Apply(model_.Start(request));
 }
 
 int TFormGraphPg::Viewing(const GraphRequest& request) {
-  const bool outermost = depth_ == 0;
-  if (outermost) {
-    closed_ = false;
-    show();
-    raise();
-    activateWindow();
-    picture_->setFocus();
+  Start(request);
+  if (shown_) {
+    QEventLoop loop;
+    QEventLoop* outer = std::exchange(loop_, &loop);
+    loop.exec();
+    loop_ = outer;
+    // A viewing started over this one ended both.
+    if (outer && !shown_) outer->quit();
   }
-  ++depth_;
-  engine_.language = language_;
-  try {
-    engine_.Load(request);
-  } catch (const std::exception& error) {
-    // A value beyond the 6-byte range: nothing of the request is shown.
-    engine_.Load(GraphRequest{request.plotKind, request.drawingMode, {}});
-    ShowMessage(QString::fromStdString(error.what()));
-  }
-  UpdateWindowTitle();
-  pendingKey_ = 0;
-  RedrawPicture();
-  SelectSlot(1);
-  int exitKey = Esc;
-  while (!closed_) {
-    const int key = WaitForKey();
-    if (closed_) break;
-    bool leave = false;
-    try {
-      leave = HandleKey(key);
-      if (arithmeticPending_ && !cursorActive_) {
-        arithmeticPending_ = false;
-        Arithmetic();
-      }
-    } catch (const std::exception& error) {
-      ShowMessage(QString::fromStdString(error.what()));
-    }
-    if (leave) {
-      exitKey = key;
-      break;
-    }
-  }
-  --depth_;
-  if (outermost) CloseViewer();
-  return exitKey << 8;
+  // The application is quitting: its loops no longer wait, so the viewing ends.
+  if (shown_) close();
+  return model_.ExitCode();
 }
 
-bool TFormGraphPg::HandleKey(int key) {
-  switch (key) {
-    case Enter:
-      if (CurrentHoldsCurve())
-        SaveAs1Click();
-      else
-        Open1Click();
-      RedrawPicture();
-      break;
-    case Redraw:
-      RedrawPicture();
-      break;
-    case ZoomedOut:
-      RedrawPicture();
-      upDown_->setEnabled(true);
-      break;
-    case Tab:
-    case Up:
-    case Down:
-      if (CurrentHoldsCurve()) {
-        RunPointCursor(key);
-        RedrawPicture();
-      }
-      break;
-    case Left:
-      SelectSlot(engine_.current == 1 ? kCurveSlots : engine_.current - 1);
-      break;
-    case Right:
-      SelectSlot(engine_.current == kCurveSlots ? 1 : engine_.current + 1);
-      break;
-    case ZoomIn:
-    case ZoomInCharacter:
-      if (CurrentHoldsCurve()) {
-        ZoomIntoRectangle();
-        RedrawPicture();
-      }
-      break;
-    case Delete:
-      if (CurrentHoldsCurve()) {
-        engine_.Slot(engine_.current).Clear();
-        RedrawPicture();
-        upDown_->setEnabled(false);
-      } else {
-        RefreshPointsTable();
-      }
-      break;
-    case Esc:
-    case Home:
-    case PgUp:
-    case End:
-    case PgDn:
-      return true;
-    default:
-      break;
-  }
-  return false;
+void TFormGraphPg::PressKey(int key) {
+  if (!model_.IsViewing()) return;
+  Apply(model_.Press(key));
 }
 
-void TFormGraphPg::CloseViewer() {
-  engine_.xAxis = {};
-  engine_.yAxis = {};
-  engine_.normalise = false;
-  normaliseButton_->setChecked(false);
-  zoomButton_->setChecked(false);
-  zoomLevel_ = 0;
-  zoomOutButton_->setEnabled(false);
-  for (int level = 1; level <= deepestZoomFile_; ++level) QFile::remove(ZoomFile(level));
-  deepestZoomFile_ = 0;
-  pointsTable_->hide();
-  titlePad_->close();
-  mainPad_->close();
-  for (CommentLabel* label : Comments()) delete label;
-  selectedComment_ = nullptr;
-  lastComment_ = 0;
-  commentEdit_->clear();
-  cursorActive_ = false;
-  cursorStart_ = -1;
-  arithmeticPending_ = false;
-  pendingKey_ = 0;
-  closingByLoop_ = true;
-  close();
-  closingByLoop_ = false;
+void TFormGraphPg::Apply(ViewerReply reply) {
+  while (reply.ask != FileQuestion::None) {
+    const FileQuestion ask = reply.ask;
+    const QString path = ask == FileQuestion::Open ? AskOpenName() : AskSaveName();
+    reply = {};
+    if (!path.isEmpty())
+      reply = ask == FileQuestion::Open ? model_.Open(path.toStdString())
+                                        : model_.SaveAs(path.toStdString());
+  }
+  Sync();
+  if (!reply.message.empty()) ShowMessage(QString::fromStdString(reply.message));
+  if (!reply.unwrittenFile.empty())
+    ShowMessage(tr("The points could not be written to %1: %2")
+                    .arg(QDir::toNativeSeparators(QString::fromStdString(reply.unwrittenFile)),
+                         QString::fromStdString(reply.writeError)));
+  if (shown_ && !model_.IsViewing()) close();
 }
 
 void TFormGraphPg::closeEvent(QCloseEvent* event) {
-  if (depth_ > 0 && !closingByLoop_) {
-    // The viewing ends and closes the window itself.
-    closed_ = true;
-    if (waitLoop_) waitLoop_->quit();
-    event->ignore();
-    return;
-  }
+  model_.Close();
+  if (shown_) WindUp();
   QMainWindow::closeEvent(event);
+}
+
+void TFormGraphPg::WindUp() {
+  shown_ = false;
+  pointsTable_->hide();
+  titlePad_->close();
+  mainPad_->close();
+  commentEdit_->clear();
+  Sync();
+  if (loop_) loop_->quit();
 }
 
 // --- keys ---------------------------------------------------------------------------------------
 
 bool TFormGraphPg::eventFilter(QObject* watched, QEvent* event) {
-  // Every key typed anywhere in the window reaches the viewing first.
-  if (event->type() == QEvent::KeyPress && depth_ > 0) {
+  if (event->type() == QEvent::KeyPress && model_.IsViewing()) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget && widget->window() == this && KeyDown(widget, static_cast<QKeyEvent*>(event)))
       return true;
@@ -537,146 +443,67 @@ bool TFormGraphPg::KeyDown(QWidget* receiver, QKeyEvent* event) {
     if (event->key() == key) code = legacy;
   if (event->key() >= Qt::Key_F1 && event->key() <= Qt::Key_F10)
     code = 59 + (event->key() - Qt::Key_F1);
-  if (code != 0) {
-    PostKey(code);
-    return true;
+  // Otherwise a typed character is its own code.
+  if (code == 0) {
+    if (event->key() == Qt::Key_Escape)
+      code = Esc;
+    else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+      code = Enter;
+    else if (!event->text().isEmpty() && event->text()[0].unicode() < 256)
+      code = event->text()[0].unicode();
   }
-  // A character becomes the key only when no special key waits.
-  int character = 0;
-  if (event->key() == Qt::Key_Escape)
-    character = Esc;
-  else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-    character = Enter;
-  else if (!event->text().isEmpty() && event->text()[0].unicode() < 256)
-    character = event->text()[0].unicode();
-  if (character == 0) return false;
-  if (pendingKey_ == 0) PostKey(character);
+  if (code == 0) return false;
+  PressKey(code);
   return true;
 }
 
 // --- picture and slots --------------------------------------------------------------------------
 
-void TFormGraphPg::RedrawPicture() {
-  {
+void TFormGraphPg::Sync() {
+  if (drawnRevision_ != model_.Revision()) {
     QPainter painter(&plot_);
     QtCanvas canvas(painter);
-    engine_.Redraw(canvas, kPictureWidth, kPictureHeight);
+    model_.Draw(canvas);
+    drawnRevision_ = model_.Revision();
   }
-  bool anyCurve = false;
-  for (int slot = 1; slot <= kCurveSlots; ++slot) anyCurve |= !engine_.Slot(slot).Empty();
-  scaleX_->setText(anyCurve ? QString::fromStdString(engine_.ScaleCaption(Axis::X)) : "Scale(X) ");
-  scaleY_->setText(anyCurve ? QString::fromStdString(engine_.ScaleCaption(Axis::Y)) : "Scale(Y) ");
+  scaleX_->setText(QString::fromStdString(model_.ScaleText(Axis::X)));
+  scaleY_->setText(QString::fromStdString(model_.ScaleText(Axis::Y)));
+  UpdateWindowTitle();
   UpdateSlotButtons();
-  if (cursorActive_)
-    DrawPointCursor();
-  else
-    ShowPicture();
-  if (pointsTable_ && pointsTable_->isVisible()) RefreshPointsTable();
+  upDown_->setEnabled(model_.CursorEnabled());
+  zoomOutButton_->setEnabled(model_.ZoomOutEnabled());
+  {
+    const QSignalBlocker quiet(zoomButton_);
+    zoomButton_->setChecked(model_.ZoomToolDown());
+  }
+  overlay_->SetActive(model_.ZoomToolDown());
+  normaliseButton_->setChecked(model_.engine().normalise);
+  ShowPicture();
+  if (pointsTable_->isVisible()) {
+    if (tableRevision_ != model_.Revision() || tableSlot_ != model_.CurrentSlot())
+      RefreshPointsTable();
+    if (model_.CursorActive()) pointsTable_->SelectRow(model_.CursorIndex());
+  }
+  SyncComments();
 }
 
 void TFormGraphPg::ShowPicture() {
-  picture_->Image() = plot_;
-  picture_->update();
-}
-
-void TFormGraphPg::UpdateSlotButtons() {
-  for (int slot = 1; slot <= kCurveSlots; ++slot) {
-    const Curve& curve = engine_.Slot(slot);
-    slotButtons_[slot - 1]->setText(curve.Empty() ? tr("Empty")
-                                                  : QString::fromStdString(curve.caption));
-    slotButtons_[slot - 1]->setToolTip(curve.Empty() ? QString()
-                                                     : tr("%n point(s)", nullptr, curve.Count()));
-  }
-  slotButtons_[engine_.current - 1]->setChecked(true);
-}
-
-void TFormGraphPg::SelectSlot(int slot) {
-  if (slot < 1 || slot > kCurveSlots) return;
-  // The cross-hair belongs to the curve it was started on.
-  if (cursorActive_ && slot != engine_.current) PostKey(Enter);
-  engine_.current = slot;
-  slotButtons_[slot - 1]->setChecked(true);
-  upDown_->setEnabled(!engine_.Slot(slot).caption.empty());
-  RefreshPointsTable();
-}
-
-void TFormGraphPg::RefreshPointsTable() { pointsTable_->Fill(engine_.Slot(engine_.current)); }
-
-void TFormGraphPg::PointsClick() {
-  RefreshPointsTable();
-  pointsTable_->show();
-  pointsTable_->raise();
-}
-
-// --- point cursor -------------------------------------------------------------------------------
-
-void TFormGraphPg::RunPointCursor(int firstKey) {
-  const int n = engine_.Slot(engine_.current).Count();
-  cursorActive_ = true;
-  if (cursorStart_ >= 0) {
-    cursorIndex_ = std::min(cursorStart_, n - 1);
-    cursorStart_ = -1;
-  } else {
-    cursorIndex_ = 0;
-    StepPointCursor(firstKey);
-  }
-  DrawPointCursor();
-  while (!closed_) {
-    const int key = WaitForKey();
-    // Enter leaves the cursor; so does Esc, which an axes or normalise change sends.
-    if (closed_ || key == Enter || key == Esc) break;
-    StepPointCursor(key);
-    DrawPointCursor();
-  }
-  cursorActive_ = false;
-  cursorX_.clear();
-  cursorY_.clear();
-}
-
-void TFormGraphPg::StepPointCursor(int key) {
-  const int n = engine_.Slot(engine_.current).Count();
-  const int jump = static_cast<int>(std::lround(n / 10.0));
-  if (key == Up)
-    cursorIndex_ = std::min(cursorIndex_ + 1, n - 1);
-  else if (key == Down)
-    cursorIndex_ = std::max(cursorIndex_ - 1, 0);
-  else if (key == Tab && cursorIndex_ < n - 1 - jump)
-    cursorIndex_ += jump;
-}
-
-void TFormGraphPg::MovePointCursorTo(int index) {
-  if (depth_ == 0 || !CurrentHoldsCurve() || index < 0) return;
-  if (cursorActive_) {
-    cursorIndex_ = std::min(index, engine_.Slot(engine_.current).Count() - 1);
-    DrawPointCursor();
+  const PointCursorMark mark = model_.CursorMark();
+  if (!mark.shown) {
+    picture_->Image() = plot_;
+    picture_->update();
     return;
   }
-  cursorStart_ = index;
-  PostKey(Up);
-}
-
-void TFormGraphPg::DrawPointCursor() {
-  const Curve& curve = engine_.Slot(engine_.current);
-  if (curve.Empty()) {
-    ShowPicture();
-    return;
-  }
-  cursorIndex_ = std::clamp(cursorIndex_, 0, curve.Count() - 1);
-  const double x = curve.x[cursorIndex_], y = curve.y[cursorIndex_];
-  const int px = engine_.PixelX(engine_.Transform(x, Axis::X, engine_.current));
-  const int py = engine_.PixelY(engine_.Transform(y, Axis::Y, engine_.current));
   const int left = PlotEngine::kLeft, top = PlotEngine::kTop;
-  const int right = kPictureWidth - 5, bottom = kPictureHeight - 20;
+  const int right = GraphViewing::kPlotRight, bottom = GraphViewing::kPlotBottom;
   QImage shown = plot_;
   QPainter painter(&shown);
   // Exclusive or: the cross-hair shows on every colour and the curve shows through it.
   painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
   painter.setPen(QColor(255, 255, 255));
-  if (px >= left && px <= right) painter.drawLine(px, top, px, bottom);
-  if (py >= top && py <= bottom) painter.drawLine(left, py, right, py);
+  if (mark.x >= left && mark.x <= right) painter.drawLine(mark.x, top, mark.x, bottom);
+  if (mark.y >= top && mark.y <= bottom) painter.drawLine(left, mark.y, right, mark.y);
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  cursorX_ = QString::fromStdString(ShortScientific(x));
-  cursorY_ = QString::fromStdString(ShortScientific(y));
   QFont font("DejaVu Sans Mono");
   font.setStyleHint(QFont::Monospace);
   font.setPixelSize(11);
@@ -688,100 +515,64 @@ void TFormGraphPg::DrawPointCursor() {
     painter.setPen(Qt::white);
     painter.drawText(box, Qt::AlignCenter, text);
   };
-  const int xWidth = metrics.horizontalAdvance(cursorX_) + 6;
-  readout(cursorX_, std::clamp(px - xWidth / 2, left, right - xWidth), bottom + 2);
-  readout(cursorY_, 1, std::clamp(py - metrics.height() / 2, 0, bottom - metrics.height()));
+  const QString xText = QString::fromStdString(mark.xText);
+  const QString yText = QString::fromStdString(mark.yText);
+  const int xWidth = metrics.horizontalAdvance(xText) + 6;
+  readout(xText, std::clamp(mark.x - xWidth / 2, left, right - xWidth), bottom + 2);
+  readout(yText, 1, std::clamp(mark.y - metrics.height() / 2, 0, bottom - metrics.height()));
   painter.end();
   picture_->Image() = shown;
   picture_->update();
-  if (pointsTable_->isVisible()) pointsTable_->SelectRow(cursorIndex_);
+}
+
+void TFormGraphPg::UpdateSlotButtons() {
+  for (int slot = 1; slot <= kCurveSlots; ++slot) {
+    const Curve& curve = model_.engine().Slot(slot);
+    slotButtons_[slot - 1]->setText(curve.Empty() ? tr("Empty")
+                                                  : QString::fromStdString(curve.caption));
+    slotButtons_[slot - 1]->setToolTip(curve.Empty() ? QString()
+                                                     : tr("%n point(s)", nullptr, curve.Count()));
+  }
+  slotButtons_[model_.CurrentSlot() - 1]->setChecked(true);
+}
+
+void TFormGraphPg::SelectSlot(int slot) {
+  model_.SelectSlot(slot);
+  Apply({});
+}
+
+void TFormGraphPg::RefreshPointsTable() {
+  pointsTable_->Fill(model_.engine().Slot(model_.CurrentSlot()));
+  tableRevision_ = model_.Revision();
+  tableSlot_ = model_.CurrentSlot();
+}
+
+void TFormGraphPg::PointsClick() {
+  RefreshPointsTable();
+  pointsTable_->show();
+  pointsTable_->raise();
+  Sync();
+}
+
+void TFormGraphPg::MovePointCursorTo(int index) {
+  model_.MoveCursorTo(index);
+  Apply({});
 }
 
 // --- zoom ---------------------------------------------------------------------------------------
 
 void TFormGraphPg::ZoomRectangleChosen(QRect rectangle) {
-  if (depth_ == 0 || cursorActive_) return;
-  zoomRectangle_ = rectangle;
-  if (CurrentHoldsCurve()) {
-    // The curve of this level comes back from its file on zoom-out.
-    const QString file = ZoomFile(zoomLevel_ + 1);
-    if (!WritePoints(file)) return;
-    ++zoomLevel_;
-    deepestZoomFile_ = std::max(deepestZoomFile_, zoomLevel_);
-    zoomOutButton_->setEnabled(true);
-    fileName_ = file;
-  }
-  PostKey(ZoomIn);
+  Apply(model_.ZoomInto(rectangle.left(), rectangle.top(), rectangle.right(), rectangle.bottom()));
 }
 
-void TFormGraphPg::ZoomIntoRectangle() {
-  const QRect r = zoomRectangle_;
-  const auto extract = engine_.ZoomExtract(r.left(), r.top(), r.right(), r.bottom());
-  if (!extract) return;
-  GraphRequest request;
-  request.plotKind = engine_.plotKind;
-  request.drawingMode = engine_.drawingMode;
-  // All points but the last.
-  request.curves.push_back({extract->caption,
-                            {extract->x.begin(), extract->x.end() - 1},
-                            {extract->y.begin(), extract->y.end() - 1}});
-
-  const std::array<Curve, kCurveSlots> aside = engine_.curves;
-  const int current = engine_.current;
-  const AxisSettings xAxis = engine_.xAxis, yAxis = engine_.yAxis;
-  const bool normalise = engine_.normalise;
-  // The extract is in plotted units already: a second logarithm or normalisation, or the typed
-  // limits of the whole curve, would misplace it.
-  engine_.xAxis = {};
-  engine_.yAxis = {};
-  engine_.normalise = false;
-  normaliseButton_->setChecked(false);
-  Viewing(request);
-  engine_.curves = aside;
-  engine_.plotKind = request.plotKind;
-  engine_.drawingMode = request.drawingMode;
-  engine_.xAxis = xAxis;
-  engine_.yAxis = yAxis;
-  engine_.normalise = normalise;
-  normaliseButton_->setChecked(normalise);
-  UpdateWindowTitle();
-  SelectSlot(current);
-}
-
-void TFormGraphPg::ZoomOutClick() {
-  if (depth_ == 0 || zoomLevel_ <= 0) return;
-  ReadPoints(ZoomFile(zoomLevel_));
-  --zoomLevel_;
-  if (zoomLevel_ == 0) {
-    zoomOutButton_->setEnabled(false);
-    zoomButton_->setChecked(false);
-  }
-  PostKey(ZoomedOut);
-}
+void TFormGraphPg::ZoomOutClick() { Apply(model_.ZoomOut()); }
 
 // --- arithmetic, axes, normalise ----------------------------------------------------------------
 
 void TFormGraphPg::SolveClick() {
-  if (depth_ == 0) return;
-  if (cursorActive_) {
-    // The cursor ends first; the loop carries the request out after that key.
-    arithmeticPending_ = true;
-    PostKey(Enter);
-    return;
-  }
-  Arithmetic();
-}
-
-void TFormGraphPg::Arithmetic() {
-  const ArithmeticResult result =
-      CombineCurves(engine_, firstOperand_->currentIndex() + 1,
-                    kOperators[std::clamp(operator_->currentIndex(), 0, 3)],
-                    secondOperand_->currentIndex() + 1, language_);
-  if (!result.ok) {
-    ShowMessage(QString::fromStdString(result.message));
-    return;
-  }
-  RedrawPicture();
+  Apply(model_.Solve(firstOperand_->currentIndex() + 1,
+                     kOperators[std::clamp(operator_->currentIndex(), 0, 3)],
+                     secondOperand_->currentIndex() + 1));
 }
 
 void TFormGraphPg::ArithmeticClick(bool shown) {
@@ -796,15 +587,17 @@ void TFormGraphPg::CommentsClick(bool shown) {
 
 void TFormGraphPg::ScaleClick() {
   AxesDialog dialog(this);
-  dialog.Load(engine_.xAxis, engine_.yAxis);
+  dialog.Load(model_.engine().xAxis, model_.engine().yAxis);
   if (dialog.exec() != QDialog::Accepted) return;
-  dialog.Read(engine_.xAxis, engine_.yAxis);
-  PostKey(cursorActive_ ? Esc : Redraw);
+  AxisSettings x, y;
+  if (!dialog.Read(x, y)) return;
+  model_.SetAxes(x, y);
+  Apply({});
 }
 
 void TFormGraphPg::NormalisClick(bool on) {
-  engine_.normalise = on;
-  PostKey(cursorActive_ ? Esc : Redraw);
+  model_.SetNormalise(on);
+  Apply({});
 }
 
 void TFormGraphPg::ShowMessage(const QString& text) {
@@ -814,38 +607,74 @@ void TFormGraphPg::ShowMessage(const QString& text) {
 
 // --- comments -----------------------------------------------------------------------------------
 
+void TFormGraphPg::SyncComments() {
+  std::vector<CommentLabel*> unused = Comments();
+  std::vector<CommentLabel*> shown;
+  for (const ViewerComment& comment : model_.Comments()) {
+    const QString text = QString::fromStdString(comment.text);
+    const auto found = std::find_if(unused.begin(), unused.end(), [&](CommentLabel* label) {
+      return label->Number() == comment.number;
+    });
+    CommentLabel* label = nullptr;
+    if (found != unused.end()) {
+      label = *found;
+      unused.erase(found);
+      if (label->text() != text) label->SetText(text);
+    } else {
+      label = new CommentLabel(comment.number, text, commentFont_, picture_);
+      connect(label, &CommentLabel::pressed, this, &TFormGraphPg::SelectComment);
+      connect(label, &CommentLabel::dragged, this, &TFormGraphPg::MoveComment);
+      label->show();
+      label->raise();
+    }
+    shown.push_back(label);
+  }
+  for (CommentLabel* label : unused) delete label;
+  // A text measured anew may move its comment back inside the picture.
+  for (CommentLabel* label : shown)
+    model_.SetCommentSize(label->Number(), label->width(), label->height());
+  for (size_t i = 0; i < shown.size(); ++i)
+    shown[i]->move(model_.Comments()[i].x, model_.Comments()[i].y);
+}
+
 void TFormGraphPg::CreateClick() {
-  ++lastComment_;
-  auto* label =
-      new CommentLabel(lastComment_, tr("Comment %1").arg(lastComment_), commentFont_, picture_);
-  label->MoveInside(QPoint(30, 30));
-  label->show();
-  label->raise();
-  connect(label, &CommentLabel::pressed, this, &TFormGraphPg::SelectComment);
-  SelectComment(label);
+  const int number =
+      model_.CreateComment(tr("Comment %1").arg(model_.NextCommentNumber()).toStdString());
+  SyncComments();
+  for (CommentLabel* label : Comments())
+    if (label->Number() == number) SelectComment(label);
 }
 
 void TFormGraphPg::SelectComment(CommentLabel* label) {
-  selectedComment_ = label;
+  model_.SelectComment(label->Number());
   commentEdit_->setText(label->text());
   if (!commentsButton_->isChecked()) commentsButton_->setChecked(true);
   commentEdit_->setFocus();
   commentEdit_->selectAll();
 }
 
+void TFormGraphPg::MoveComment(CommentLabel* label, QPoint topLeft) {
+  model_.MoveComment(label->Number(), topLeft.x(), topLeft.y());
+  SyncComments();
+}
+
 void TFormGraphPg::DestroyClick() {
-  delete selectedComment_.data();
-  selectedComment_ = nullptr;
+  model_.DestroyComment();
   commentEdit_->clear();
+  SyncComments();
 }
 
 void TFormGraphPg::FontClick() {
+  CommentLabel* selected = nullptr;
+  for (CommentLabel* label : Comments())
+    if (label->Number() == model_.SelectedComment()) selected = label;
   bool ok = false;
-  const QFont chosen = QFontDialog::getFont(
-      &ok, selectedComment_ ? selectedComment_->font() : commentFont_, this, tr("Font"));
+  const QFont chosen =
+      QFontDialog::getFont(&ok, selected ? selected->font() : commentFont_, this, tr("Font"));
   if (!ok) return;
   commentFont_ = chosen;
-  if (selectedComment_) selectedComment_->SetFont(chosen);
+  if (selected) selected->SetFont(chosen);
+  SyncComments();
 }
 
 }  // namespace veltan

@@ -1,23 +1,22 @@
-// The graph viewer: up to five curves from the plot engine, looked at in a key-driven viewing.
-// The user switches slots, reads points with a cross-hair, zooms into a rectangle and back,
-// normalises, combines two curves, writes comments on the picture, prints, and exchanges curves
-// with point files. A viewing ends on Esc, Home, PgUp, End or PgDn (returned to the caller) or
-// when the window is closed.
+// The graph viewer's window: it shows what its viewing model holds (the plot, the slots, the point
+// cursor, the zoom level, the comments) and hands the model the user's keys, clicks and dialog
+// answers. A viewing ends on Esc, Home, PgUp, End or PgDn (returned to the caller) or when the
+// window is closed.
 #pragma once
 
 #include <QImage>
 #include <QMainWindow>
-#include <QPointer>
 #include <memory>
 #include <vector>
 
-#include "graphs/PlotEngine.h"
-#include "platform/Host.h"
 #include "core/Language.h"
+#include "graphs/GraphViewing.h"
+#include "platform/Host.h"
 
 class QAction;
 class QComboBox;
 class QEventLoop;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPrinter;
@@ -34,46 +33,41 @@ class CursorUpDown;
 class TextPad;
 class TPntGridForm;
 
-// Keys of the viewing (legacy scan and character codes).
-namespace ViewerKey {
-constexpr int Tab = 9, Enter = 13, Esc = 27, Home = 71, Up = 72, PgUp = 73, Left = 75, ZoomIn = 76,
-              Right = 77, End = 79, Down = 80, PgDn = 81, Insert = 82, Delete = 83,
-              ZoomInCharacter = 108, Redraw = 111, ZoomedOut = 132;
-}  // namespace ViewerKey
-
 class TFormGraphPg final : public QMainWindow {
   Q_OBJECT
  public:
-  // The picture's plot area is exactly the zoom overlay: 574 x 357 pixels from (85, 7).
-  static constexpr int kPictureWidth = 664, kPictureHeight = 384;
+  static constexpr int kPictureWidth = GraphViewing::kPictureWidth;
+  static constexpr int kPictureHeight = GraphViewing::kPictureHeight;
 
   explicit TFormGraphPg(QWidget* parent = nullptr);
   ~TFormGraphPg() override;
 
   // What the workbench tells the viewer.
-  void SetPointsFolder(const QString& folder) { pointsFolder_ = folder; }
-  void SetVariableStep(bool variable) { variableStep_ = variable; }
-  void SetLanguage(Language language);
+  void SetPointsFolder(const QString& folder);
+  void SetVariableStep(bool variable) { model_.SetVariableStep(variable); }
+  void SetLanguage(Language language) { model_.SetLanguage(language); }
   // The printer shared with the rest of the program (the viewer keeps its own until then).
   void SetPrinter(QPrinter* printer) { sharedPrinter_ = printer; }
 
-  // Shows the curves and runs the viewing; returns the exit key in the high byte (Esc 0x1B00,
-  // Home 0x4700, PgUp 0x4900, End 0x4F00, PgDn 0x5100).
+  // Shows the curves and waits until the viewing ends; returns the exit key in the high byte
+  // (Esc 0x1B00, Home 0x4700, PgUp 0x4900, End 0x4F00, PgDn 0x5100).
   int Viewing(const GraphRequest& request);
+  // Shows the curves and starts the viewing without waiting for its end.
+  void Start(const GraphRequest& request);
 
   // State for the caller and the tests.
-  PlotEngine& engine() { return engine_; }
-  int CurrentSlot() const { return engine_.current; }
-  bool IsViewing() const { return depth_ > 0; }
-  // The viewing waits for a key and none is pending.
-  bool WaitingForKey() const { return waitLoop_ != nullptr && pendingKey_ == 0; }
-  int ZoomLevel() const { return zoomLevel_; }
-  QString FileName() const { return fileName_; }
-  bool PointCursorActive() const { return cursorActive_; }
-  int PointCursorIndex() const { return cursorIndex_; }
+  GraphViewing& model() { return model_; }
+  PlotEngine& engine() { return model_.engine(); }
+  int CurrentSlot() const { return model_.CurrentSlot(); }
+  bool IsViewing() const { return model_.IsViewing(); }
+  int ExitCode() const { return model_.ExitCode(); }
+  int ZoomLevel() const { return model_.ZoomLevel(); }
+  QString FileName() const { return QString::fromStdString(model_.FileName()); }
+  bool PointCursorActive() const { return model_.CursorActive(); }
+  int PointCursorIndex() const { return model_.CursorIndex(); }
   // The point cursor's readouts: X under the plot, Y at its left.
-  QString CursorXText() const { return cursorX_; }
-  QString CursorYText() const { return cursorY_; }
+  QString CursorXText() const { return QString::fromStdString(model_.CursorMark().xText); }
+  QString CursorYText() const { return QString::fromStdString(model_.CursorMark().yText); }
   const QImage& Picture() const;
   QWidget* PictureWidget() const;
   ZoomOverlay* Overlay() const { return overlay_; }
@@ -92,18 +86,14 @@ class TFormGraphPg final : public QMainWindow {
   // The zoom file of a level in the private temporary folder.
   static QString ZoomFile(int level);
 
-  // Sets the pending key (the character or legacy code) for the viewing to take.
-  void PostKey(int key);
+  // A key of the viewing (a legacy code or a typed character).
+  void PressKey(int key);
 
   // Commands: buttons and menu items.
   void SelectSlot(int slot);  // a slot button's single click
   void Open1Click();
   void Save1Click();
   void SaveAs1Click();
-  // Reads a point file into the current slot (no redraw).
-  void ReadPoints(const QString& path);
-  // Writes the current slot's curve; shows the reason and returns false on failure.
-  bool WritePoints(const QString& path);
   void PrintPreview1Click();
   void PrinterSetup1Click();
   void Print1Click();
@@ -121,6 +111,8 @@ class TFormGraphPg final : public QMainWindow {
   void PointsClick();
   // The points table's row: the point cursor goes to that point.
   void MovePointCursorTo(int index);
+  // A comment dragged (or placed) with its top-left corner at `topLeft`; it stays on the picture.
+  void MoveComment(CommentLabel* label, QPoint topLeft);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -132,57 +124,38 @@ class TFormGraphPg final : public QMainWindow {
   void CreateMenus();
   void RetranslateUi();
   void UpdateWindowTitle();
-  int WaitForKey();
-  // Acts on a key of the viewing loop; true when the viewing ends with it.
-  bool HandleKey(int key);
-  void RedrawPicture();
+  // Carries out what the model asks (file dialogs, messages), shows its state and closes the
+  // window when the viewing has ended.
+  void Apply(ViewerReply reply);
+  // Brings every widget in line with the model.
+  void Sync();
   void ShowPicture();
   void UpdateSlotButtons();
   void RefreshPointsTable();
-  void RunPointCursor(int firstKey);
-  void StepPointCursor(int key);
-  void DrawPointCursor();
-  void ZoomRectangleChosen(QRect rectangle);
-  // Key 76: the extract of the zoom rectangle in a nested viewing.
-  void ZoomIntoRectangle();
-  void Arithmetic();
-  void ShowMessage(const QString& text);
+  void SyncComments();
   void SelectComment(CommentLabel* label);
-  void CloseViewer();
+  void ZoomRectangleChosen(QRect rectangle);
+  void ShowMessage(const QString& text);
+  QString AskOpenName();
+  QString AskSaveName();
+  // The viewing is over: the window's own parts are put away.
+  void WindUp();
   bool KeyDown(QWidget* receiver, QKeyEvent* event);
   QPrinter& Printer();
-  bool CurrentHoldsCurve() const;
 
-  PlotEngine engine_;
-  Language language_ = Language::English;
-  QString pointsFolder_;
-  bool variableStep_ = false;
+  GraphViewing model_;
   QPrinter* sharedPrinter_ = nullptr;
   std::unique_ptr<QPrinter> ownPrinter_;
 
-  // The viewing.
-  int depth_ = 0;  // nested viewings of zoom extracts
-  int pendingKey_ = 0;
-  bool closed_ = false;
-  bool closingByLoop_ = false;
-  QEventLoop* waitLoop_ = nullptr;
-  bool arithmeticPending_ = false;
+  bool shown_ = false;          // a viewing shows the window
+  QEventLoop* loop_ = nullptr;  // the wait of Viewing()
+  unsigned long drawnRevision_ = ~0UL;
+  unsigned long tableRevision_ = ~0UL;
+  int tableSlot_ = 0;
 
-  QString fileName_;
-  int zoomLevel_ = 0;
-  int deepestZoomFile_ = 0;
-  QRect zoomRectangle_;
-
-  bool cursorActive_ = false;
-  int cursorIndex_ = 0;
-  int cursorStart_ = -1;  // a point chosen in the table before the cursor runs
-  QString cursorX_, cursorY_;
-
-  int lastComment_ = 0;
-  QPointer<CommentLabel> selectedComment_;
   QFont commentFont_;
 
-  QImage plot_;  // the engine's drawing without the cross-hair
+  QImage plot_;  // the model's drawing without the cross-hair
   PlotPicture* picture_ = nullptr;
   ZoomOverlay* overlay_ = nullptr;
   QScrollArea* scroll_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "graphs/GraphViewing.h"
 #include "platform/Folders.h"
 #include "scheme/Parameters.h"
 
@@ -9,6 +10,8 @@ namespace veltan {
 
 ScriptedHost::ScriptedHost(std::string programFolder, std::ostream* echo)
     : programFolder_(std::move(programFolder)), echo_(echo) {}
+
+ScriptedHost::~ScriptedHost() = default;
 
 void ScriptedHost::Emit(const std::string& line) {
   transcript_.push_back(line);
@@ -58,7 +61,40 @@ void ScriptedHost::ViewGraph(const GraphRequest& request) {
   for (const auto& curve : request.curves)
     line += " | " + curve.caption + " (" + std::to_string(curve.x.size()) + " points)";
   Emit(line);
+  if (viewings_.empty()) return;
+  ViewingScript script = std::move(viewings_.front());
+  viewings_.pop_front();
+  viewing_ = std::make_unique<GraphViewing>(TempFolder());
+  std::deque<std::string> files(script.files.begin(), script.files.end());
+  // What the window would do with a reply: ask for a file, show a message.
+  auto show = [&](ViewerReply reply) {
+    while (reply.ask != FileQuestion::None) {
+      const bool open = reply.ask == FileQuestion::Open;
+      reply = {};
+      if (files.empty()) {
+        Emit(std::string("file: ") + (open ? "open" : "save as") + " | (cancelled)");
+        continue;
+      }
+      const std::string name = std::move(files.front());
+      files.pop_front();
+      Emit(std::string("file: ") + (open ? "open" : "save as") + " | " + name);
+      reply = open ? viewing_->Open(name) : viewing_->SaveAs(name);
+    }
+    if (!reply.message.empty()) ShowMessage(reply.message);
+    if (!reply.unwrittenFile.empty())
+      ShowMessage("The points could not be written to " + reply.unwrittenFile + ": " +
+                  reply.writeError);
+  };
+  show(viewing_->Start(request));
+  for (int key : script.keys) {
+    if (!viewing_->IsViewing()) break;
+    show(viewing_->Press(key));
+  }
+  viewing_->Close();
+  Emit("viewing: exit key " + std::to_string(viewing_->ExitCode() >> 8));
 }
+
+void ScriptedHost::QueueViewing(ViewingScript script) { viewings_.push_back(std::move(script)); }
 
 bool ScriptedHost::EscapePressed() {
   if (escapeAfterChecks < 0) return false;

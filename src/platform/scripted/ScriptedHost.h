@@ -1,10 +1,12 @@
 // A host that answers prompts from a queue and records everything a person would have seen,
-// one transcript line per event: "error: ", "notice: ", "status: ", "prompt: ", "graph: ".
+// one transcript line per event: "error: ", "notice: ", "status: ", "prompt: ", "graph: ", and for
+// a scripted viewing "file: " and "viewing: ".
 #pragma once
 
 #include <deque>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,16 +17,31 @@
 
 namespace veltan {
 
+class GraphViewing;
+
+// A viewing the next ViewGraph runs headless through the graph viewer's model.
+struct ViewingScript {
+  std::vector<int> keys;           // legacy key codes, in order; the window closes after the last
+  std::vector<std::string> files;  // names chosen in the file dialogs, in order (none: cancelled)
+};
+
 class ScriptedHost final : public Host {
  public:
   // `echo`, when given, receives every transcript line as it happens.
   explicit ScriptedHost(std::string programFolder = ".", std::ostream* echo = nullptr);
+  ~ScriptedHost() override;
 
   // The next dialog is answered with these texts (fewer texts keep the remaining rows).
   void QueueAnswer(std::vector<std::string> texts);
   // The next dialog is cancelled.
   void QueueCancel();
   // With the queue empty, dialogs are cancelled (so a script never loops on a dialog).
+
+  // The next graph shown is looked at with these keys; its messages and file choices go to the
+  // transcript ("notice: ", "file: ") and so does its end ("viewing: exit key 27").
+  void QueueViewing(ViewingScript script);
+  // The model of the last scripted viewing, as it was left (null before one ran).
+  const GraphViewing* LastViewing() const { return viewing_.get(); }
 
   const std::vector<std::string>& Transcript() const { return transcript_; }
   std::vector<std::string> Lines(const std::string& prefix) const;
@@ -79,6 +96,8 @@ class ScriptedHost final : public Host {
   std::deque<Answer> answers_;
   std::vector<std::string> transcript_;
   std::vector<GraphRequest> graphs_;
+  std::deque<ViewingScript> viewings_;
+  std::unique_ptr<GraphViewing> viewing_;
   RecordingCanvas canvas_;
   ScriptedMethodsWindow methods_{[this](const std::string& line) { Emit(line); }};
   std::string programFolder_;

@@ -1,0 +1,464 @@
+#include "graphs/GraphViewing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "graphs/PointFile.h"
+
+namespace veltan {
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace ViewerKey;
+
+bool IsExitKey(int key) {
+  return key == Esc || key == Home || key == PgUp || key == End || key == PgDn;
+}
+
+// The folder a path lies in, spelled so two spellings of one folder compare equal.
+fs::path FolderOf(const fs::path& path) {
+  std::error_code ignored;
+  return fs::absolute(path, ignored).lexically_normal().parent_path();
+}
+
+}  // namespace
+
+GraphViewing::GraphViewing(std::string tempFolder) : tempFolder_(std::move(tempFolder)) {
+  Changed();
+}
+
+GraphViewing::~GraphViewing() { RemoveZoomFiles(); }
+
+void GraphViewing::SetLanguage(Language language) {
+  language_ = language;
+  engine_.language = language;
+  Changed();
+}
+
+// --- the viewing --------------------------------------------------------------------------------
+
+ViewerReply GraphViewing::Start(const GraphRequest& request) {
+  if (viewing_) End(Esc);
+  ViewerReply reply;
+  engine_.language = language_;
+  try {
+    engine_.Load(request);
+  } catch (const std::exception& error) {
+    // A value beyond the 6-byte range: nothing of the request is shown.
+    engine_.Load(GraphRequest{request.plotKind, request.drawingMode, {}});
+    reply.message = error.what();
+  }
+  viewing_ = true;
+  exitKey_ = Esc;
+  SelectSlot(1);
+  Changed();
+  return reply;
+}
+
+ViewerReply GraphViewing::Press(int key) {
+  if (!viewing_ || key == 0) return {};
+  ViewerReply reply;
+  try {
+    if (key == Enter && !cursorActive_) {
+      reply.ask = CurrentHoldsCurve() ? FileQuestion::SaveAs : FileQuestion::Open;
+      return reply;
+    }
+    Act(key);
+  } catch (const std::exception& error) {
+    reply.message = error.what();
+  }
+  return reply;
+}
+
+void GraphViewing::Act(int key) {
+  if (cursorActive_) {
+    // The cross-hair takes the keys until Enter leaves it; Esc (sent by an axes or normalise
+    // change) leaves it too.
+    if (key == Enter || key == Esc)
+      cursorActive_ = false;
+    else
+      StepCursor(key);
+    return;
+  }
+  switch (key) {
+    case Redraw:
+      Changed();
+      break;
+    case ZoomedOut:
+      cursorEnabled_ = true;
+      Changed();
+      break;
+    case Tab:
+    case Up:
+    case Down:
+      if (CurrentHoldsCurve()) StartCursor(key, -1);
+      break;
+    case Left:
+      SelectSlot(engine_.current == 1 ? kCurveSlots : engine_.current - 1);
+      break;
+    case Right:
+      SelectSlot(engine_.current == kCurveSlots ? 1 : engine_.current + 1);
+      break;
+    case ZoomIn:
+    case ZoomInCharacter:
+      if (CurrentHoldsCurve()) {
+        const Rectangle& r = zoomRectangle_;
+        if (auto extract = engine_.ZoomExtract(r.x1, r.y1, r.x2, r.y2))
+          ShowZoomed(std::move(*extract), zoomLevel_);
+      }
+      break;
+    case Delete:
+      if (CurrentHoldsCurve()) {
+        engine_.Slot(engine_.current).Clear();
+        cursorEnabled_ = false;
+        Changed();
+      }
+      break;
+    default:
+      if (!IsExitKey(key)) break;
+      if (frames_.empty())
+        End(key);
+      else
+        LeaveZoomedView();
+      break;
+  }
+}
+
+void GraphViewing::Close() {
+  if (viewing_) End(Esc);
+}
+
+void GraphViewing::End(int key) {
+  // The caller gets its own curves back, however deep the zoom went.
+  while (!frames_.empty()) LeaveZoomedView();
+  viewing_ = false;
+  exitKey_ = key;
+  cursorActive_ = false;
+  engine_.xAxis = {};
+  engine_.yAxis = {};
+  engine_.normalise = false;
+  zoomTool_ = false;
+  zoomLevel_ = 0;
+  RemoveZoomFiles();
+  comments_.clear();
+  lastComment_ = 0;
+  selectedComment_ = 0;
+  Changed();
+}
+
+void GraphViewing::Changed() {
+  ++revision_;
+  engine_.Layout(kPictureWidth, kPictureHeight);
+  if (cursorActive_) {
+    const int n = engine_.Slot(engine_.current).Count();
+    if (n == 0)
+      cursorActive_ = false;
+    else
+      cursorIndex_ = std::clamp(cursorIndex_, 0, n - 1);
+  }
+}
+
+void GraphViewing::Draw(Canvas& canvas) { engine_.Redraw(canvas, kPictureWidth, kPictureHeight); }
+
+std::string GraphViewing::ScaleText(Axis axis) const {
+  const bool anyCurve = std::any_of(engine_.curves.begin(), engine_.curves.end(),
+                                    [](const Curve& c) { return !c.Empty(); });
+  if (!anyCurve) return axis == Axis::X ? "Scale(X) " : "Scale(Y) ";
+  return engine_.ScaleCaption(axis);
+}
+
+// --- slots --------------------------------------------------------------------------------------
+
+void GraphViewing::SelectSlot(int slot) {
+  if (slot < 1 || slot > kCurveSlots) return;
+  // The cross-hair belongs to the curve it was started on.
+  if (slot != engine_.current) cursorActive_ = false;
+  engine_.current = slot;
+  cursorEnabled_ = !engine_.Slot(slot).caption.empty();
+}
+
+// --- point cursor -------------------------------------------------------------------------------
+
+void GraphViewing::StartCursor(int firstKey, int startIndex) {
+  const int n = engine_.Slot(engine_.current).Count();
+  cursorActive_ = true;
+  if (startIndex >= 0) {
+    cursorIndex_ = std::min(startIndex, n - 1);
+  } else {
+    cursorIndex_ = 0;
+    StepCursor(firstKey);
+  }
+}
+
+void GraphViewing::StepCursor(int key) {
+  const int n = engine_.Slot(engine_.current).Count();
+  // Tab jumps a tenth of the curve ahead, only while a whole jump still fits.
+  const int jump = static_cast<int>(std::lround(n / 10.0));
+  if (key == Up)
+    cursorIndex_ = std::min(cursorIndex_ + 1, n - 1);
+  else if (key == Down)
+    cursorIndex_ = std::max(cursorIndex_ - 1, 0);
+  else if (key == Tab && cursorIndex_ < n - 1 - jump)
+    cursorIndex_ += jump;
+}
+
+void GraphViewing::MoveCursorTo(int index) {
+  if (!viewing_ || !CurrentHoldsCurve() || index < 0) return;
+  if (cursorActive_)
+    cursorIndex_ = std::min(index, engine_.Slot(engine_.current).Count() - 1);
+  else
+    StartCursor(Up, index);
+}
+
+PointCursorMark GraphViewing::CursorMark() const {
+  PointCursorMark mark;
+  const Curve& curve = engine_.Slot(engine_.current);
+  if (!cursorActive_ || curve.Empty()) return mark;
+  const int i = std::clamp(cursorIndex_, 0, curve.Count() - 1);
+  const double x = curve.x[i].ToDouble(), y = curve.y[i].ToDouble();
+  mark.shown = true;
+  mark.x = engine_.PixelX(engine_.Transform(x, Axis::X, engine_.current));
+  mark.y = engine_.PixelY(engine_.Transform(y, Axis::Y, engine_.current));
+  mark.xText = ShortScientific(x);
+  mark.yText = ShortScientific(y);
+  return mark;
+}
+
+// --- zoom ---------------------------------------------------------------------------------------
+
+std::string GraphViewing::ZoomFileIn(const std::string& folder, int level) {
+  return (fs::path(folder) / ("mpoint" + std::to_string(level) + ".pnt")).string();
+}
+
+bool GraphViewing::IsZoomFile(const std::string& path) const {
+  // A zoom file lives only in the private temporary folder; a name there is never a user's file.
+  if (FolderOf(path) != FolderOf(fs::path(tempFolder_) / "x")) return false;
+  const std::string name = fs::path(path).filename().string();
+  static constexpr char kPrefix[] = "mpoint";
+  if (name.size() < sizeof kPrefix - 1) return false;
+  for (size_t i = 0; i + 1 < sizeof kPrefix; ++i)
+    if ((name[i] | 0x20) != kPrefix[i]) return false;
+  return true;
+}
+
+void GraphViewing::RemoveZoomFiles() {
+  std::error_code ignored;
+  for (int level = 1; level <= deepestZoomFile_; ++level) fs::remove(ZoomFile(level), ignored);
+  deepestZoomFile_ = 0;
+}
+
+ViewerReply GraphViewing::ZoomInto(int x1, int y1, int x2, int y2) {
+  if (!viewing_ || cursorActive_) return {};
+  zoomRectangle_ = {x1, y1, x2, y2};
+  if (!CurrentHoldsCurve()) return {};
+  // A rectangle with too few points makes no level: zoom-out would only read the same curve
+  // back, into whatever slot is current by then.
+  std::optional<Curve> extract = engine_.ZoomExtract(x1, y1, x2, y2);
+  if (!extract) return {};
+  // The curve of this level comes back from its file on zoom-out.
+  const int before = zoomLevel_;
+  const std::string file = ZoomFile(zoomLevel_ + 1);
+  ViewerReply reply = Write(file);
+  if (!reply.unwrittenFile.empty()) return reply;
+  ++zoomLevel_;
+  deepestZoomFile_ = std::max(deepestZoomFile_, zoomLevel_);
+  fileName_ = file;
+  ShowZoomed(std::move(*extract), before);
+  return reply;
+}
+
+void GraphViewing::ShowZoomed(Curve extract, int levelBefore) {
+  frames_.push_back({std::move(engine_.curves), engine_.current, engine_.plotKind,
+                     engine_.drawingMode, engine_.xAxis, engine_.yAxis, engine_.normalise,
+                     levelBefore});
+  // The extract alone, all its points but the last. It is in plotted units already: a second
+  // logarithm or normalisation, or the typed limits of the whole curve, would misplace it.
+  extract.x.pop_back();
+  extract.y.pop_back();
+  engine_.curves = {};
+  engine_.Slot(1) = std::move(extract);
+  engine_.xAxis = {};
+  engine_.yAxis = {};
+  engine_.normalise = false;
+  SelectSlot(1);
+  Changed();
+}
+
+void GraphViewing::LeaveZoomedView() {
+  Frame frame = std::move(frames_.back());
+  frames_.pop_back();
+  engine_.curves = std::move(frame.curves);
+  engine_.plotKind = frame.plotKind;
+  engine_.drawingMode = frame.drawingMode;
+  engine_.xAxis = frame.xAxis;
+  engine_.yAxis = frame.yAxis;
+  engine_.normalise = frame.normalise;
+  // The levels made inside the view go with it: their files hold curves of the view, and
+  // zoom-out would write them over a slot of the caller's curves.
+  zoomLevel_ = std::min(zoomLevel_, frame.levelBefore);
+  SelectSlot(frame.current);
+  Changed();
+}
+
+ViewerReply GraphViewing::ZoomOut() {
+  if (!viewing_ || zoomLevel_ <= 0) return {};
+  ViewerReply reply = Read(ZoomFile(zoomLevel_));
+  --zoomLevel_;
+  if (zoomLevel_ == 0) zoomTool_ = false;
+  Act(ZoomedOut);
+  return reply;
+}
+
+// --- point files --------------------------------------------------------------------------------
+
+ViewerReply GraphViewing::Read(const std::string& path) {
+  ViewerReply reply;
+  const PointFileResult result = ReadPointFile(path);
+  Curve& slot = engine_.Slot(engine_.current);
+  switch (result.status) {
+    case PointFileStatus::NotPntName:
+      return reply;
+    case PointFileStatus::Read:
+      slot = result.curve;
+      fileName_ = path;
+      break;
+    case PointFileStatus::NotOurs:
+      slot.caption.clear();
+      break;
+    default:
+      // A damaged file leaves the slot as it was.
+      reply.message = PointFileMessage(result.status);
+      return reply;
+  }
+  cursorEnabled_ = !slot.caption.empty();
+  Changed();
+  return reply;
+}
+
+ViewerReply GraphViewing::Write(const std::string& path) {
+  ViewerReply reply;
+  try {
+    WritePointFile(path, engine_.Slot(engine_.current), engine_.Title(), variableStep_);
+  } catch (const std::exception& error) {
+    reply.unwrittenFile = path;
+    reply.writeError = error.what();
+  }
+  return reply;
+}
+
+ViewerReply GraphViewing::Open(const std::string& path) {
+  if (path.empty()) return {};
+  return Read(path);
+}
+
+ViewerReply GraphViewing::Save() {
+  if (!fileName_.empty() && !IsZoomFile(fileName_)) return Write(fileName_);
+  ViewerReply reply;
+  reply.ask = FileQuestion::SaveAs;
+  return reply;
+}
+
+ViewerReply GraphViewing::SaveAs(std::string path) {
+  if (path.empty()) return {};
+  // The default extension, for a name that has none.
+  const std::string name = fs::path(path).filename().string();
+  if (name.find('.') == std::string::npos)
+    path += ".pnt";
+  else if (name.back() == '.')
+    path += "pnt";
+  ViewerReply reply = Write(path);
+  if (reply.unwrittenFile.empty()) fileName_ = path;
+  return reply;
+}
+
+std::string GraphViewing::OpenStart() const {
+  if (!pointsFolder_.empty()) {
+    std::error_code ignored;
+    fs::create_directories(pointsFolder_, ignored);
+  }
+  return pointsFolder_;
+}
+
+std::string GraphViewing::SaveStart() const {
+  return !fileName_.empty() && !IsZoomFile(fileName_) ? fileName_ : OpenStart();
+}
+
+// --- arithmetic, axes, normalise ----------------------------------------------------------------
+
+ViewerReply GraphViewing::Solve(int a, CurveOperator op, int b) {
+  if (!viewing_) return {};
+  cursorActive_ = false;
+  ViewerReply reply;
+  const ArithmeticResult result = CombineCurves(engine_, a, op, b, language_);
+  if (!result.ok)
+    reply.message = result.message;
+  else
+    Changed();
+  return reply;
+}
+
+void GraphViewing::SetNormalise(bool on) {
+  engine_.normalise = on;
+  cursorActive_ = false;
+  Changed();
+}
+
+void GraphViewing::SetAxes(const AxisSettings& x, const AxisSettings& y) {
+  engine_.xAxis = x;
+  engine_.yAxis = y;
+  cursorActive_ = false;
+  Changed();
+}
+
+// --- comments -----------------------------------------------------------------------------------
+
+ViewerComment* GraphViewing::Comment(int number) {
+  for (ViewerComment& comment : comments_)
+    if (comment.number == number) return &comment;
+  return nullptr;
+}
+
+int GraphViewing::CreateComment(std::string text) {
+  ViewerComment comment;
+  comment.number = ++lastComment_;
+  comment.text = std::move(text);
+  comment.x = comment.y = kCommentStart;
+  comments_.push_back(std::move(comment));
+  selectedComment_ = lastComment_;
+  return lastComment_;
+}
+
+void GraphViewing::SelectComment(int number) {
+  if (Comment(number)) selectedComment_ = number;
+}
+
+void GraphViewing::SetCommentText(std::string text) {
+  if (ViewerComment* comment = Comment(selectedComment_)) comment->text = std::move(text);
+}
+
+void GraphViewing::SetCommentSize(int number, int width, int height) {
+  ViewerComment* comment = Comment(number);
+  if (!comment) return;
+  comment->width = std::max(0, width);
+  comment->height = std::max(0, height);
+  MoveComment(number, comment->x, comment->y);
+}
+
+void GraphViewing::MoveComment(int number, int x, int y) {
+  ViewerComment* comment = Comment(number);
+  if (!comment) return;
+  comment->x = std::clamp(x, 0, std::max(0, kPictureWidth - comment->width));
+  comment->y = std::clamp(y, 0, std::max(0, kPictureHeight - comment->height));
+}
+
+void GraphViewing::DestroyComment() {
+  std::erase_if(comments_, [this](const ViewerComment& comment) {
+    return comment.number == selectedComment_;
+  });
+  selectedComment_ = 0;
+}
+
+}  // namespace veltan
