@@ -58,8 +58,12 @@ struct GraphRequest {
 class GraphViewer {
  public:
   virtual ~GraphViewer() = default;
-  // Runs a graph viewing; returns when the viewer closes.
-  virtual void ViewGraph(const GraphRequest& request) = 0;
+  // The key that ended a viewing, in the high byte: Esc, or Home, PgUp, End, PgDn for callers
+  // that step through several graphs.
+  static constexpr int kExitEsc = 0x1B00, kExitHome = 0x4700, kExitPgUp = 0x4900,
+                       kExitEnd = 0x4F00, kExitPgDn = 0x5100;
+  // Runs a graph viewing; returns the exit key when the viewer closes.
+  virtual int ViewGraph(const GraphRequest& request) = 0;
 };
 
 // The run's view of the main window: progress strip, panels, run controls, event pumping.

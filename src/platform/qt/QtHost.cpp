@@ -38,9 +38,10 @@ bool QtHost::PromptParameters(const std::string& caption, std::vector<PromptRow>
   return accepted;
 }
 
-void QtHost::ViewGraph(const GraphRequest& request) {
-  window_.ShowGraph(request);
+int QtHost::ViewGraph(const GraphRequest& request) {
+  const int exit = window_.ShowGraph(request);
   ClearUpperVectorState();
+  return exit;
 }
 void QtHost::SetRunControlsEnabled(bool running) {
   window_.SetRunControlsEnabled(running);

@@ -25,7 +25,7 @@ class HostWindow {
   virtual void SetElapsedText(const QString& text) = 0;
   virtual bool TakeEscape() = 0;
   virtual Canvas& SchemeDrawing() = 0;
-  virtual void ShowGraph(const GraphRequest& request) = 0;
+  virtual int ShowGraph(const GraphRequest& request) = 0;
   virtual MethodsWindow& MethodsDisplay() = 0;
   virtual bool RealTimeChosen() const = 0;
   virtual std::int32_t RealTimeTicks() const = 0;
@@ -44,7 +44,7 @@ class QtHost final : public Host {
   void ShowMessage(const std::string& text) override;
   void ShowStatus(const std::string& text) override;
   bool PromptParameters(const std::string& caption, std::vector<PromptRow>& rows) override;
-  void ViewGraph(const GraphRequest& request) override;
+  int ViewGraph(const GraphRequest& request) override;
   void SetRunControlsEnabled(bool running) override;
   int ProgressStripWidth() const override;
   void ClearProgress() override;

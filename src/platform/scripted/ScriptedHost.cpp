@@ -55,13 +55,13 @@ bool ScriptedHost::PromptParameters(const std::string& caption, std::vector<Prom
   return !answer.cancel;
 }
 
-void ScriptedHost::ViewGraph(const GraphRequest& request) {
+int ScriptedHost::ViewGraph(const GraphRequest& request) {
   graphs_.push_back(request);
   std::string line = "graph: kind " + std::to_string(request.plotKind);
   for (const auto& curve : request.curves)
     line += " | " + curve.caption + " (" + std::to_string(curve.x.size()) + " points)";
   Emit(line);
-  if (viewings_.empty()) return;
+  if (viewings_.empty()) return kExitEsc;
   ViewingScript script = std::move(viewings_.front());
   viewings_.pop_front();
   viewing_ = std::make_unique<GraphViewing>(TempFolder());
@@ -92,6 +92,7 @@ void ScriptedHost::ViewGraph(const GraphRequest& request) {
   }
   viewing_->Close();
   Emit("viewing: exit key " + std::to_string(viewing_->ExitCode() >> 8));
+  return viewing_->ExitCode();
 }
 
 void ScriptedHost::QueueViewing(ViewingScript script) { viewings_.push_back(std::move(script)); }

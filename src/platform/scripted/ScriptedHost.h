@@ -63,7 +63,7 @@ class ScriptedHost final : public Host {
   void ShowMessage(const std::string& text) override { Emit("notice: " + text); }
   void ShowStatus(const std::string& text) override { Emit("status: " + text); }
   bool PromptParameters(const std::string& caption, std::vector<PromptRow>& rows) override;
-  void ViewGraph(const GraphRequest& request) override;
+  int ViewGraph(const GraphRequest& request) override;
   void SetRunControlsEnabled(bool) override {}
   int ProgressStripWidth() const override { return 200; }
   void ClearProgress() override {}

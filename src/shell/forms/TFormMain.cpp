@@ -685,14 +685,15 @@ bool TFormMain::TakeEscape() {
   return pending;
 }
 
-void TFormMain::ShowGraph(const GraphRequest& request) {
+int TFormMain::ShowGraph(const GraphRequest& request) {
   if (!graphViewer_) graphViewer_ = new TFormGraphPg(this);
   graphViewer_->SetPointsFolder(QString::fromStdString(config_.PointsFolder));
   graphViewer_->SetVariableStep(bench_.settings().VariableStep);
   graphViewer_->SetLanguage(language_);
   graphViewer_->SetPrinter(&print_->Printer());
-  graphViewer_->Viewing(request);
+  const int exit = graphViewer_->Viewing(request);
   RedrawAll();
+  return exit;
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {

@@ -108,7 +108,7 @@ class TFormMain final : public QMainWindow,
   void SetElapsedText(const QString& text) override;
   bool TakeEscape() override;
   Canvas& SchemeDrawing() override;
-  void ShowGraph(const GraphRequest& request) override;
+  int ShowGraph(const GraphRequest& request) override;
   MethodsWindow& MethodsDisplay() override { return *methodForm_; }
   bool RealTimeChosen() const override;
   std::int32_t RealTimeTicks() const override;
