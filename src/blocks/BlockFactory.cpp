@@ -1,4 +1,4 @@
-#include "blocks/BlockFactory.h"
+#include "scheme/BlockFactory.h"
 
 #include <iterator>
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "blocks/BlockFactory.h"
+#include "scheme/BlockFactory.h"
 
 namespace veltan {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "blocks/BlockFactory.h"
+#include "scheme/BlockFactory.h"
 #include "scheme/AtomicFile.h"
 #include "scheme/Catalogue.h"
 #include "scheme/Cp1251.h"

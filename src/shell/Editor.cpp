@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "blocks/BlockFactory.h"
+#include "scheme/BlockFactory.h"
 #include "scheme/BinaryStream.h"
 #include "shell/UndoHistory.h"
 #include "shell/Workbench.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/CfFile.h"
-#include "blocks/BlockFactory.h"
+#include "scheme/BlockFactory.h"
 #include "blocks/RecordingBlocks.h"
 #include "platform/scripted/ScriptedHost.h"
 #include "shell/Workbench.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "blocks/BlockFactory.h"
+#include "scheme/BlockFactory.h"
 #include "blocks/TestSignalSources.h"
 #include "platform/scripted/ScriptedHost.h"
 #include "scheme/Parameters.h"

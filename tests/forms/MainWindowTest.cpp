@@ -158,7 +158,7 @@ class MainWindowTest : public QObject {
     Screenshot(window_.get(), "main-window-drawn");
 
     answerer_->answers << QStringList{"0.01", "5"};
-    window_->action("Solve1")->trigger();
+    window_->actions().Solve1->trigger();
     QCOMPARE(window_->bench().ModeWord, Regime::Run);
     QVERIFY2(answerer_->messages.isEmpty(), qPrintable(answerer_->messages.join("; ")));
     auto* recorder = dynamic_cast<TimeCharacteristics*>(scheme.Block(4));
@@ -181,7 +181,7 @@ class MainWindowTest : public QObject {
     PlaceFromBank(33, 2, 5);
     MoveCursorTo(5, 6);
     Keys(View(), Qt::Key_Right, 3, Qt::ShiftModifier);  // a line that ends in nothing
-    window_->action("Run2")->trigger();
+    window_->actions().Run2->trigger();
     QCOMPARE(answerer_->messages.value(0), QString::fromUtf8(" Внимание! Ошибка в схеме "));
     QCOMPARE(window_->bench().ModeWord, Regime::Edit);
     const auto& errors = CurrentScheme().ErrorList;
@@ -205,15 +205,15 @@ class MainWindowTest : public QObject {
     }
     // Nine levels: the nine states before the last edit come back, newest first.
     for (int i = 9; i >= 1; --i) {
-      window_->action("Undo1")->trigger();
+      window_->actions().Undo1->trigger();
       QVERIFY(SchemeBytes(CurrentScheme()) == states[i]);
     }
-    QVERIFY(!window_->action("Undo1")->isEnabled());
+    QVERIFY(!window_->actions().Undo1->isEnabled());
     for (int i = 2; i <= 10; ++i) {
-      window_->action("Redo1")->trigger();
+      window_->actions().Redo1->trigger();
       QVERIFY(SchemeBytes(CurrentScheme()) == states[i]);
     }
-    QVERIFY(!window_->action("Redo1")->isEnabled());
+    QVERIFY(!window_->actions().Redo1->isEnabled());
   }
 
   void saveAndOpenRoundTrip() {
@@ -221,7 +221,7 @@ class MainWindowTest : public QObject {
     const auto drawn = SchemeBytes(CurrentScheme());
     const QString path = folder_.filePath("loop.shm");
     QVERIFY(window_->SaveTo(path));
-    window_->action("New1")->trigger();
+    window_->actions().New1->trigger();
     QCOMPARE(CurrentScheme().BlockCount(), 0);
     QVERIFY(window_->OpenScheme(path));
     QVERIFY(SchemeBytes(CurrentScheme()) == drawn);
@@ -252,17 +252,17 @@ class MainWindowTest : public QObject {
   void languageSwitchChangesCaptionsAndBlockNames() {
     PlaceFromBank(22, 3, 3);
     window_->ParametrsClick();
-    QCOMPARE(window_->action("New1")->text(), QString("&New"));
+    QCOMPARE(window_->actions().New1->text(), QString("&New"));
     window_->SwitchLanguage(Language::Russian);
-    QCOMPARE(window_->action("New1")->text(), QString::fromUtf8("&Новый"));
+    QCOMPARE(window_->actions().New1->text(), QString::fromUtf8("&Новый"));
     QCOMPARE(window_->parameterTable().Grid()->item(0, 1)->text(),
              QString::fromUtf8("Апериодическое звено"));
     Screenshot(window_.get(), "main-window-russian");
     window_->SwitchLanguage(Language::Romanian);
-    QCOMPARE(window_->action("New1")->text(), QString::fromUtf8("&Nou"));
+    QCOMPARE(window_->actions().New1->text(), QString::fromUtf8("&Nou"));
     QCOMPARE(window_->parameterTable().Grid()->item(0, 1)->text(), QString("Element aperiodic"));
     window_->SwitchLanguage(Language::English);
-    QCOMPARE(window_->action("Solve1")->text(), QString("&Solve"));
+    QCOMPARE(window_->actions().Solve1->text(), QString("&Solve"));
   }
 
   void runTimePanelChangesParametersWithItsScrollBars() {
@@ -270,7 +270,7 @@ class MainWindowTest : public QObject {
     PlaceFromBank(22, 9, 3);  // aperiodic link: K, T, Nu
     CurrentScheme().Block(2)->Parameters()[0].value = 2;
     window_->RefillBlockList();
-    window_->ButtonAction("realt")->trigger();
+    window_->buttons().realt->trigger();
     RunTimePanel& panel = window_->runTimePanel();
     QVERIFY(panel.isVisible());
     QCOMPARE(panel.ListBox1->count(), 2);
@@ -286,7 +286,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(CurrentScheme().Block(2)->Parameters()[1].value.ToDouble(), 0.25);
     QVERIFY(answerer_->messages.isEmpty());
     Screenshot(window_.get(), "run-time-panel");
-    window_->ButtonAction("realt")->trigger();
+    window_->buttons().realt->trigger();
     QVERIFY(!panel.isVisible());
   }
 

@@ -252,11 +252,11 @@ class PrintTest : public QObject {
       QVERIFY2(dialog, modal->metaObject()->className());
       dialog->reject();
     };
-    MainWindow().action("PrinterSetup1")->trigger();
+    MainWindow().actions().PrinterSetup1->trigger();
     QVERIFY(answerer_->answers.isEmpty());
     const QString pdf = File("scheme.pdf");
     answerer_->answers << PrintTo(pdf);
-    MainWindow().action("Print1")->trigger();
+    MainWindow().actions().Print1->trigger();
     ExpectPdf(pdf);
 
     answerer_->answers << [&](QWidget* modal) {
@@ -269,7 +269,7 @@ class PrintTest : public QObject {
       Screenshot(preview, "print-preview");
       preview->accept();
     };
-    MainWindow().action("PrintPreview1")->trigger();
+    MainWindow().actions().PrintPreview1->trigger();
     QVERIFY2(answerer_->messages.isEmpty(), qPrintable(answerer_->messages.join("; ")));
     QVERIFY(answerer_->answers.isEmpty());
   }
@@ -277,7 +277,7 @@ class PrintTest : public QObject {
   void emptySchemeHasNothingToPrint() {
     const QString pdf = File("empty.pdf");
     answerer_->answers << PrintTo(pdf);
-    MainWindow().action("Print1")->trigger();
+    MainWindow().actions().Print1->trigger();
     QCOMPARE(answerer_->answers.size(), 1);  // no dialog was shown
     QVERIFY(!QFile::exists(pdf));
     QVERIFY(Print().BuildPicture().isNull());

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "blocks/BlockFactory.h"
+#include "scheme/BlockFactory.h"
 #include "fuzz/ReaderExercise.h"
 #include "scheme/Catalogue.h"
 #include "support/TempFolder.h"

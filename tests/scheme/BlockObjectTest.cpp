@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "blocks/BlockFactory.h"
+#include "scheme/BlockFactory.h"
 #include "scheme/BlockObject.h"
 #include "scheme/Catalogue.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "blocks/BlockFactory.h"
+#include "scheme/BlockFactory.h"
 #include "platform/scripted/ScriptedHost.h"
 #include "scheme/SchemeCompiler.h"
 #include "shell/Workbench.h"

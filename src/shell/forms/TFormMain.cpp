@@ -123,22 +123,13 @@ TFormMain::TFormMain(const QString& programFolder, QWidget* parent)
 
 TFormMain::~TFormMain() = default;
 
-QAction* TFormMain::action(const QString& name) const {
-  const auto found = actions_.find(name);
-  return found == actions_.end() ? nullptr : found->second;
-}
-
 QWidget* TFormMain::button(const QString& name) const {
-  const auto found = buttons_.find(name);
-  return found == buttons_.end() ? nullptr : found->second;
+  const auto found = buttonWidgets_.find(name);
+  return found == buttonWidgets_.end() ? nullptr : found->second;
 }
 
-QAction* TFormMain::ButtonAction(const QString& name) const {
-  return qobject_cast<QToolButton*>(buttons_.at(name))->defaultAction();
-}
-
-QAction* TFormMain::Add(const QString& name, QMenu* menu, const QKeySequence& shortcut,
-                        void (TFormMain::*handler)()) {
+QAction* TFormMain::Add(QAction*& slot, const QString& name, QMenu* menu,
+                        const QKeySequence& shortcut, void (TFormMain::*handler)()) {
   auto* a = new QAction(this);
   a->setObjectName(name);
   if (!shortcut.isEmpty()) {
@@ -148,177 +139,192 @@ QAction* TFormMain::Add(const QString& name, QMenu* menu, const QKeySequence& sh
   if (handler) connect(a, &QAction::triggered, this, handler);
   if (menu) menu->addAction(a);
   addAction(a);  // short-cuts work even for items not shown in a menu
-  actions_[name] = a;
+  slot = a;
   return a;
 }
 
 void TFormMain::CreateActions() {
   // Hidden items whose short-cuts issue the extended editor commands.
-  auto command = [this](const QString& name, const QKeySequence& key, int code) {
-    QAction* a = Add(name, nullptr, key, nullptr);
+  auto command = [this](QAction*& slot, const QString& name, const QKeySequence& key, int code) {
+    QAction* a = Add(slot, name, nullptr, key, nullptr);
     connect(a, &QAction::triggered, this, [this, code] {
       if (bench_.ModeWord != Regime::Edit && bench_.ModeWord != Regime::AdvRed) return;
       editor_.Command(code);
       UpdateUndoButtons();
     });
   };
-  command("MarkBegin1", QKeySequence("Ctrl+B"), kMarkBegin);
-  command("MarkEnd1", QKeySequence("Ctrl+K"), kMarkEnd);
-  command("Copy1", QKeySequence(), kCopyRegion);
-  command("Move1", QKeySequence(), kMoveRegion);
-  command("Delete1", QKeySequence(Qt::Key_Delete), kDeleteRegion);
-  Add("ReadBlock1", nullptr, QKeySequence(), &TFormMain::ReadBlockFile);
-  Add("Zoom1", nullptr, QKeySequence("Ctrl+M"), &TFormMain::ZoomMapClick);
-  Add("WriteBlock1", nullptr, QKeySequence(), &TFormMain::WriteBlockFile);
+  command(actions_.MarkBegin1, "MarkBegin1", QKeySequence("Ctrl+B"), kMarkBegin);
+  command(actions_.MarkEnd1, "MarkEnd1", QKeySequence("Ctrl+K"), kMarkEnd);
+  command(actions_.Copy1, "Copy1", QKeySequence(), kCopyRegion);
+  command(actions_.Move1, "Move1", QKeySequence(), kMoveRegion);
+  command(actions_.Delete1, "Delete1", QKeySequence(Qt::Key_Delete), kDeleteRegion);
+  Add(actions_.ReadBlock1, "ReadBlock1", nullptr, QKeySequence(), &TFormMain::ReadBlockFile);
+  Add(actions_.Zoom1, "Zoom1", nullptr, QKeySequence("Ctrl+M"), &TFormMain::ZoomMapClick);
+  Add(actions_.WriteBlock1, "WriteBlock1", nullptr, QKeySequence(), &TFormMain::WriteBlockFile);
 }
 
 void TFormMain::CreateMenus() {
   QMenuBar* bar = menuBar();
-  auto menu = [&](const QString& name) {
+  auto menu = [&](QMenu*& slot, const QString& name) {
     QMenu* m = bar->addMenu(QString());
     m->setObjectName(name);
-    menus_[name] = m;
+    slot = m;
     return m;
   };
-  QMenu* file = menu("File1");
-  Add("New1", file, QKeySequence("Ctrl+N"), &TFormMain::New1Click);
-  Add("Open1", file, QKeySequence("Ctrl+O"), &TFormMain::Open1Click);
-  Add("Save1", file, QKeySequence("Ctrl+S"), nullptr);
-  connect(action("Save1"), &QAction::triggered, this, [this] { Save1Click(); });
-  Add("SaveAs1", file, QKeySequence(), nullptr);
-  connect(action("SaveAs1"), &QAction::triggered, this, [this] { SaveAs1Click(); });
+  QMenu* file = menu(menus_.File1, "File1");
+  Add(actions_.New1, "New1", file, QKeySequence("Ctrl+N"), &TFormMain::New1Click);
+  Add(actions_.Open1, "Open1", file, QKeySequence("Ctrl+O"), &TFormMain::Open1Click);
+  Add(actions_.Save1, "Save1", file, QKeySequence("Ctrl+S"), nullptr);
+  connect(actions_.Save1, &QAction::triggered, this, [this] { Save1Click(); });
+  Add(actions_.SaveAs1, "SaveAs1", file, QKeySequence(), nullptr);
+  connect(actions_.SaveAs1, &QAction::triggered, this, [this] { SaveAs1Click(); });
   file->addSeparator();
   print_ = new SchemePrint(*this);
-  Add("PrintPreview1", file, QKeySequence(), nullptr);
-  connect(action("PrintPreview1"), &QAction::triggered, print_, &SchemePrint::PrintPreview1Click);
-  Add("PrinterSetup1", file, QKeySequence(), nullptr);
-  connect(action("PrinterSetup1"), &QAction::triggered, print_, &SchemePrint::PrinterSetup1Click);
-  Add("Print1", file, QKeySequence("Ctrl+P"), nullptr);
-  connect(action("Print1"), &QAction::triggered, print_, &SchemePrint::Print1Click);
+  Add(actions_.PrintPreview1, "PrintPreview1", file, QKeySequence(), nullptr);
+  connect(actions_.PrintPreview1, &QAction::triggered, print_, &SchemePrint::PrintPreview1Click);
+  Add(actions_.PrinterSetup1, "PrinterSetup1", file, QKeySequence(), nullptr);
+  connect(actions_.PrinterSetup1, &QAction::triggered, print_, &SchemePrint::PrinterSetup1Click);
+  Add(actions_.Print1, "Print1", file, QKeySequence("Ctrl+P"), nullptr);
+  connect(actions_.Print1, &QAction::triggered, print_, &SchemePrint::Print1Click);
   file->addSeparator();
-  Add("Exit1", file, QKeySequence("Alt+X"), nullptr);
-  connect(action("Exit1"), &QAction::triggered, this, &QWidget::close);
+  Add(actions_.Exit1, "Exit1", file, QKeySequence("Alt+X"), nullptr);
+  connect(actions_.Exit1, &QAction::triggered, this, &QWidget::close);
 
-  QMenu* edit = menu("Edit2");
-  Add("Edit1", edit, QKeySequence("Ctrl+E"), &TFormMain::Edit1Click);
-  Add("Bank1", edit, QKeySequence(Qt::Key_F2), &TFormMain::Bank1Click);
-  Add("AdvEditor1", edit, QKeySequence("Ctrl+A"), &TFormMain::AdvancedEditorClick);
+  QMenu* edit = menu(menus_.Edit2, "Edit2");
+  Add(actions_.Edit1, "Edit1", edit, QKeySequence("Ctrl+E"), &TFormMain::Edit1Click);
+  Add(actions_.Bank1, "Bank1", edit, QKeySequence(Qt::Key_F2), &TFormMain::Bank1Click);
+  Add(actions_.AdvEditor1, "AdvEditor1", edit, QKeySequence("Ctrl+A"),
+      &TFormMain::AdvancedEditorClick);
   edit->addSeparator();
-  Add("Undo1", edit, QKeySequence("Ctrl+Z"), &TFormMain::Undo1Click);
-  Add("Redo1", edit, QKeySequence("Ctrl+Y"), &TFormMain::Redo1Click);
+  Add(actions_.Undo1, "Undo1", edit, QKeySequence("Ctrl+Z"), &TFormMain::Undo1Click);
+  Add(actions_.Redo1, "Redo1", edit, QKeySequence("Ctrl+Y"), &TFormMain::Redo1Click);
   edit->addSeparator();
-  Add("Refresh1", edit, QKeySequence(Qt::Key_F3), &TFormMain::RedrawAll);
-  Add("Labels1", edit, QKeySequence(Qt::Key_F4), &TFormMain::Descriptions1Click);
+  Add(actions_.Refresh1, "Refresh1", edit, QKeySequence(Qt::Key_F3), &TFormMain::RedrawAll);
+  Add(actions_.Labels1, "Labels1", edit, QKeySequence(Qt::Key_F4), &TFormMain::Descriptions1Click);
 
-  QMenu* run = menu("Run1");
-  Add("Run2", run, QKeySequence("Ctrl+R"), &TFormMain::Run2Click);
-  Add("Solve1", run, QKeySequence(Qt::Key_F6), &TFormMain::Solve1Click);
-  Add("ChangeParameters1", run, QKeySequence(), &TFormMain::ChangeParameters1Click);
+  QMenu* run = menu(menus_.Run1, "Run1");
+  Add(actions_.Run2, "Run2", run, QKeySequence("Ctrl+R"), &TFormMain::Run2Click);
+  Add(actions_.Solve1, "Solve1", run, QKeySequence(Qt::Key_F6), &TFormMain::Solve1Click);
+  Add(actions_.ChangeParameters1, "ChangeParameters1", run, QKeySequence(),
+      &TFormMain::ChangeParameters1Click);
   run->addSeparator();
-  const std::pair<const char*, AnalysisMode> analyses[] = {
-      {"Characteristics1", AnalysisMode::Character}, {"Stability1", AnalysisMode::Stability},
-      {"Quality1", AnalysisMode::Quality},           {"Roots1", AnalysisMode::Root},
-      {"OptimMaxAw1", AnalysisMode::OptMaxAw},       {"Other1", AnalysisMode::Other},
-      {"Synthesis1", AnalysisMode::Synthesis}};
-  for (const auto& [name, mode] : analyses) {
-    QAction* a = Add(
-        name, run, QString(name) == "Characteristics1" ? QKeySequence(Qt::Key_F9) : QKeySequence(),
-        nullptr);
-    const AnalysisMode chosen = mode;
+  const struct {
+    QAction*& slot;
+    const char* name;
+    AnalysisMode mode;
+    QKeySequence shortcut;
+  } analyses[] = {{actions_.Characteristics1, "Characteristics1", AnalysisMode::Character,
+                   QKeySequence(Qt::Key_F9)},
+                  {actions_.Stability1, "Stability1", AnalysisMode::Stability, {}},
+                  {actions_.Quality1, "Quality1", AnalysisMode::Quality, {}},
+                  {actions_.Roots1, "Roots1", AnalysisMode::Root, {}},
+                  {actions_.OptimMaxAw1, "OptimMaxAw1", AnalysisMode::OptMaxAw, {}},
+                  {actions_.Other1, "Other1", AnalysisMode::Other, {}},
+                  {actions_.Synthesis1, "Synthesis1", AnalysisMode::Synthesis, {}}};
+  for (const auto& analysis : analyses) {
+    QAction* a = Add(analysis.slot, analysis.name, run, analysis.shortcut, nullptr);
+    const AnalysisMode chosen = analysis.mode;
     connect(a, &QAction::triggered, this, [this, chosen] { AnalysisClick(chosen); });
   }
   run->addSeparator();
-  for (const char* name : {"GarmonicLinearization1", "Popov1"}) {
-    QAction* a = Add(name, run, QKeySequence(), nullptr);
+  for (QAction* a :
+       {Add(actions_.GarmonicLinearization1, "GarmonicLinearization1", run, {}, nullptr),
+        Add(actions_.Popov1, "Popov1", run, {}, nullptr)})
     connect(a, &QAction::triggered, this, [this, a] { NotAvailable(a->text()); });
-  }
 
-  QMenu* options = menu("Options1");
-  for (const char* name : {"AutoArrows1", "CentreElement1", "Hints1", "Explanations1",
-                           "BlockNames1", "TimeOfProgress1"}) {
-    QAction* a = Add(name, options, QKeySequence(), nullptr);
+  QMenu* options = menu(menus_.Options1, "Options1");
+  for (QAction* a : {Add(actions_.AutoArrows1, "AutoArrows1", options, {}, nullptr),
+                     Add(actions_.CentreElement1, "CentreElement1", options, {}, nullptr),
+                     Add(actions_.Hints1, "Hints1", options, {}, nullptr),
+                     Add(actions_.Explanations1, "Explanations1", options, {}, nullptr),
+                     Add(actions_.BlockNames1, "BlockNames1", options, {}, nullptr),
+                     Add(actions_.TimeOfProgress1, "TimeOfProgress1", options, {}, nullptr)})
     a->setCheckable(true);
-  }
-  action("AutoArrows1")->setChecked(true);
-  action("Explanations1")->setChecked(true);
-  action("BlockNames1")->setChecked(true);
-  action("TimeOfProgress1")->setChecked(true);
-  action("Hints1")->setChecked(true);
-  connect(action("Hints1"), &QAction::toggled, this, [this] { RetranslateUi(); });
-  connect(action("TimeOfProgress1"), &QAction::toggled, this,
+  actions_.AutoArrows1->setChecked(true);
+  actions_.Explanations1->setChecked(true);
+  actions_.BlockNames1->setChecked(true);
+  actions_.TimeOfProgress1->setChecked(true);
+  actions_.Hints1->setChecked(true);
+  connect(actions_.Hints1, &QAction::toggled, this, [this] { RetranslateUi(); });
+  connect(actions_.TimeOfProgress1, &QAction::toggled, this,
           [this](bool on) { bench_.settings().TimeOfProgressChecked = on; });
-  connect(action("AutoArrows1"), &QAction::toggled, this,
+  connect(actions_.AutoArrows1, &QAction::toggled, this,
           [this](bool on) { editor_.AutomaticArrows = on; });
-  for (const char* name : {"Explanations1", "BlockNames1"})
-    connect(action(name), &QAction::toggled, this, [this] { RedrawAll(); });
+  for (QAction* a : {actions_.Explanations1, actions_.BlockNames1})
+    connect(a, &QAction::toggled, this, [this] { RedrawAll(); });
   QMenu* step = options->addMenu(QString());
   step->setObjectName("Step1");
-  menus_["Step1"] = step;
+  menus_.Step1 = step;
   stepGroup_ = new QActionGroup(this);
-  for (const char* name : {"ConstantStep1", "VariableStep1"}) {
-    QAction* a = Add(name, step, QKeySequence(), nullptr);
+  for (QAction* a : {Add(actions_.ConstantStep1, "ConstantStep1", step, {}, nullptr),
+                     Add(actions_.VariableStep1, "VariableStep1", step, {}, nullptr)}) {
     a->setCheckable(true);
     stepGroup_->addAction(a);
   }
-  action("ConstantStep1")->setChecked(true);
+  actions_.ConstantStep1->setChecked(true);
   connect(stepGroup_, &QActionGroup::triggered, this, [this] {
-    bench_.settings().VariableStepChecked = action("VariableStep1")->isChecked();
+    bench_.settings().VariableStepChecked = actions_.VariableStep1->isChecked();
     RetranslateUi();
   });
   // Machine or real time: two check items kept in step with the SimReal box of the tool bar.
   QMenu* timeMode = options->addMenu(QString());
   timeMode->setObjectName("TimeMode1");
-  menus_["TimeMode1"] = timeMode;
+  menus_.TimeMode1 = timeMode;
   auto* timeGroup = new QActionGroup(this);
-  for (const char* name : {"Constant2", "Variable1"}) {
-    QAction* a = Add(name, timeMode, QKeySequence(), nullptr);
+  for (QAction* a : {Add(actions_.Constant2, "Constant2", timeMode, {}, nullptr),
+                     Add(actions_.Variable1, "Variable1", timeMode, {}, nullptr)}) {
     a->setCheckable(true);
     timeGroup->addAction(a);
   }
-  action("Constant2")->setChecked(true);
+  actions_.Constant2->setChecked(true);
   connect(timeGroup, &QActionGroup::triggered, this,
-          [this] { SimReal_->setCurrentIndex(action("Variable1")->isChecked() ? 1 : 0); });
+          [this] { SimReal_->setCurrentIndex(actions_.Variable1->isChecked() ? 1 : 0); });
   QMenu* language = options->addMenu(QString());
   language->setObjectName("Language1");
-  menus_["Language1"] = language;
+  menus_.Language1 = language;
   languageGroup_ = new QActionGroup(this);
-  const std::pair<const char*, Language> languages[] = {{"EnglishLang", Language::English},
-                                                        {"RussianLang", Language::Russian},
-                                                        {"RomanianLang", Language::Romanian}};
-  for (const auto& [name, lang] : languages) {
-    QAction* a = Add(name, language, QKeySequence(), nullptr);
+  const struct {
+    QAction*& slot;
+    const char* name;
+    Language language;
+  } languages[] = {{actions_.EnglishLang, "EnglishLang", Language::English},
+                   {actions_.RussianLang, "RussianLang", Language::Russian},
+                   {actions_.RomanianLang, "RomanianLang", Language::Romanian}};
+  for (const auto& [slot, name, lang] : languages) {
+    QAction* a = Add(slot, name, language, QKeySequence(), nullptr);
     a->setCheckable(true);
     languageGroup_->addAction(a);
     const Language chosen = lang;
     connect(a, &QAction::triggered, this, [this, chosen] { SwitchLanguage(chosen); });
   }
-  Add("Path1", options, QKeySequence(), &TFormMain::Path1Click);
+  Add(actions_.Path1, "Path1", options, QKeySequence(), &TFormMain::Path1Click);
 
-  QMenu* tools = menu("Tools1");
-  Add("Calculator1", tools, QKeySequence(Qt::Key_F8), &TFormMain::Calculator1Click);
-  Add("Maximize1", tools, QKeySequence(Qt::Key_F5), nullptr);
-  connect(action("Maximize1"), &QAction::triggered, this,
+  QMenu* tools = menu(menus_.Tools1, "Tools1");
+  Add(actions_.Calculator1, "Calculator1", tools, QKeySequence(Qt::Key_F8),
+      &TFormMain::Calculator1Click);
+  Add(actions_.Maximize1, "Maximize1", tools, QKeySequence(Qt::Key_F5), nullptr);
+  connect(actions_.Maximize1, &QAction::triggered, this,
           [this] { isMaximized() ? showNormal() : showMaximized(); });
 
-  QMenu* help = menu("Help1");
-  Add("Contents1", help, QKeySequence(), nullptr);
-  connect(action("Contents1"), &QAction::triggered, this, [this] { ShowHelp("index.html"); });
-  Add("SearchHelp1", help, QKeySequence(), nullptr);
-  connect(action("SearchHelp1"), &QAction::triggered, this, [this] {
+  QMenu* help = menu(menus_.Help1, "Help1");
+  Add(actions_.Contents1, "Contents1", help, QKeySequence(), nullptr);
+  connect(actions_.Contents1, &QAction::triggered, this, [this] { ShowHelp("index.html"); });
+  Add(actions_.SearchHelp1, "SearchHelp1", help, QKeySequence(), nullptr);
+  connect(actions_.SearchHelp1, &QAction::triggered, this, [this] {
     ShowHelp("index.html");
     help_->FocusSearch();
   });
-  Add("HowToUseHelp1", help, QKeySequence(), nullptr);
-  connect(action("HowToUseHelp1"), &QAction::triggered, this, [this] { ShowHelp("howto.html"); });
-  Add("ContextHelp1", nullptr, QKeySequence(Qt::Key_F1), nullptr);
-  connect(action("ContextHelp1"), &QAction::triggered, this, [this] {
+  Add(actions_.HowToUseHelp1, "HowToUseHelp1", help, QKeySequence(), nullptr);
+  connect(actions_.HowToUseHelp1, &QAction::triggered, this, [this] { ShowHelp("howto.html"); });
+  Add(actions_.ContextHelp1, "ContextHelp1", nullptr, QKeySequence(Qt::Key_F1), nullptr);
+  connect(actions_.ContextHelp1, &QAction::triggered, this, [this] {
     const auto& cursor = bench_.scheme().Cursor;
     const int code = bench_.scheme().Cell(cursor.column, cursor.row);
     ShowHelp(code > 0 ? "blocks.html" : "editor.html",
              code > 0 ? QString("code%1").arg(code) : QString());
   });
-  Add("About1", help, QKeySequence(), nullptr);
-  connect(action("About1"), &QAction::triggered, this, [this] {
+  Add(actions_.About1, "About1", help, QKeySequence(), nullptr);
+  connect(actions_.About1, &QAction::triggered, this, [this] {
     QMessageBox::about(this, tr("About VELTAN"),
                        tr("VELTAN — a workbench for the study and design of automatic control "
                           "systems."));
@@ -331,57 +337,59 @@ void TFormMain::CreateToolBar() {
   bar->setMovable(false);
   bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
   // A button shows its action's icon text; buttons without a menu item get an action of their own.
-  auto button = [&](const QString& name, QAction* target) {
+  auto button = [&](QAction*& slot, const QString& name, QAction* target) {
     if (!target) {
       target = new QAction(this);
       target->setObjectName(name + "Action");
-      actions_[target->objectName()] = target;
     }
+    slot = target;
     bar->addAction(target);
     QWidget* widget = bar->widgetForAction(target);
     widget->setObjectName(name);
-    buttons_[name] = widget;
+    buttonWidgets_[name] = widget;
     return target;
   };
-  button("Newbtn", action("New1"));
-  button("OpenBtn", action("Open1"));
-  button("Savebtn", action("Save1"));
+  button(buttons_.Newbtn, "Newbtn", actions_.New1);
+  button(buttons_.OpenBtn, "OpenBtn", actions_.Open1);
+  button(buttons_.Savebtn, "Savebtn", actions_.Save1);
   bar->addSeparator();
-  button("Editbtn", action("Edit1"));
-  button("BankBtn", action("Bank1"));
-  button("editor", action("AdvEditor1"));
-  button("Undobtn", action("Undo1"));
-  button("Redobtn", action("Redo1"));
+  button(buttons_.Editbtn, "Editbtn", actions_.Edit1);
+  button(buttons_.BankBtn, "BankBtn", actions_.Bank1);
+  button(buttons_.editor, "editor", actions_.AdvEditor1);
+  button(buttons_.Undobtn, "Undobtn", actions_.Undo1);
+  button(buttons_.Redobtn, "Redobtn", actions_.Redo1);
   bar->addSeparator();
-  button("Runbtn", action("Run2"));
-  button("SolveBtn", action("Solve1"));
-  connect(button("Stopbuton", nullptr), &QAction::triggered, this,
+  button(buttons_.Runbtn, "Runbtn", actions_.Run2);
+  button(buttons_.SolveBtn, "SolveBtn", actions_.Solve1);
+  connect(button(buttons_.Stopbuton, "Stopbuton", nullptr), &QAction::triggered, this,
           [this] { bench_.runState().StopRequested = true; });
-  connect(button("pause", nullptr), &QAction::triggered, this, [this] {
+  connect(button(buttons_.pause, "pause", nullptr), &QAction::triggered, this, [this] {
     bench_.runState().PauseRequested = true;
-    ButtonAction("pause")->setVisible(false);
-    ButtonAction("AftPause")->setVisible(true);
+    buttons_.pause->setVisible(false);
+    buttons_.AftPause->setVisible(true);
   });
-  connect(button("AftPause", nullptr), &QAction::triggered, this, [this] {
+  connect(button(buttons_.AftPause, "AftPause", nullptr), &QAction::triggered, this, [this] {
     bench_.runState().PauseRequested = false;
-    ButtonAction("AftPause")->setVisible(false);
-    ButtonAction("pause")->setVisible(true);
+    buttons_.AftPause->setVisible(false);
+    buttons_.pause->setVisible(true);
   });
-  ButtonAction("AftPause")->setVisible(false);
+  buttons_.AftPause->setVisible(false);
   bar->addSeparator();
-  connect(button("Parametrs", nullptr), &QAction::triggered, this, &TFormMain::ParametrsClick);
-  button("SpeedButton1", action("Calculator1"));
-  QAction* real = button("realt", nullptr);
+  connect(button(buttons_.Parametrs, "Parametrs", nullptr), &QAction::triggered, this,
+          &TFormMain::ParametrsClick);
+  button(buttons_.SpeedButton1, "SpeedButton1", actions_.Calculator1);
+  QAction* real = button(buttons_.realt, "realt", nullptr);
   real->setCheckable(true);
   connect(real, &QAction::toggled, this, [this](bool down) { Panel4_->setVisible(down); });
-  for (const char* name : {"Stopbuton", "pause", "AftPause"}) ButtonAction(name)->setEnabled(false);
+  for (QAction* a : {buttons_.Stopbuton, buttons_.pause, buttons_.AftPause}) a->setEnabled(false);
   bar->addSeparator();
   SimReal_ = new QComboBox;
   SimReal_->setObjectName("SimReal");
   SimReal_->addItems({QString::fromUtf8("Машинное время"), QString::fromUtf8("Реальное время")});
   bar->addWidget(SimReal_);
-  connect(SimReal_, &QComboBox::currentIndexChanged, this,
-          [this](int index) { action(index == 1 ? "Variable1" : "Constant2")->setChecked(true); });
+  connect(SimReal_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    (index == 1 ? actions_.Variable1 : actions_.Constant2)->setChecked(true);
+  });
   // The block list: "number. name" of every listed block; choosing one moves the cursor there.
   BlockList_ = new QComboBox;
   BlockList_->setObjectName("BlockList");
@@ -441,88 +449,85 @@ void TFormMain::CreateStatusBar() {
 }
 
 void TFormMain::RetranslateUi() {
-  auto text = [this](const char* name, const QString& caption) {
-    if (QAction* a = action(name)) a->setText(caption);
-  };
-  menus_["File1"]->setTitle(tr("&File"));
-  menus_["Edit2"]->setTitle(tr("&Edit"));
-  menus_["Run1"]->setTitle(tr("&Run"));
-  menus_["Options1"]->setTitle(tr("&Options"));
-  menus_["Tools1"]->setTitle(tr("&Tools"));
-  menus_["Help1"]->setTitle(tr("&Help"));
-  menus_["Language1"]->setTitle(tr("&Language"));
-  menus_["TimeMode1"]->setTitle(tr("Time"));
-  menus_["Step1"]->setTitle(action("VariableStep1")->isChecked() ? tr("Step: Variable")
-                                                                 : tr("Step: Constant"));
-  text("New1", tr("&New"));
-  text("Open1", tr("&Open..."));
-  text("Save1", tr("&Save"));
-  text("SaveAs1", tr("Save &As..."));
-  text("PrintPreview1", tr("Print Preview"));
-  text("PrinterSetup1", tr("Printer Setup"));
-  text("Print1", tr("&Print..."));
-  text("Exit1", tr("E&xit"));
-  text("Edit1", tr("&Edit"));
-  text("Bank1", tr("&Bank of Blocks"));
-  text("AdvEditor1", tr("Scheme editor"));
-  text("Undo1", tr("&Undo"));
-  text("Redo1", tr("&Redo"));
-  text("Refresh1", tr("Refresh screen"));
-  text("Labels1", tr("Labels and text comments"));
-  text("Run2", tr("&Run"));
-  text("Solve1", tr("&Solve"));
-  text("ChangeParameters1", tr("&Change Parameters"));
-  text("Characteristics1", tr("C&haracteristics"));
-  text("Stability1", tr("S&tability"));
-  text("Quality1", tr("&Quality"));
-  text("Roots1", tr("R&oots"));
-  text("OptimMaxAw1", tr("Optim &Max A(w)"));
-  text("Other1", tr("Oth&er"));
-  text("Synthesis1", tr("S&ynthesis"));
-  text("GarmonicLinearization1", tr("Garmonic &Linearization"));
-  text("Popov1", tr("&Popov"));
-  text("AutoArrows1", tr("Automatic arrows"));
-  text("CentreElement1", tr("Element in the centre of the working area"));
-  text("Hints1", tr("Hints"));
-  text("Explanations1", tr("Block explanations"));
-  text("BlockNames1", tr("Block names"));
-  text("TimeOfProgress1", tr("Time of &Progress"));
-  text("ConstantStep1", tr("&Constant"));
-  text("Constant2", QString::fromUtf8("Машинное время"));
-  text("Variable1", QString::fromUtf8("В реальном времини"));
-  text("VariableStep1", tr("&Variable"));
-  text("EnglishLang", tr("&English"));
-  text("RussianLang", tr("&Russian"));
-  text("RomanianLang", tr("R&omanian"));
-  text("Path1", tr("&Path..."));
-  text("Calculator1", tr("&Calculator"));
-  text("Maximize1", tr("Maximize / restore"));
-  text("Contents1", tr("&Contents"));
-  text("SearchHelp1", tr("&Search for Help On..."));
-  text("HowToUseHelp1", tr("&How to Use Help"));
-  text("About1", tr("&About..."));
-  const std::pair<const char*, std::pair<QString, QString>> buttons[] = {
-      {"Newbtn", {tr("New"), tr("Create a new file (Ctrl+N)")}},
-      {"OpenBtn", {tr("Open"), tr("Open a file (Ctrl+O)")}},
-      {"Savebtn", {tr("Save"), tr("Save the scheme (Ctrl+S)")}},
-      {"Editbtn", {tr("Edit"), tr("Edit regime (Ctrl+E)")}},
-      {"BankBtn", {tr("Bank"), tr("Bank of blocks (F2)")}},
-      {"editor", {tr("Editor"), tr("Scheme editor (Ctrl+A)")}},
-      {"Undobtn", {tr("Undo"), tr("Undo (Ctrl+Z)")}},
-      {"Redobtn", {tr("Redo"), tr("Redo (Ctrl+Y)")}},
-      {"Runbtn", {tr("Run"), tr("Compile the scheme (Ctrl+R)")}},
-      {"SolveBtn", {tr("Solve"), tr("Solution (F6)")}},
-      {"Stopbuton", {tr("Stop"), tr("Stop the run")}},
-      {"pause", {tr("Pause"), tr("Pause the run")}},
-      {"AftPause", {tr("Continue"), tr("Continue the run")}},
-      {"Parametrs", {tr("Parameters"), tr("Table of parameters")}},
-      {"SpeedButton1", {tr("Calc"), tr("Calculator (F8)")}},
-      {"realt", {tr("Real"), tr("Real-time panel")}}};
-  for (const auto& [name, texts] : buttons) {
-    // The button's action: the menu item it stands for, or its own.
-    QAction* a = ButtonAction(name);
+  auto text = [](QAction* a, const QString& caption) { a->setText(caption); };
+  menus_.File1->setTitle(tr("&File"));
+  menus_.Edit2->setTitle(tr("&Edit"));
+  menus_.Run1->setTitle(tr("&Run"));
+  menus_.Options1->setTitle(tr("&Options"));
+  menus_.Tools1->setTitle(tr("&Tools"));
+  menus_.Help1->setTitle(tr("&Help"));
+  menus_.Language1->setTitle(tr("&Language"));
+  menus_.TimeMode1->setTitle(tr("Time"));
+  menus_.Step1->setTitle(actions_.VariableStep1->isChecked() ? tr("Step: Variable")
+                                                             : tr("Step: Constant"));
+  text(actions_.New1, tr("&New"));
+  text(actions_.Open1, tr("&Open..."));
+  text(actions_.Save1, tr("&Save"));
+  text(actions_.SaveAs1, tr("Save &As..."));
+  text(actions_.PrintPreview1, tr("Print Preview"));
+  text(actions_.PrinterSetup1, tr("Printer Setup"));
+  text(actions_.Print1, tr("&Print..."));
+  text(actions_.Exit1, tr("E&xit"));
+  text(actions_.Edit1, tr("&Edit"));
+  text(actions_.Bank1, tr("&Bank of Blocks"));
+  text(actions_.AdvEditor1, tr("Scheme editor"));
+  text(actions_.Undo1, tr("&Undo"));
+  text(actions_.Redo1, tr("&Redo"));
+  text(actions_.Refresh1, tr("Refresh screen"));
+  text(actions_.Labels1, tr("Labels and text comments"));
+  text(actions_.Run2, tr("&Run"));
+  text(actions_.Solve1, tr("&Solve"));
+  text(actions_.ChangeParameters1, tr("&Change Parameters"));
+  text(actions_.Characteristics1, tr("C&haracteristics"));
+  text(actions_.Stability1, tr("S&tability"));
+  text(actions_.Quality1, tr("&Quality"));
+  text(actions_.Roots1, tr("R&oots"));
+  text(actions_.OptimMaxAw1, tr("Optim &Max A(w)"));
+  text(actions_.Other1, tr("Oth&er"));
+  text(actions_.Synthesis1, tr("S&ynthesis"));
+  text(actions_.GarmonicLinearization1, tr("Garmonic &Linearization"));
+  text(actions_.Popov1, tr("&Popov"));
+  text(actions_.AutoArrows1, tr("Automatic arrows"));
+  text(actions_.CentreElement1, tr("Element in the centre of the working area"));
+  text(actions_.Hints1, tr("Hints"));
+  text(actions_.Explanations1, tr("Block explanations"));
+  text(actions_.BlockNames1, tr("Block names"));
+  text(actions_.TimeOfProgress1, tr("Time of &Progress"));
+  text(actions_.ConstantStep1, tr("&Constant"));
+  text(actions_.Constant2, QString::fromUtf8("Машинное время"));
+  text(actions_.Variable1, QString::fromUtf8("В реальном времини"));
+  text(actions_.VariableStep1, tr("&Variable"));
+  text(actions_.EnglishLang, tr("&English"));
+  text(actions_.RussianLang, tr("&Russian"));
+  text(actions_.RomanianLang, tr("R&omanian"));
+  text(actions_.Path1, tr("&Path..."));
+  text(actions_.Calculator1, tr("&Calculator"));
+  text(actions_.Maximize1, tr("Maximize / restore"));
+  text(actions_.Contents1, tr("&Contents"));
+  text(actions_.SearchHelp1, tr("&Search for Help On..."));
+  text(actions_.HowToUseHelp1, tr("&How to Use Help"));
+  text(actions_.About1, tr("&About..."));
+  const std::pair<QAction*, std::pair<QString, QString>> buttons[] = {
+      {buttons_.Newbtn, {tr("New"), tr("Create a new file (Ctrl+N)")}},
+      {buttons_.OpenBtn, {tr("Open"), tr("Open a file (Ctrl+O)")}},
+      {buttons_.Savebtn, {tr("Save"), tr("Save the scheme (Ctrl+S)")}},
+      {buttons_.Editbtn, {tr("Edit"), tr("Edit regime (Ctrl+E)")}},
+      {buttons_.BankBtn, {tr("Bank"), tr("Bank of blocks (F2)")}},
+      {buttons_.editor, {tr("Editor"), tr("Scheme editor (Ctrl+A)")}},
+      {buttons_.Undobtn, {tr("Undo"), tr("Undo (Ctrl+Z)")}},
+      {buttons_.Redobtn, {tr("Redo"), tr("Redo (Ctrl+Y)")}},
+      {buttons_.Runbtn, {tr("Run"), tr("Compile the scheme (Ctrl+R)")}},
+      {buttons_.SolveBtn, {tr("Solve"), tr("Solution (F6)")}},
+      {buttons_.Stopbuton, {tr("Stop"), tr("Stop the run")}},
+      {buttons_.pause, {tr("Pause"), tr("Pause the run")}},
+      {buttons_.AftPause, {tr("Continue"), tr("Continue the run")}},
+      {buttons_.Parametrs, {tr("Parameters"), tr("Table of parameters")}},
+      {buttons_.SpeedButton1, {tr("Calc"), tr("Calculator (F8)")}},
+      {buttons_.realt, {tr("Real"), tr("Real-time panel")}}};
+  // A button's action: the menu item it stands for, or its own.
+  for (const auto& [a, texts] : buttons) {
     a->setIconText(texts.first);
-    a->setToolTip(action("Hints1")->isChecked() ? texts.second : QString());
+    a->setToolTip(actions_.Hints1->isChecked() ? texts.second : QString());
   }
   UpdateTitle();
   UpdateModePanel();
@@ -537,8 +542,8 @@ void TFormMain::SwitchLanguage(Language language) {
   const QString code = LanguageCode();
   if (language != Language::English && translator_.load(":/i18n/veltan_" + code + ".qm"))
     QCoreApplication::installTranslator(&translator_);
-  const char* names[] = {"EnglishLang", "RussianLang", "RomanianLang"};
-  action(names[static_cast<int>(language)])->setChecked(true);
+  QAction* const items[] = {actions_.EnglishLang, actions_.RussianLang, actions_.RomanianLang};
+  items[static_cast<int>(language)]->setChecked(true);
   gridForm_->SetLanguage(BlockNameLanguageOf(language));
   RefillBlockList();
   RetranslateUi();
@@ -550,8 +555,8 @@ void TFormMain::SwitchLanguage(Language language) {
 
 PaintOptions TFormMain::Options() const {
   PaintOptions options;
-  options.showNames = action("BlockNames1")->isChecked();
-  options.showDescriptions = action("Explanations1")->isChecked();
+  options.showNames = actions_.BlockNames1->isChecked();
+  options.showDescriptions = actions_.Explanations1->isChecked();
   options.language = BlockNameLanguageOf(language_);
   options.advancedEditor = bench_.ModeWord == Regime::AdvRed;
   if (discrip_) discrip_->ApplyTo(options);
@@ -591,8 +596,7 @@ void TFormMain::AttachScheme() {
 Canvas& TFormMain::SchemeDrawing() { return schemeView_->Drawing(); }
 
 void TFormMain::UpdateModePanel() {
-  CountPanel_->setText(bench_.ModeWord == Regime::AdvRed ? "Editor"
-                                                        : RegimeWord(bench_.ModeWord));
+  CountPanel_->setText(bench_.ModeWord == Regime::AdvRed ? "Editor" : RegimeWord(bench_.ModeWord));
 }
 
 void TFormMain::UpdateTitle() {
@@ -600,8 +604,8 @@ void TFormMain::UpdateTitle() {
 }
 
 void TFormMain::UpdateUndoButtons() {
-  action("Undo1")->setEnabled(undo_.CanUndo() && !running_);
-  action("Redo1")->setEnabled(undo_.CanRedo() && !running_);
+  actions_.Undo1->setEnabled(undo_.CanUndo() && !running_);
+  actions_.Redo1->setEnabled(undo_.CanRedo() && !running_);
 }
 
 VisibleArea TFormMain::Visible() const {
@@ -617,7 +621,7 @@ void TFormMain::ScrollToCursor() {
   const auto& cursor = bench_.scheme().Cursor;
   schemeView_->SetCursorCell(cursor.column, cursor.row);
   const int x = cursor.column * CellWidth + 31, y = cursor.row * CellHeight + 16;
-  if (action("CentreElement1")->isChecked())
+  if (actions_.CentreElement1->isChecked())
     schemeScroll_->ensureVisible(x, y, schemeScroll_->viewport()->width() / 2,
                                  schemeScroll_->viewport()->height() / 2);
   else
@@ -657,15 +661,16 @@ void TFormMain::Timer1Timer() {
 
 void TFormMain::SetRunControlsEnabled(bool running) {
   running_ = running;
-  for (const char* name : {"Newbtn", "OpenBtn", "Savebtn", "Editbtn", "BankBtn", "Runbtn",
-                           "SolveBtn", "editor", "Undobtn", "Redobtn", "SpeedButton1", "realt"})
-    ButtonAction(name)->setEnabled(!running);
-  for (const char* name : {"Stopbuton", "pause", "AftPause"})
-    ButtonAction(name)->setEnabled(running);
-  for (const char* name : {"New1", "Open1", "Save1", "SaveAs1", "Edit1", "Run2", "Solve1"})
-    action(name)->setEnabled(!running);
-  ButtonAction("pause")->setVisible(true);
-  ButtonAction("AftPause")->setVisible(false);
+  for (QAction* a : {buttons_.Newbtn, buttons_.OpenBtn, buttons_.Savebtn, buttons_.Editbtn,
+                     buttons_.BankBtn, buttons_.Runbtn, buttons_.SolveBtn, buttons_.editor,
+                     buttons_.Undobtn, buttons_.Redobtn, buttons_.SpeedButton1, buttons_.realt})
+    a->setEnabled(!running);
+  for (QAction* a : {buttons_.Stopbuton, buttons_.pause, buttons_.AftPause}) a->setEnabled(running);
+  for (QAction* a : {actions_.New1, actions_.Open1, actions_.Save1, actions_.SaveAs1,
+                     actions_.Edit1, actions_.Run2, actions_.Solve1})
+    a->setEnabled(!running);
+  buttons_.pause->setVisible(true);
+  buttons_.AftPause->setVisible(false);
   if (!running) UpdateUndoButtons();
   escapePending_ = false;
 }

@@ -35,6 +35,43 @@ class RunTimePanel;
 class SchemePrint;
 class TFormGraphPg;
 
+// The main window's menu items, tool-bar buttons and menus, as typed members.
+struct MainActions {
+  QAction *MarkBegin1 = nullptr, *MarkEnd1 = nullptr, *Copy1 = nullptr, *Move1 = nullptr,
+          *Delete1 = nullptr, *ReadBlock1 = nullptr;
+  QAction *Zoom1 = nullptr, *WriteBlock1 = nullptr, *New1 = nullptr, *Open1 = nullptr,
+          *Save1 = nullptr, *SaveAs1 = nullptr;
+  QAction *PrintPreview1 = nullptr, *PrinterSetup1 = nullptr, *Print1 = nullptr, *Exit1 = nullptr,
+          *Edit1 = nullptr, *Bank1 = nullptr;
+  QAction *AdvEditor1 = nullptr, *Undo1 = nullptr, *Redo1 = nullptr, *Refresh1 = nullptr,
+          *Labels1 = nullptr, *Run2 = nullptr;
+  QAction *Solve1 = nullptr, *ChangeParameters1 = nullptr, *Characteristics1 = nullptr,
+          *Stability1 = nullptr, *Quality1 = nullptr, *Roots1 = nullptr;
+  QAction *OptimMaxAw1 = nullptr, *Other1 = nullptr, *Synthesis1 = nullptr,
+          *GarmonicLinearization1 = nullptr, *Popov1 = nullptr, *AutoArrows1 = nullptr;
+  QAction *CentreElement1 = nullptr, *Hints1 = nullptr, *Explanations1 = nullptr,
+          *BlockNames1 = nullptr, *TimeOfProgress1 = nullptr, *ConstantStep1 = nullptr;
+  QAction *VariableStep1 = nullptr, *Constant2 = nullptr, *Variable1 = nullptr,
+          *EnglishLang = nullptr, *RussianLang = nullptr, *RomanianLang = nullptr;
+  QAction *Path1 = nullptr, *Calculator1 = nullptr, *Maximize1 = nullptr, *Contents1 = nullptr,
+          *SearchHelp1 = nullptr, *HowToUseHelp1 = nullptr;
+  QAction *ContextHelp1 = nullptr, *About1 = nullptr;
+};
+
+// The tool-bar buttons: each an action of a menu item or one of its own.
+struct ToolButtons {
+  QAction *Newbtn = nullptr, *OpenBtn = nullptr, *Savebtn = nullptr, *Editbtn = nullptr,
+          *BankBtn = nullptr, *editor = nullptr;
+  QAction *Undobtn = nullptr, *Redobtn = nullptr, *Runbtn = nullptr, *SolveBtn = nullptr,
+          *Stopbuton = nullptr, *pause = nullptr;
+  QAction *AftPause = nullptr, *Parametrs = nullptr, *SpeedButton1 = nullptr, *realt = nullptr;
+};
+
+struct MainMenus {
+  QMenu *File1 = nullptr, *Edit2 = nullptr, *Run1 = nullptr, *Options1 = nullptr, *Tools1 = nullptr,
+        *Help1 = nullptr, *Language1 = nullptr, *TimeMode1 = nullptr, *Step1 = nullptr;
+};
+
 class TFormMain final : public QMainWindow,
                         public HostWindow,
                         public AnalysisSurface,
@@ -54,10 +91,10 @@ class TFormMain final : public QMainWindow,
   TGridForm& parameterTable() { return *gridForm_; }
   RunTimePanel& runTimePanel() { return *Panel4_; }
   Language language() const { return language_; }
-  QAction* action(const QString& name) const;
+  const MainActions& actions() const { return actions_; }
+  const ToolButtons& buttons() const { return buttons_; }
+  // The tool-bar widget of a button, by its object name (for the tests and the layout).
   QWidget* button(const QString& name) const;
-  // The action behind a tool-bar button.
-  QAction* ButtonAction(const QString& name) const;
 
   // The command line: joined arguments naming a ".shm" or ".sht" file are opened.
   void OpenFromCommandLine(const QStringList& arguments);
@@ -162,7 +199,7 @@ class TFormMain final : public QMainWindow,
   void ReadBlockFile();
   void StatusTimerTimer();
   void Timer1Timer();
-  QAction* Add(const QString& name, QMenu* menu, const QKeySequence& shortcut,
+  QAction* Add(QAction*& slot, const QString& name, QMenu* menu, const QKeySequence& shortcut,
                void (TFormMain::*handler)());
 
   QString programFolder_;
@@ -202,9 +239,10 @@ class TFormMain final : public QMainWindow,
   // A key or click is awaited after texts written on the scheme picture.
   bool awaitingKeyOrClick_ = false;
 
-  std::map<QString, QAction*> actions_;
-  std::map<QString, QMenu*> menus_;
-  std::map<QString, QWidget*> buttons_;
+  MainActions actions_;
+  ToolButtons buttons_;
+  MainMenus menus_;
+  std::map<QString, QWidget*> buttonWidgets_;
   QActionGroup* stepGroup_ = nullptr;
   QActionGroup* languageGroup_ = nullptr;
 

@@ -206,8 +206,9 @@ void TFormMain::ClearSurface() {
 void TFormMain::FillOnSurface(int left, int top, int right, int bottom, Color color) {
   Canvas& canvas = schemeView_->Drawing();
   const QPoint origin(schemeScroll_->horizontalScrollBar()->value(),
-                     schemeScroll_->verticalScrollBar()->value());
-  const int width = schemeScroll_->viewport()->width(), height = schemeScroll_->viewport()->height();
+                      schemeScroll_->verticalScrollBar()->value());
+  const int width = schemeScroll_->viewport()->width(),
+            height = schemeScroll_->viewport()->height();
   canvas.SetPen(color);
   canvas.SetBrush(color);
   canvas.FillRect(origin.x() + left, origin.y() + top, origin.x() + (right < 0 ? width - 1 : right),
@@ -218,7 +219,7 @@ void TFormMain::FillOnSurface(int left, int top, int right, int bottom, Color co
 void TFormMain::WriteOnSurface(int x, int y, const QString& text) {
   Canvas& canvas = schemeView_->Drawing();
   const QPoint origin(schemeScroll_->horizontalScrollBar()->value(),
-                     schemeScroll_->verticalScrollBar()->value());
+                      schemeScroll_->verticalScrollBar()->value());
   canvas.SetFont("Fixedsys", 9);
   canvas.SetTextColor(0x000000);
   canvas.TextOut(origin.x() + x, origin.y() + y, text.toStdString());
@@ -255,12 +256,13 @@ void TFormMain::AdvancedEditorClick() {
     if (bench_.ModeWord == Regime::Run) bench_.EditCommand();
     bench_.ModeWord = Regime::AdvRed;
   } else {
-    bench_.ModeWord =
-        previousMode_ == Regime::Bank || previousMode_ == Regime::Run ? Regime::Edit : previousMode_;
+    bench_.ModeWord = previousMode_ == Regime::Bank || previousMode_ == Regime::Run ? Regime::Edit
+                                                                                    : previousMode_;
   }
-  for (const char* name : {"Edit1", "Bank1", "Run2", "Solve1"}) action(name)->setEnabled(!entering);
-  for (const char* name : {"Editbtn", "BankBtn", "Runbtn", "SolveBtn"})
-    ButtonAction(name)->setEnabled(!entering);
+  for (QAction* a : {actions_.Edit1, actions_.Bank1, actions_.Run2, actions_.Solve1})
+    a->setEnabled(!entering);
+  for (QAction* a : {buttons_.Editbtn, buttons_.BankBtn, buttons_.Runbtn, buttons_.SolveBtn})
+    a->setEnabled(!entering);
   UpdateModePanel();
   RedrawAll();
 }
@@ -283,8 +285,8 @@ void TFormMain::Descriptions1Click() {
   if (!discrip_) {
     discrip_ = new TDiscrip(bench_, this);
     connect(discrip_, &TDiscrip::applied, this, [this] {
-      action("Explanations1")->setChecked(discrip_->ShowDescriptions());
-      action("BlockNames1")->setChecked(discrip_->ShowNames());
+      actions_.Explanations1->setChecked(discrip_->ShowDescriptions());
+      actions_.BlockNames1->setChecked(discrip_->ShowNames());
       editor_.Saved = false;
       RedrawAll();
     });

@@ -1,4 +1,5 @@
-// The factory: one explicit table from block code to block type.
+// The factory through which the grid and the file readers create blocks. Its table from block
+// code to block type lives with the block families (blocks/BlockFactory.cpp).
 #pragma once
 
 #include <memory>
