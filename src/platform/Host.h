@@ -60,8 +60,8 @@ class GraphViewer {
   virtual ~GraphViewer() = default;
   // The key that ended a viewing, in the high byte: Esc, or Home, PgUp, End, PgDn for callers
   // that step through several graphs.
-  static constexpr int kExitEsc = 0x1B00, kExitHome = 0x4700, kExitPgUp = 0x4900,
-                       kExitEnd = 0x4F00, kExitPgDn = 0x5100;
+  static constexpr int kExitEsc = 0x1B00, kExitHome = 0x4700, kExitPgUp = 0x4900, kExitEnd = 0x4F00,
+                       kExitPgDn = 0x5100;
   // Runs a graph viewing; returns the exit key when the viewer closes.
   virtual int ViewGraph(const GraphRequest& request) = 0;
 };

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "scheme/BlockObject.h"
 #include "core/Real48.h"
+#include "scheme/BlockObject.h"
 
 namespace veltan {
 

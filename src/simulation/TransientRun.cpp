@@ -58,8 +58,8 @@ void FreeRunStorage(const CompiledScheme& compiled, RunState& state) {
   state.RunPrepared = false;
 }
 
-bool PrepareRun(const CompiledScheme& compiled, RunSettings& settings, RunState& state,
-                Host& host, ParameterDialog& dialog) {
+bool PrepareRun(const CompiledScheme& compiled, RunSettings& settings, RunState& state, Host& host,
+                ParameterDialog& dialog) {
   if (state.RunPrepared) FreeRunStorage(compiled, state);
   state.context.hasResults = false;
   for (;;) {
@@ -70,8 +70,8 @@ bool PrepareRun(const CompiledScheme& compiled, RunSettings& settings, RunState&
         return false;
       steps = kVariableStepPoints;
     } else {
-      if (!dialog.EditValues({{"Step(s)", &settings.StepSize, nullptr},
-                              {"Time(s)", &settings.EndTime, nullptr}}))
+      if (!dialog.EditValues(
+              {{"Step(s)", &settings.StepSize, nullptr}, {"Time(s)", &settings.EndTime, nullptr}}))
         return false;
       steps = ConstantStepCount(settings.StepSize, settings.EndTime);
       if (steps == 0) {

@@ -34,8 +34,8 @@ struct RunReport {
 
 // The run dialog (asked again until its values give a run) and the storage for it. False when
 // the dialog was cancelled. Frees the storage of an earlier run first.
-bool PrepareRun(const CompiledScheme& compiled, RunSettings& settings, RunState& state,
-                Host& host, ParameterDialog& dialog);
+bool PrepareRun(const CompiledScheme& compiled, RunSettings& settings, RunState& state, Host& host,
+                ParameterDialog& dialog);
 // The storage alone, for the step count and step in state.context. False (nothing held) when
 // there is not enough memory.
 bool AllocateRunStorage(const CompiledScheme& compiled, RunState& state);

@@ -1,11 +1,10 @@
-#include "analysis/AnalysisSession.h"
-
 #include <gtest/gtest.h>
 
+#include "analysis/AnalysisSession.h"
 #include "analysis/CfFile.h"
-#include "scheme/BlockFactory.h"
 #include "blocks/RecordingBlocks.h"
 #include "platform/scripted/ScriptedHost.h"
+#include "scheme/BlockFactory.h"
 #include "shell/Workbench.h"
 #include "support/Opening.h"
 #include "support/Polynomials.h"
@@ -148,8 +147,8 @@ TEST_F(AnalysisSessionTest, ResultsReachTheirWindowsInOrder) {
 
 TEST(AnalysisModeTest, WordsRoundTrip) {
   for (AnalysisMode mode :
-       {AnalysisMode::Character, AnalysisMode::Stability, AnalysisMode::Quality,
-        AnalysisMode::Root, AnalysisMode::OptMaxAw, AnalysisMode::Other, AnalysisMode::Synthesis})
+       {AnalysisMode::Character, AnalysisMode::Stability, AnalysisMode::Quality, AnalysisMode::Root,
+        AnalysisMode::OptMaxAw, AnalysisMode::Other, AnalysisMode::Synthesis})
     EXPECT_EQ(mode, AnalysisModeFromWord(AnalysisWord(mode)));
   EXPECT_EQ(std::string("sintez"), AnalysisWord(AnalysisMode::Synthesis));
   EXPECT_FALSE(AnalysisModeFromWord("edit").has_value());

@@ -1,11 +1,14 @@
 // The main window driven like a person would: keys, clicks, dialogs answered as they appear.
 #include <QApplication>
 #include <QFile>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include "analysis/forms/TMethodForm.h"
 #include "blocks/RecordingBlocks.h"
 #include "forms/ViewerTestSupport.h"
 #include "graphs/forms/TFormGraphPg.h"
@@ -195,6 +198,60 @@ class MainWindowTest : public QObject {
         if (c.red() > 180 && c.green() < 80 && c.blue() < 80) red = true;
       }
     QVERIFY2(red, "the faulty cell is drawn in the error colour");
+  }
+
+  // F6 in Edit on a faulty scheme: the compiler's one message, not a second about the regime.
+  void solveOnAFaultySchemeSaysWhyOnce() {
+    PlaceFromBank(33, 2, 5);
+    MoveCursorTo(5, 6);
+    Keys(View(), Qt::Key_Right, 3, Qt::ShiftModifier);
+    window_->actions().Solve1->trigger();
+    QCOMPARE(answerer_->messages, QStringList{QString::fromUtf8(" Внимание! Ошибка в схеме ")});
+    QCOMPARE(window_->bench().ModeWord, Regime::Edit);
+  }
+
+  // Blocks whose values are plain fields (random source, ramp) are listed like the others.
+  void blockListHoldsEveryBlockWithParameters() {
+    PlaceFromBank(35, 3, 3);
+    PlaceFromBank(37, 9, 3);
+    PlaceFromBank(22, 15, 3);
+    PlaceSingleCell(17, 20, 4);
+    window_->RefillBlockList();
+    window_->buttons().realt->trigger();
+    QCOMPARE(window_->runTimePanel().ListBox1->count(), 3);
+    window_->buttons().realt->trigger();
+  }
+
+  void timeOfProgressMenuItemDecidesTheRunClock() {
+    QVERIFY(window_->bench().settings().TimeOfProgressChecked);
+    window_->actions().TimeOfProgress1->trigger();
+    QVERIFY(!window_->bench().settings().TimeOfProgressChecked);
+    window_->actions().TimeOfProgress1->trigger();
+    QVERIFY(window_->bench().settings().TimeOfProgressChecked);
+  }
+
+  // An analysis command (and Enter on the probe in Run) opens the Methods window with W(s).
+  void analysisCommandShowsTheMethodsWindow() {
+    QVERIFY(window_->OpenScheme(QString(VELTAN_DATA_DIR) + "/examples/closed-loop.shm"));
+    answerer_->answers << QStringList{"1"};
+    window_->actions().Stability1->trigger();
+    TMethodForm& methods = window_->methodForm();
+    QTRY_VERIFY(methods.isVisible());
+    QCOMPARE(methods.NumeratorMemo()->toPlainText(), QString("a 0 =   2.00000"));
+    QCOMPARE(methods.DenominatorMemo()->toPlainText(), QString("b 0 =   3.00000\nb 1 =   0.50000"));
+    QCOMPARE(methods.ListShown(), MethodList::Stability);
+    QVERIFY(methods.List(MethodList::Stability)->isVisible());
+    Screenshot(&methods, "methods-window");
+    methods.close();
+    QVERIFY(!methods.isVisible());
+
+    MoveCursorTo(19, 1);  // the frequency-characteristics block at (18, 0)
+    answerer_->answers << QStringList{"1"};
+    Keys(View(), Qt::Key_Return);
+    QTRY_VERIFY(methods.isVisible());
+    QCOMPARE(methods.ListShown(), MethodList::Character);
+    QVERIFY(answerer_->messages.isEmpty());
+    methods.close();
   }
 
   void undoAndRedoAcrossTenEdits() {

@@ -26,8 +26,8 @@ void WriteCsv(Workbench& bench, const std::string& path, ScriptedHost& host) {
     const int points = recorder->ExportedPoints(run);
     for (const RecordedCurve& curve : recorder->RecordedCurves())
       for (int i = 0; i < points && i < int(curve.x.size()) && i < int(curve.y.size()); ++i)
-        out << int(block->Number) << ',' << curve.number << ',' << i << ','
-            << Number(curve.x[i]) << ',' << Number(curve.y[i]) << '\n';
+        out << int(block->Number) << ',' << curve.number << ',' << i << ',' << Number(curve.x[i])
+            << ',' << Number(curve.y[i]) << '\n';
   }
   WriteText(path, out.str(), host);
 }
