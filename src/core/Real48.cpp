@@ -1,7 +1,6 @@
 #include "core/Real48.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace veltan {
 
