@@ -1,7 +1,7 @@
 // Summing junctions and the classical linear links. Each link steps by the backward-difference
 // (implicit) form of its differential equation and offers a state form for variable-step runs.
-// In the laws x is the input, y the output before the step and y' after it, xp and y2 the input
-// and the output of the step before, h the step, W the transfer function in p. What the links
+// In the laws x is the input, y the output before the step and y' after it, xp the input of the
+// step before, y2 the output before y, h the step, W the transfer function in p. What the links
 // share (an empty input, the initial output "Nu", the history) is LinearLink's.
 #pragma once
 

@@ -10,7 +10,7 @@
 namespace veltan {
 
 // What every such link does, so that a type states only its law (x the input, y the output
-// before the step, xp the input and y2 the output of the step before, h the step):
+// before the step, xp the input of the step before, y2 the output before y, h the step):
 // - Step (LinearLinkOf): nothing while the input is empty, output and state keep their values;
 //   otherwise Output := the law's NextOutput, rounded once when stored, then xp := x, y2 := y.
 // - ResetState: y := the declared parameter "Nu" (the initial output), 0 when there is none;
