@@ -1,7 +1,10 @@
-// Constant-step run speed: a drawn scheme of 50 blocks (a step source, 24 unity negative feedback
-// loops each made of a subtracting junction and a linear link, and a time-characteristics
-// recorder), h = 0.001, T = 100 (100 000 steps), solved through the workbench with the scripted
-// host as a person would. Reports block steps per second (target: 20 million on one core).
+// Constant-step run speed on drawn schemes of 50 blocks, h = 0.001, T = 100 (100 000 steps),
+// solved through the workbench with the scripted host as a person would. Reports block steps per
+// second (target: 20 million on one core).
+// - BM_ConstantStepRun: a step source, 24 unity negative feedback loops each made of a
+//   subtracting junction and a linear link, and a time-characteristics recorder;
+// - BM_LagChainRun: a step source, 48 aperiodic links in a row and the recorder, one long chain
+//   in which every block waits for the one before it.
 #include <benchmark/benchmark.h>
 
 #include <iterator>
@@ -55,6 +58,35 @@ int BuildScheme(Scheme& scheme) {
   return scheme.BlockCount();
 }
 
+// A step source, kLags aperiodic links K = 1, T = 0.1 one after the other, and the recorder; a
+// lane ends by running back along row r+3 to the next lane's first link.
+constexpr int kLags = 48;
+constexpr int kLagsPerLane = 12;
+constexpr int kLagWidth = 5;
+
+int BuildLagChain(Scheme& scheme) {
+  Wiring wiring(scheme);
+  PlaceBlock(scheme, 1, 1, 33, {1});
+  wiring.Line(kRight, {{4, 2}});
+  for (int i = 0; i < kLags; ++i) {
+    const int lane = i / kLagsPerLane;
+    const int c = 5 + (i % kLagsPerLane) * kLagWidth, r = 1 + lane * kLaneHeight;
+    PlaceBlock(scheme, c, r, 22, {1, 0.1, 0});
+    if (i + 1 == kLags) {
+      wiring.Line(kRight, {{c + 3, r + 1}, {c + 4, r + 1}});
+      PlaceBlock(scheme, c + 5, r, 62);
+    } else if ((i + 1) % kLagsPerLane == 0) {
+      wiring.Line(
+          kRight,
+          {{c + 3, r + 1}, {c + 4, r + 1}, {c + 4, r + 3}, {2, r + 3}, {2, r + 6}, {4, r + 6}});
+    } else {
+      wiring.Line(kRight, {{c + 3, r + 1}, {c + 4, r + 1}});
+    }
+  }
+  wiring.Place();
+  return scheme.BlockCount();
+}
+
 // Every junction has its two inputs and every other block but the source its input.
 bool FullyLinked(const Scheme& scheme) {
   for (const auto& block : scheme.BlockList()) {
@@ -64,11 +96,11 @@ bool FullyLinked(const Scheme& scheme) {
   return true;
 }
 
-void BM_ConstantStepRun(benchmark::State& state) {
+void RunBenchmark(benchmark::State& state, int (*build)(Scheme&), int expectedBlocks) {
   ScriptedHost host;
   Workbench workbench(host);
-  const int blocks = BuildScheme(workbench.scheme());
-  if (blocks != 2 * kModules + 2 || !workbench.RunCommand() || !FullyLinked(workbench.scheme())) {
+  const int blocks = build(workbench.scheme());
+  if (blocks != expectedBlocks || !workbench.RunCommand() || !FullyLinked(workbench.scheme())) {
     state.SkipWithError("the benchmark scheme does not compile");
     return;
   }
@@ -99,7 +131,14 @@ void BM_ConstantStepRun(benchmark::State& state) {
   state.counters["block_steps_per_s"] = benchmark::Counter(
       static_cast<double>(blockSteps), benchmark::Counter::kIsIterationInvariantRate);
 }
+
+void BM_ConstantStepRun(benchmark::State& state) {
+  RunBenchmark(state, BuildScheme, 2 * kModules + 2);
+}
 BENCHMARK(BM_ConstantStepRun)->Unit(benchmark::kMillisecond);
+
+void BM_LagChainRun(benchmark::State& state) { RunBenchmark(state, BuildLagChain, kLags + 2); }
+BENCHMARK(BM_LagChainRun)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace veltan::bench

@@ -12,8 +12,6 @@ constexpr ParameterDeclaration kOscillatory[] = {{"k", "k", 1}, {"a", "a", 1}, {
 constexpr ParameterDeclaration kIntegrating[] = {{"k", "K", 1}, {"Nu", "H y", 0}};
 constexpr ParameterDeclaration kAmplifier[] = {{"k", "K", 1}};
 
-Extended Value(const BlockObject* input) { return input ? Extended(input->Output) : 0; }
-
 }  // namespace
 
 void SummingJunction::Step(const RunContext&) {
@@ -25,8 +23,8 @@ void SummingJunction::Step(const RunContext&) {
 
 void SubtractingJunction::Step(const RunContext&) {
   // Input1 carries the opposite sign of Input2 and Input3.
-  const Extended first = Value(Inputs[0]);
-  const Extended rest = Value(Inputs[1]) + Value(Inputs[2]);
+  const Extended first = InputValue(0);
+  const Extended rest = InputValue(1) + InputValue(2);
   Output = Code == 20 ? first - rest : -first + rest;
 }
 
@@ -45,24 +43,18 @@ void MultiplyingJunction::Step(const RunContext&) {
 
 // --- 22 ---------------------------------------------------------------------------------------
 
-AperiodicLink::AperiodicLink() : BlockObject(kAperiodic) {}
+AperiodicLink::AperiodicLink() : LinearLinkOf(kAperiodic) {}
 
-void AperiodicLink::Step(const RunContext& run) {
-  if (!Inputs[0]) return;
-  const Extended x = Inputs[0]->Output, y = Output, K = Param(0), T = Param(1);
-  Output = (K * x + y * T / run.h) / (T / run.h + 1);
-}
-
-void AperiodicLink::ResetState(const RunContext&) { Output = Param(2); }
-
-void AperiodicLink::OutputFromState(const RunContext&, int offset, const StateVector& s) {
-  Output = s[offset];
+Extended AperiodicLink::NextOutput(const RunContext& run) {
+  const Extended x = Input(), y = Output, K = Param(0), T = Param(1), h = run.h;
+  const Extended denominator = denominator_.For({T, h}, [&] { return T / h + 1; });
+  return (K * x + y * T / h) / denominator;
 }
 
 void AperiodicLink::StateDerivatives(const RunContext&, int offset, const StateVector&,
                                      StateVector& ds) {
   const Extended K = Param(0), T = Param(1), y = Output;
-  ds[offset] = -y / T + Value(Inputs[0]) * K / T;
+  ds[offset] = -y / T + InputValue(0) * K / T;
 }
 
 Polynomial AperiodicLink::Numerator() const { return Polynomial::FromCoefficients({Param(0)}); }
@@ -72,28 +64,20 @@ Polynomial AperiodicLink::Denominator() const {
 
 // --- 23 ---------------------------------------------------------------------------------------
 
-RealDifferentiatingLink::RealDifferentiatingLink() : BlockObject(kAperiodic) {}
+RealDifferentiatingLink::RealDifferentiatingLink() : LinearLinkOf(kAperiodic) {}
 
-void RealDifferentiatingLink::Step(const RunContext& run) {
-  if (!Inputs[0]) return;
-  const Extended x = Inputs[0]->Output, y = Output, K = Param(0), T = Param(1);
-  Output = ((x - Extended(previousInput_)) / run.h * K + y * T / run.h) / (T / run.h + 1);
-  previousInput_ = x;
+Extended RealDifferentiatingLink::NextOutput(const RunContext& run) {
+  const Extended x = Input(), y = Output, K = Param(0), T = Param(1), h = run.h;
+  const Extended denominator = denominator_.For({T, h}, [&] { return T / h + 1; });
+  return ((x - PreviousInput()) / h * K + y * T / h) / denominator;
 }
 
-void RealDifferentiatingLink::ResetState(const RunContext&) {
-  Output = Param(2);
-  previousInput_ = 0;
-}
-
-void RealDifferentiatingLink::OutputFromState(const RunContext&, int offset, const StateVector& s) {
-  Output = Extended(s[offset]) + Param(0) / Param(1) * Value(Inputs[0]);
-}
+Extended RealDifferentiatingLink::Feedthrough() const { return Param(0) / Param(1); }
 
 void RealDifferentiatingLink::StateDerivatives(const RunContext&, int offset, const StateVector& s,
                                                StateVector& ds) {
   const Extended K = Param(0), T = Param(1);
-  ds[offset] = -Extended(s[offset]) / T - Value(Inputs[0]) * K / T / T;
+  ds[offset] = -Extended(s[offset]) / T - InputValue(0) * K / T / T;
 }
 
 Polynomial RealDifferentiatingLink::Numerator() const {
@@ -105,29 +89,19 @@ Polynomial RealDifferentiatingLink::Denominator() const {
 
 // --- 24 ---------------------------------------------------------------------------------------
 
-IntegroDifferentiatingLink::IntegroDifferentiatingLink() : BlockObject(kIntegroDifferentiating) {}
+IntegroDifferentiatingLink::IntegroDifferentiatingLink() : LinearLinkOf(kIntegroDifferentiating) {}
 
-void IntegroDifferentiatingLink::Step(const RunContext& run) {
-  if (!Inputs[0]) return;
-  const Extended x = Inputs[0]->Output, y = Output, Ta = Param(0), Tb = Param(1);
-  Output = ((x - Extended(previousInput_)) * Ta + x * run.h + y * Tb) / (run.h + Tb);
-  previousInput_ = x;
+Extended IntegroDifferentiatingLink::NextOutput(const RunContext& run) {
+  const Extended x = Input(), y = Output, Ta = Param(0), Tb = Param(1);
+  return ((x - PreviousInput()) * Ta + x * run.h + y * Tb) / (run.h + Tb);
 }
 
-void IntegroDifferentiatingLink::ResetState(const RunContext&) {
-  Output = Param(2);
-  previousInput_ = 0;
-}
-
-void IntegroDifferentiatingLink::OutputFromState(const RunContext&, int offset,
-                                                 const StateVector& s) {
-  Output = Extended(s[offset]) + Param(0) / Param(1) * Value(Inputs[0]);
-}
+Extended IntegroDifferentiatingLink::Feedthrough() const { return Param(0) / Param(1); }
 
 void IntegroDifferentiatingLink::StateDerivatives(const RunContext&, int offset,
                                                   const StateVector& s, StateVector& ds) {
   const Extended Ta = Param(0), Tb = Param(1);
-  ds[offset] = -Extended(s[offset]) / Tb + Value(Inputs[0]) * (1 - Ta / Tb) / Tb;
+  ds[offset] = -Extended(s[offset]) / Tb + InputValue(0) * (1 - Ta / Tb) / Tb;
 }
 
 Polynomial IntegroDifferentiatingLink::Numerator() const {
@@ -139,27 +113,18 @@ Polynomial IntegroDifferentiatingLink::Denominator() const {
 
 // --- 25 ---------------------------------------------------------------------------------------
 
-PiRegulator::PiRegulator() : BlockObject(kPi) {}
+PiRegulator::PiRegulator() : LinearLinkOf(kPi) {}
 
-void PiRegulator::Step(const RunContext& run) {
-  if (!Inputs[0]) return;
-  const Extended x = Inputs[0]->Output, y = Output, T = Param(0);
-  Output = (x - Extended(previousInput_)) * T + x * run.h + y;
-  previousInput_ = x;
+Extended PiRegulator::NextOutput(const RunContext& run) {
+  const Extended x = Input(), y = Output, T = Param(0);
+  return (x - PreviousInput()) * T + x * run.h + y;
 }
 
-void PiRegulator::ResetState(const RunContext&) {
-  Output = Param(1);
-  previousInput_ = 0;
-}
-
-void PiRegulator::OutputFromState(const RunContext&, int offset, const StateVector& s) {
-  Output = Extended(s[offset]) + Param(0) * Value(Inputs[0]);
-}
+Extended PiRegulator::Feedthrough() const { return Param(0); }
 
 void PiRegulator::StateDerivatives(const RunContext&, int offset, const StateVector&,
                                    StateVector& ds) {
-  ds[offset] = Value(Inputs[0]);
+  ds[offset] = InputValue(0);
 }
 
 Polynomial PiRegulator::Numerator() const { return Polynomial::FromCoefficients({1, Param(0)}); }
@@ -167,35 +132,23 @@ Polynomial PiRegulator::Denominator() const { return Polynomial::FromCoefficient
 
 // --- 26 ---------------------------------------------------------------------------------------
 
-OscillatoryLink::OscillatoryLink() : BlockObject(kOscillatory) {}
+OscillatoryLink::OscillatoryLink() : LinearLinkOf(kOscillatory) {}
 
-void OscillatoryLink::Step(const RunContext& run) {
-  if (!Inputs[0]) return;
-  const Extended x = Inputs[0]->Output, y = Output, k = Param(0), a = Param(1), b = Param(2);
-  const Extended h = run.h, h2 = stepSquared_;
-  const Real48 next = (k * x + y * b / h - a * (Extended(y2_) - 2 * y) / h2) / (a / h2 + b / h + 1);
-  Output = next;
-  y2_ = y1_;
-  y1_ = next;
+Extended OscillatoryLink::NextOutput(const RunContext& run) {
+  const Extended x = Input(), y = Output, y2 = PreviousOutput();
+  const Extended k = Param(0), a = Param(1), b = Param(2), h = run.h, h2 = stepSquared_;
+  const Extended denominator = denominator_.For({a, b, h, h2}, [&] { return a / h2 + b / h + 1; });
+  return (k * x + y * b / h - a * (y2 - 2 * y) / h2) / denominator;
 }
 
-void OscillatoryLink::ResetState(const RunContext& run) {
-  Output = 0;
-  y1_ = 0;
-  y2_ = 0;
-  stepSquared_ = run.h * run.h;
-}
-
-void OscillatoryLink::OutputFromState(const RunContext&, int offset, const StateVector& s) {
-  Output = s[offset];
-}
+void OscillatoryLink::ResetLaw(const RunContext& run) { stepSquared_ = run.h * run.h; }
 
 void OscillatoryLink::StateDerivatives(const RunContext&, int offset, const StateVector& s,
                                        StateVector& ds) {
   const Extended k = Param(0), a = Param(1), b = Param(2);
   const Extended s0 = s[offset], s1 = s[offset + 1];
   ds[offset] = s1;
-  ds[offset + 1] = (k * Value(Inputs[0]) - b * s1 - s0) / a;
+  ds[offset + 1] = (k * InputValue(0) - b * s1 - s0) / a;
 }
 
 Polynomial OscillatoryLink::Numerator() const { return Polynomial::FromCoefficients({Param(0)}); }
@@ -205,22 +158,16 @@ Polynomial OscillatoryLink::Denominator() const {
 
 // --- 27 ---------------------------------------------------------------------------------------
 
-IntegratingLink::IntegratingLink() : BlockObject(kIntegrating) {}
+IntegratingLink::IntegratingLink() : LinearLinkOf(kIntegrating) {}
 
-void IntegratingLink::Step(const RunContext& run) {
-  if (!Inputs[0]) return;
-  Output = Extended(Output) + Extended(Inputs[0]->Output) * Param(0) * run.h;
-}
-
-void IntegratingLink::ResetState(const RunContext&) { Output = Param(1); }
-
-void IntegratingLink::OutputFromState(const RunContext&, int offset, const StateVector& s) {
-  Output = s[offset];
+Extended IntegratingLink::NextOutput(const RunContext& run) {
+  const Extended x = Input(), y = Output, k = Param(0);
+  return y + x * k * run.h;
 }
 
 void IntegratingLink::StateDerivatives(const RunContext&, int offset, const StateVector&,
                                        StateVector& ds) {
-  ds[offset] = Value(Inputs[0]) * Param(0);
+  ds[offset] = InputValue(0) * Param(0);
 }
 
 Polynomial IntegratingLink::Numerator() const { return Polynomial::FromCoefficients({Param(0)}); }
@@ -228,40 +175,21 @@ Polynomial IntegratingLink::Denominator() const { return Polynomial::FromCoeffic
 
 // --- 29, 30, 32 -------------------------------------------------------------------------------
 
-void IdealDifferentiatingLink::SetDefaults() {
-  BlockObject::SetDefaults();
-  previousInput_ = 0;
-}
-
-void IdealDifferentiatingLink::Step(const RunContext& run) {
-  if (!Inputs[0]) return;
-  const Extended x = Inputs[0]->Output;
-  Output = (x - Extended(previousInput_)) / run.h;
-  previousInput_ = x;
-}
-
-void IdealDifferentiatingLink::ResetState(const RunContext&) {
-  Output = 0;
-  previousInput_ = 0;
+Extended IdealDifferentiatingLink::NextOutput(const RunContext& run) {
+  return (Input() - PreviousInput()) / run.h;
 }
 
 Polynomial IdealDifferentiatingLink::Numerator() const {
   return Polynomial::FromCoefficients({0, 1});
 }
 
-Amplifier::Amplifier() : BlockObject(kAmplifier) {}
+Amplifier::Amplifier() : LinearLinkOf(kAmplifier) {}
 
-void Amplifier::Step(const RunContext&) {
-  if (!Inputs[0]) return;
-  Output = Param(0) * Extended(Inputs[0]->Output);
-}
+Extended Amplifier::NextOutput(const RunContext&) { return Param(0) * Input(); }
 
 Polynomial Amplifier::Numerator() const { return Polynomial::FromCoefficients({Param(0)}); }
 
-void Inverter::Step(const RunContext&) {
-  if (!Inputs[0]) return;
-  Output = -Extended(Inputs[0]->Output);
-}
+Extended Inverter::NextOutput(const RunContext&) { return -Input(); }
 
 Polynomial Inverter::Numerator() const { return Polynomial::FromCoefficients({-1}); }
 

@@ -1,7 +1,11 @@
 // Summing junctions and the classical linear links. Each link steps by the backward-difference
 // (implicit) form of its differential equation and offers a state form for variable-step runs.
+// In the laws x is the input, y the output before the step and y' after it, xp the input of the
+// step before, y2 the output before y, h the step, W the transfer function in p. What the links
+// share (an empty input, the initial output "Nu", the history) is LinearLink's.
 #pragma once
 
+#include "blocks/LinearLink.h"
 #include "scheme/BlockObject.h"
 
 namespace veltan {
@@ -25,120 +29,109 @@ class MultiplyingJunction final : public BlockObject {
 };
 
 // 22: W = K / (1 + T p);  y' = (K x + y T/h) / (T/h + 1).
-class AperiodicLink final : public BlockObject {
+class AperiodicLink final : public LinearLinkOf<AperiodicLink> {
  public:
   AperiodicLink();
-  void Step(const RunContext& run) override;
-  void ResetState(const RunContext& run) override;
-  void OutputFromState(const RunContext& run, int offset, const StateVector& x) override;
-  void StateDerivatives(const RunContext& run, int offset, const StateVector& x,
-                        StateVector& dx) override;
+  Extended NextOutput(const RunContext& run);
+  void StateDerivatives(const RunContext& run, int offset, const StateVector& s,
+                        StateVector& ds) override;
   Polynomial Numerator() const override;
   Polynomial Denominator() const override;
+
+ private:
+  PreparedTerm<2> denominator_;  // T/h + 1
 };
 
 // 23: W = K p / (1 + T p);  y' = ((x - xp)/h K + y T/h) / (T/h + 1).
-class RealDifferentiatingLink final : public BlockObject {
+class RealDifferentiatingLink final : public LinearLinkOf<RealDifferentiatingLink> {
  public:
   RealDifferentiatingLink();
-  void Step(const RunContext& run) override;
-  void ResetState(const RunContext& run) override;
-  void OutputFromState(const RunContext& run, int offset, const StateVector& x) override;
-  void StateDerivatives(const RunContext& run, int offset, const StateVector& x,
-                        StateVector& dx) override;
+  Extended NextOutput(const RunContext& run);
+  void StateDerivatives(const RunContext& run, int offset, const StateVector& s,
+                        StateVector& ds) override;
   Polynomial Numerator() const override;
   Polynomial Denominator() const override;
 
  private:
-  Real48 previousInput_;
+  Extended Feedthrough() const override;
+  PreparedTerm<2> denominator_;  // T/h + 1
 };
 
 // 24: W = (1 + Ta p) / (1 + Tb p);  y' = ((x - xp) Ta + x h + y Tb) / (h + Tb).
-class IntegroDifferentiatingLink final : public BlockObject {
+class IntegroDifferentiatingLink final : public LinearLinkOf<IntegroDifferentiatingLink> {
  public:
   IntegroDifferentiatingLink();
-  void Step(const RunContext& run) override;
-  void ResetState(const RunContext& run) override;
-  void OutputFromState(const RunContext& run, int offset, const StateVector& x) override;
-  void StateDerivatives(const RunContext& run, int offset, const StateVector& x,
-                        StateVector& dx) override;
+  Extended NextOutput(const RunContext& run);
+  void StateDerivatives(const RunContext& run, int offset, const StateVector& s,
+                        StateVector& ds) override;
   Polynomial Numerator() const override;
   Polynomial Denominator() const override;
 
  private:
-  Real48 previousInput_;
+  Extended Feedthrough() const override;
 };
 
 // 25: W = (1 + T p) / p;  y' = (x - xp) T + x h + y.
-class PiRegulator final : public BlockObject {
+class PiRegulator final : public LinearLinkOf<PiRegulator> {
  public:
   PiRegulator();
-  void Step(const RunContext& run) override;
-  void ResetState(const RunContext& run) override;
-  void OutputFromState(const RunContext& run, int offset, const StateVector& x) override;
-  void StateDerivatives(const RunContext& run, int offset, const StateVector& x,
-                        StateVector& dx) override;
+  Extended NextOutput(const RunContext& run);
+  void StateDerivatives(const RunContext& run, int offset, const StateVector& s,
+                        StateVector& ds) override;
   Polynomial Numerator() const override;
   Polynomial Denominator() const override;
 
  private:
-  Real48 previousInput_;
+  Extended Feedthrough() const override;
 };
 
 // 26: W = k / (1 + b p + a p^2);
 // y' = (k x + y b/h - a (y2 - 2 y)/h2) / (a/h2 + b/h + 1), h2 the squared step at reset.
-class OscillatoryLink final : public BlockObject {
+class OscillatoryLink final : public LinearLinkOf<OscillatoryLink> {
  public:
   OscillatoryLink();
-  void Step(const RunContext& run) override;
-  void ResetState(const RunContext& run) override;
-  void OutputFromState(const RunContext& run, int offset, const StateVector& x) override;
-  void StateDerivatives(const RunContext& run, int offset, const StateVector& x,
-                        StateVector& dx) override;
+  Extended NextOutput(const RunContext& run);
+  void StateDerivatives(const RunContext& run, int offset, const StateVector& s,
+                        StateVector& ds) override;
   Polynomial Numerator() const override;
   Polynomial Denominator() const override;
 
  private:
-  Real48 stepSquared_, y1_, y2_;
+  void ResetLaw(const RunContext& run) override;
+  Real48 stepSquared_;
+  PreparedTerm<4> denominator_;  // a/h2 + b/h + 1
 };
 
 // 27: W = k / p;  y' = y + x k h.
-class IntegratingLink final : public BlockObject {
+class IntegratingLink final : public LinearLinkOf<IntegratingLink> {
  public:
   IntegratingLink();
-  void Step(const RunContext& run) override;
-  void ResetState(const RunContext& run) override;
-  void OutputFromState(const RunContext& run, int offset, const StateVector& x) override;
-  void StateDerivatives(const RunContext& run, int offset, const StateVector& x,
-                        StateVector& dx) override;
+  Extended NextOutput(const RunContext& run);
+  void StateDerivatives(const RunContext& run, int offset, const StateVector& s,
+                        StateVector& ds) override;
   Polynomial Numerator() const override;
   Polynomial Denominator() const override;
 };
 
 // 29: W = p;  y' = (x - xp) / h.
-class IdealDifferentiatingLink final : public BlockObject {
+class IdealDifferentiatingLink final : public LinearLinkOf<IdealDifferentiatingLink> {
  public:
-  void SetDefaults() override;
-  void Step(const RunContext& run) override;
-  void ResetState(const RunContext& run) override;
+  Extended NextOutput(const RunContext& run);
   Polynomial Numerator() const override;
-
- private:
-  Real48 previousInput_;
 };
 
 // 30: W = k;  y' = k x.
-class Amplifier final : public BlockObject {
+class Amplifier final : public LinearLinkOf<Amplifier> {
  public:
   Amplifier();
-  void Step(const RunContext& run) override;
+  Extended NextOutput(const RunContext& run);
   Polynomial Numerator() const override;
 };
 
 // 32: W = -1;  y' = -x.
-class Inverter final : public BlockObject {
+class Inverter final : public LinearLinkOf<Inverter> {
  public:
-  void Step(const RunContext& run) override;
+  Extended NextOutput(const RunContext& run);
   Polynomial Numerator() const override;
 };
 

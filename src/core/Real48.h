@@ -9,7 +9,9 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 namespace veltan {
@@ -28,7 +30,8 @@ class Real48 {
 
   constexpr Real48() = default;
   // Rounds to the nearest 6-byte value (ties to even); throws ArithmeticOverflow when out of range.
-  Real48(Extended value) : value_(Round(value)) {}  // NOLINT: implicit on purpose, like a store
+  // NOLINTNEXTLINE: implicit on purpose, like a store
+  Real48(Extended value) : value_(static_cast<double>(Round(value))) {}
 
   static Real48 FromExtended(Extended value) { return Real48(value); }
   static Real48 FromBytes(const Bytes& bytes);
@@ -42,8 +45,34 @@ class Real48 {
   static constexpr double kMax = 1.7014118346031449e38;  // 2^127 - 2^87
 
  private:
-  static double Round(Extended value);
+  // The value rounded to the format, still extended: exact in a double.
+  static Extended Round(Extended value);
+  [[noreturn]] static void ThrowOverflow();
   double value_ = 0.0;
 };
+
+// Every block stores its output through this at every step, so it is inline, stays in the FPU
+// registers and has one rarely taken branch. The significand is cut to 40 bits by splitting:
+// with g = x (2^24 + 1), the sum g + (x - g) is x rounded to 64 - 24 bits, to nearest with ties
+// to even, when the FPU rounds so (the default x87 mode: 64-bit precision, to nearest even).
+inline Extended Real48::Round(Extended value) {
+  static_assert(std::numeric_limits<Extended>::digits == 64, "Extended must be the x87 type");
+  const Extended splitter = 16777217.0L;  // 2^24 + 1
+  const Extended scaled = value * splitter;
+  const Extended rounded = scaled + (value - scaled);
+  const Extended magnitude = std::fabs(rounded);
+  // Beyond the largest 6-byte value, and NaN (from infinities and NaNs, and from the extended
+  // encodings no arithmetic produces), is the host's overflow.
+  if (!(magnitude <= Extended{kMax})) [[unlikely]]
+    ThrowOverflow();
+  // Below the smallest, 2^-128, the value flushes to +0 (so does -0).
+  Extended result = magnitude < 0x1p-128L ? 0 : rounded;
+#if defined(__GNUC__)
+  // Keeps the choice on the FPU stack, so that the store to the double is one FPU store instead
+  // of a trip through memory into a vector register.
+  __asm__("" : "+t"(result));
+#endif
+  return result;
+}
 
 }  // namespace veltan

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "blocks/LinearBlocks.h"
 #include "scheme/BlockFactory.h"
 #include "platform/scripted/ScriptedHost.h"
 #include "scheme/Parameters.h"
@@ -232,6 +237,187 @@ TEST(LinearLinksTest, OscillatoryLinkKeepsTheSquaredStepFromReset) {
   link->Step({0.2L, 0, 100});
   // h2 = 0.01 from reset, h = 0.2 now: 1 / (100 + 5 + 1); with h2 = 0.04 it would be 1/31.
   ExpectClose(1.0L / 106, link->Output, "oscillatory link after a step change");
+}
+
+// Each link's law, bit for bit as its difference equation evaluates in extended precision in the
+// order written (asked just before the step), and its output step by step with every stored
+// value rounded to 6 bytes. Mid-run, a parameter is changed through its record and later the step
+// is raised (as real time does after the reset): terms a link keeps between steps must follow at
+// once.
+struct History {
+  Real48 y, xp, y2, h2;
+};
+using Parameters = std::vector<Extended>;
+using ReferenceLaw = Extended (*)(const History&, Extended x, Extended h, const Parameters&);
+using BlockLaw = Extended (*)(BlockObject&, const RunContext&);
+
+template <class Link>
+Extended LawOf(BlockObject& block, const RunContext& run) {
+  return dynamic_cast<Link&>(block).NextOutput(run);
+}
+
+struct LawCase {
+  int code;
+  int initialOutput;  // index of "Nu", -1 without one
+  ReferenceLaw reference;
+  BlockLaw law;
+};
+
+const LawCase kLaws[] = {
+    {22, 2,
+     [](const History& s, Extended x, Extended h, const Parameters& p) {
+       const Extended y = s.y, K = p[0], T = p[1];
+       return (K * x + y * T / h) / (T / h + 1);
+     },
+     LawOf<AperiodicLink>},
+    {23, 2,
+     [](const History& s, Extended x, Extended h, const Parameters& p) {
+       const Extended y = s.y, K = p[0], T = p[1];
+       return ((x - Extended(s.xp)) / h * K + y * T / h) / (T / h + 1);
+     },
+     LawOf<RealDifferentiatingLink>},
+    {24, 2,
+     [](const History& s, Extended x, Extended h, const Parameters& p) {
+       const Extended y = s.y, Ta = p[0], Tb = p[1];
+       return ((x - Extended(s.xp)) * Ta + x * h + y * Tb) / (h + Tb);
+     },
+     LawOf<IntegroDifferentiatingLink>},
+    {25, 1,
+     [](const History& s, Extended x, Extended h, const Parameters& p) {
+       const Extended y = s.y, T = p[0];
+       return (x - Extended(s.xp)) * T + x * h + y;
+     },
+     LawOf<PiRegulator>},
+    {26, -1,
+     [](const History& s, Extended x, Extended h, const Parameters& p) {
+       const Extended y = s.y, k = p[0], a = p[1], b = p[2], h2 = s.h2;
+       return (k * x + y * b / h - a * (Extended(s.y2) - 2 * y) / h2) / (a / h2 + b / h + 1);
+     },
+     LawOf<OscillatoryLink>},
+    {27, 1,
+     [](const History& s, Extended x, Extended h, const Parameters& p) {
+       return Extended(s.y) + x * p[0] * h;
+     },
+     LawOf<IntegratingLink>},
+    {29, -1,
+     [](const History& s, Extended x, Extended h, const Parameters&) {
+       return (x - Extended(s.xp)) / h;
+     },
+     LawOf<IdealDifferentiatingLink>},
+    {30, -1, [](const History&, Extended x, Extended, const Parameters& p) { return p[0] * x; },
+     LawOf<Amplifier>},
+    {32, -1, [](const History&, Extended x, Extended, const Parameters&) { return -x; },
+     LawOf<Inverter>},
+};
+
+// The 80 value bits of an extended number, as text for the failure message.
+std::string ExtendedBits(Extended value) {
+  std::uint64_t significand;
+  std::uint16_t exponent;
+  std::memcpy(&significand, &value, 8);
+  std::memcpy(&exponent, reinterpret_cast<const char*>(&value) + 8, 2);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04x:%016llx", exponent,
+                static_cast<unsigned long long>(significand));
+  return text;
+}
+
+std::uint64_t Bits(Real48 value) {
+  const double d = value.ToDouble();
+  std::uint64_t bits;
+  std::memcpy(&bits, &d, sizeof bits);
+  return bits;
+}
+
+TEST(LinearLinksTest, StepsAreBitExactDifferenceEquationsAlsoAcrossChanges) {
+  std::mt19937_64 random(7);
+  const Extended awkward[] = {0.1L, 0.3L, 7.0L / 3, 1e-3L, 123.456L, 2.5L, 1, 0.07L, 9.99L};
+  const Extended steps[] = {0.001L, 0.01L, 0.1L, 0.003L, 1.0L / 3};
+  auto pick = [&](const auto& values) {
+    return Extended(Real48(values[random() % std::size(values)]));
+  };
+  for (const auto& c : kLaws) {
+    for (int trial = 0; trial < 20; ++trial) {
+      auto link = Make(c.code);
+      Parameters p;
+      for (auto& record : link->Parameters()) {
+        p.push_back(pick(awkward));
+        record.value = p.back();
+      }
+      Signal input(0);
+      link->Inputs[0] = &input;
+      RunContext run{pick(steps), 0, 1000};
+      link->ResetState(run);
+      History s;
+      s.y = c.initialOutput >= 0 ? p[c.initialOutput] : 0;
+      s.h2 = run.h * run.h;
+      std::uniform_real_distribution<double> signal(-10, 10);
+      for (int k = 0; k < 150; ++k) {
+        if (k == 50 && !p.empty()) {
+          const size_t i = random() % p.size();
+          p[i] = pick(awkward);
+          link->Parameters()[i].value = p[i];
+        }
+        if (k == 100) run.h = pick(steps);
+        input.Output = signal(random);
+        run.k = k;
+        const Extended expected = c.reference(s, input.Output, run.h, p);
+        const std::string where = "code " + std::to_string(c.code) + " trial " +
+                                  std::to_string(trial) + " step " + std::to_string(k);
+        ASSERT_EQ(ExtendedBits(expected), ExtendedBits(c.law(*link, run))) << where;
+        link->Step(run);
+        s.y2 = s.y;
+        s.y = expected;
+        s.xp = input.Output;
+        ASSERT_EQ(Bits(s.y), Bits(link->Output)) << where;
+      }
+    }
+  }
+}
+
+// The run-time panel and the parameter table change a parameter through the block's own dialog,
+// silently, between two steps of a run; the next step follows the new law.
+TEST(LinearLinksTest, ParameterChangedBetweenStepsRulesTheNextStep) {
+  struct Case {
+    int code;
+    Parameters parameters;
+    int row;  // 1-based dialog row
+    Extended value;
+    Extended expected;  // second step, input 1, h = 0.1, y = the first step's output
+  };
+  const Extended y22 = 1.0L / 11, y26 = 1.0L / 111;
+  const Case cases[] = {
+      {22, {1, 1, 0}, 1, 2, (2 + y22 * 10) / 11},                                  // K
+      {22, {1, 1, 0}, 2, 0.5L, (1 + y22 * 5) / 6},                                 // T
+      {23, {1, 1, 0}, 2, 0.5L, (0 + (10.0L / 11) * 5) / 6},                        // T
+      {26, {1, 1, 1}, 2, 2, (1 + y26 * 10 + 2 * 2 * y26 * 100) / (200 + 10 + 1)},  // a
+      {26, {1, 1, 1}, 3, 3, (1 + y26 * 30 + 2 * y26 * 100) / (100 + 30 + 1)},      // b
+      {30, {1}, 1, 4, 4},
+  };
+  for (const auto& c : cases) {
+    auto link = Make(c.code, c.parameters);
+    Signal input(1);
+    link->Inputs[0] = &input;
+    RunContext run{0.1L, 0, 100};
+    link->ResetState(run);
+    link->Step(run);
+
+    ScriptedHost host;
+    ParameterDialog dialog(host);
+    Opening opening(host, dialog, run);
+    dialog.SetPending(c.row, c.value);
+    dialog.SetSilent(true);
+    link->Open(opening.context);
+    dialog.SetSilent(false);
+    dialog.ClearPending();
+    ASSERT_EQ(static_cast<double>(Real48(c.value).ToDouble()),
+              link->Parameters()[c.row - 1].value.ToDouble());
+
+    run.k = 1;
+    link->Step(run);
+    ExpectClose(c.expected, link->Output,
+                "code " + std::to_string(c.code) + " row " + std::to_string(c.row));
+  }
 }
 
 // --- state form --------------------------------------------------------------------------------

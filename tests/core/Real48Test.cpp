@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <optional>
+#include <random>
 #include <vector>
 
-#include "scheme/BinaryStream.h"
 #include "core/Real48.h"
+#include "scheme/BinaryStream.h"
 
 namespace veltan {
 namespace {
@@ -89,6 +93,88 @@ TEST(Real48Test, RangeLimits) {
   EXPECT_EQ(Real48(std::ldexp(1.0L, -128)).ToBytes(), (Bytes{0x01, 0, 0, 0, 0, 0}));
   EXPECT_EQ(Real48(std::ldexp(1.0L, -130)).ToDouble(), 0.0);
   EXPECT_EQ(Real48(-1e-60L).ToDouble(), 0.0);
+}
+
+// The plain rounding the inline one replaced: dropped bits compared with one half, the carry and
+// the range handled by branches. nullopt stands for the overflow.
+std::optional<double> ReferenceRound(long double value) {
+  if (value == 0) return 0.0;
+  if (!std::isfinite(value)) return std::nullopt;
+  std::uint64_t mantissa;
+  std::uint16_t signExponent;
+  std::memcpy(&mantissa, &value, 8);
+  std::memcpy(&signExponent, reinterpret_cast<const char*>(&value) + 8, 2);
+  const bool negative = signExponent & 0x8000;
+  int exponent = (signExponent & 0x7FFF) - 16383;
+  if ((signExponent & 0x7FFF) == 0) return 0.0;
+  const std::uint64_t dropped = mantissa & 0xFFFFFF;
+  std::uint64_t kept = mantissa >> 24;
+  if (dropped > 0x800000 || (dropped == 0x800000 && (kept & 1))) ++kept;
+  if (kept >> 40) {
+    kept >>= 1;
+    ++exponent;
+  }
+  const int biased = exponent + 129;
+  if (biased <= 0) return 0.0;
+  if (biased > 255) return std::nullopt;
+  const std::uint64_t fraction = kept & ((std::uint64_t{1} << 39) - 1);
+  const std::uint64_t doubleBits = (std::uint64_t{negative} << 63) |
+                                   (static_cast<std::uint64_t>(exponent + 1023) << 52) |
+                                   (fraction << 13);
+  double result;
+  std::memcpy(&result, &doubleBits, sizeof result);
+  return result;
+}
+
+long double FromBits(std::uint64_t significand, std::uint16_t signExponent) {
+  long double value = 0;
+  std::memcpy(&value, &significand, 8);
+  std::memcpy(reinterpret_cast<char*>(&value) + 8, &signExponent, 2);
+  return value;
+}
+
+std::optional<double> Stored(long double value) {
+  try {
+    return Real48(value).ToDouble();
+  } catch (const ArithmeticOverflow&) {
+    return std::nullopt;
+  }
+}
+
+// Random extended bit patterns, weighted towards where rounding can go wrong: exponents at and
+// around both ends of the range, zeros, denormals, infinities and NaNs; dropped bits at, just
+// around and far from one half; kept bits all ones (the carry) or random; the leading bit
+// sometimes clear.
+TEST(Real48Test, RoundingMatchesThePlainAlgorithmBitForBit) {
+  std::mt19937_64 random(20240611);
+  const int edgeExponents[] = {0,           1,           16383 - 131, 16383 - 130, 16383 - 129,
+                               16383 - 128, 16383,       16382,       16383 + 125, 16383 + 126,
+                               16383 + 127, 16383 + 128, 32766,       32767};
+  const std::uint64_t edgeDropped[] = {0, 1, 0x7FFFFF, 0x800000, 0x800001, 0xFFFFFF};
+  for (int i = 0; i < 1'000'000; ++i) {
+    const std::uint64_t r = random();
+    int exponent = r & 1 ? edgeExponents[(r >> 1) % std::size(edgeExponents)]
+                         : static_cast<int>(16383 - 140 + (r >> 1) % 280);
+    if ((r >> 20) % 64 == 0) exponent = static_cast<int>((r >> 26) & 0x7FFF);
+    std::uint64_t significand = random();
+    if ((r >> 40) & 1) significand |= 0xFFFFFFFFFFull << 24;  // kept bits all ones
+    if ((r >> 41) & 1)
+      significand = (significand & ~std::uint64_t{0xFFFFFF}) |
+                    edgeDropped[(r >> 42) % std::size(edgeDropped)];
+    if ((r >> 50) % 16 != 0) significand |= std::uint64_t{1} << 63;  // else maybe unnormal
+    if ((r >> 54) % 64 == 0) significand = exponent == 32767 ? std::uint64_t{1} << 63 : 0;
+    const auto signExponent = static_cast<std::uint16_t>(exponent | ((r >> 60) & 1) << 15);
+    const long double value = FromBits(significand, signExponent);
+    const std::optional<double> expected = ReferenceRound(value), got = Stored(value);
+    ASSERT_EQ(expected.has_value(), got.has_value())
+        << std::hex << "significand " << significand << " sign/exponent " << signExponent;
+    if (!expected) continue;
+    std::uint64_t expectedBits, gotBits;
+    std::memcpy(&expectedBits, &*expected, 8);
+    std::memcpy(&gotBits, &*got, 8);
+    ASSERT_EQ(expectedBits, gotBits)
+        << std::hex << "significand " << significand << " sign/exponent " << signExponent;
+  }
 }
 
 TEST(Real48Test, FileOperationsWriteSixBytesInStorageOrder) {
