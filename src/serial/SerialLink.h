@@ -50,6 +50,8 @@ class SerialLink final : private SerialPortEvents {
   bool Open();
   void Close();
   bool Connected() const { return port_.IsOpen(); }
+  // "COM2 (/dev/pts/4)", or the device alone when the name is the device.
+  std::string Described() const;
   // Names for the port box: the mapped COM names, then the serial devices present.
   std::vector<std::string> PortsPresent() const;
 
@@ -99,8 +101,6 @@ class SerialLink final : private SerialPortEvents {
   // Shows the text, or gathers it while a run is on; a text already shown since the port was
   // last opened is not shown again.
   void Report(const std::string& text);
-  // "COM2 (/dev/pts/4)", or the device alone when the name is the device.
-  std::string Described() const;
 
   SerialPort& port_;
   Messages& messages_;

@@ -1,5 +1,5 @@
-// Serial lines for tests: a pseudo-terminal whose far end the test holds and plays the
-// equipment on, a fake port for the link's own logic, and a socat pair for end-to-end runs.
+// Serial lines for tests: equipment played by the test at the far end of a pseudo-terminal, a
+// socat pair for end-to-end runs, and programs started in the background.
 #pragma once
 
 #include <fcntl.h>
@@ -20,51 +20,10 @@
 
 #include "platform/SerialPort.h"
 #include "platform/scripted/ScriptedHost.h"
+#include "serial/PseudoTerminal.h"
 #include "serial/SerialLink.h"
 
 namespace veltan::testing {
-
-// A pseudo-terminal: the program opens its terminal end (Path()); the test holds the other end.
-class PseudoTerminal {
- public:
-  PseudoTerminal() {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0)
-      path_ = ::ptsname(master_);
-  }
-  ~PseudoTerminal() { Close(); }
-  PseudoTerminal(const PseudoTerminal&) = delete;
-  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
-
-  bool Ready() const { return master_ >= 0 && !path_.empty(); }
-  const std::string& Path() const { return path_; }
-
-  // Reads until `count` characters have come (or a second has passed); returns them all.
-  std::vector<std::uint8_t> Read(size_t count) {
-    std::vector<std::uint8_t> bytes;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (master_ >= 0 && bytes.size() < count && std::chrono::steady_clock::now() < deadline) {
-      pollfd watched{master_, POLLIN, 0};
-      if (::poll(&watched, 1, 20) <= 0) continue;
-      std::uint8_t buffer[256];
-      const ssize_t n = ::read(master_, buffer, sizeof buffer);
-      if (n > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-    }
-    return bytes;
-  }
-  void Write(std::uint8_t byte) {
-    if (master_ >= 0) (void)!::write(master_, &byte, 1);
-  }
-  // The far end goes away.
-  void Close() {
-    if (master_ >= 0) ::close(master_);
-    master_ = -1;
-  }
-
- private:
-  int master_ = -1;
-  std::string path_;
-};
 
 // Equipment at the far end of a pseudo-terminal, answering each character the link sends with
 // `answer(character)` (nothing for none). Serve() is called at the run's waits: it takes every
