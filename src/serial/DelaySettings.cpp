@@ -1,7 +1,6 @@
 #include "serial/DelaySettings.h"
 
 #include <charconv>
-#include <climits>
 
 #include "platform/Host.h"
 #include "serial/SerialLink.h"

@@ -9,6 +9,7 @@
 
 #include "blocks/RecordingBlocks.h"
 #include "forms/ViewerTestSupport.h"
+#include "platform/scripted/ScriptedSerialPort.h"
 #include "scheme/forms/TGMenu21Form.h"
 #include "serial/ByteCode.h"
 #include "serial/PseudoTerminal.h"
@@ -148,6 +149,19 @@ class SerialPageTest : public QObject {
     QTRY_COMPARE(answerer_->messages.size(), 1);
     QVERIFY2(answerer_->messages[0].startsWith("Cannot open COM77 (/dev/ttyS76): "),
              qPrintable(answerer_->messages[0]));
+  }
+
+  void aPortHeldByAnotherProgramIsRefused() {
+    ScriptedSerialPort holder;
+    QVERIFY(!holder.Open(line_->Path(), {}, {}));
+    window_->buttons().realt->trigger();
+    RS232Page& page = Page();
+    page.ComboBox2->setCurrentText("COM2");
+    QTest::mouseClick(page.OpenPortButton, Qt::LeftButton);
+    QVERIFY(!Link().Connected());
+    QTRY_COMPARE(answerer_->messages.size(), 1);
+    QCOMPARE(answerer_->messages[0], QString::fromStdString("Cannot open COM2 (" + line_->Path() +
+                                                            "): Device or resource busy"));
   }
 
   void charactersFlowAndTheRxLampLights() {

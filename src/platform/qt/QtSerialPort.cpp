@@ -4,6 +4,7 @@
 
 #ifdef Q_OS_UNIX
 #include <poll.h>
+#include <sys/file.h>
 
 #include <cerrno>
 #include <cstring>
@@ -113,6 +114,14 @@ std::optional<SerialError> QtSerialPort::Open(const std::string& device,
     quiet_ = false;
     return error;
   }
+#ifdef Q_OS_UNIX
+  // The line is ours alone, as it is for the batch program's port and the plant simulator.
+  if (::flock(static_cast<int>(port_.handle()), LOCK_EX | LOCK_NB) != 0) {
+    port_.close();
+    quiet_ = false;
+    return SerialError{SerialErrorKind::Busy, std::strerror(EBUSY)};
+  }
+#endif
   // Settings refused by an open device (1.5 stop bits on most systems) close it again.
   if (!Apply(settings)) {
     const SerialError error = TakeError();
