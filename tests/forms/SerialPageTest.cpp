@@ -217,6 +217,7 @@ class SerialPageTest : public QObject {
     LineEquipment equipment(*line_, [](std::uint8_t byte) { return byte; });
     SolveInRealTime("0.01", "0.3");
     QVERIFY2(answerer_->messages.isEmpty(), qPrintable(answerer_->messages.join("; ")));
+    QTRY_COMPARE(equipment.received.size(), size_t(30));  // the last one may still be on its way
     QVERIFY(equipment.received == std::vector<std::uint8_t>(30, EncodeSent(2)));
     const auto& values = Recorded();
     for (int k = 0; k < 30; ++k) QCOMPARE(values[k].ToDouble(), double(-51 * kByteQuantum));

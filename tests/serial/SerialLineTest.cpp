@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "scheme/Scheme.h"
@@ -93,9 +94,10 @@ class SerialLineTest : public CliFolderTest {
   bool junctionFirst = false;
 };
 
-// One character each way per step, and the recorded curve is the closed loop's response with the
-// plant's lag as the byte code carries it: step 0 reads the answer to its own character, step
-// k >= 1 the answer to the character of step k - 1.
+// One character each way per step over a real line, and the recorded curve is made of the plant's
+// answers: what each step sends is the loop's error, and what it outputs is the latest answer
+// come in (the exact timing is the in-process tests' business; here a loaded machine may delay
+// an answer by a step without failing the test).
 TEST_F(SerialLineTest, RealTimeLoopAgainstThePlantFollowsItsResponse) {
   const auto plant = StartPlant("0.2", "0.05");
   const auto result =
@@ -106,39 +108,43 @@ TEST_F(SerialLineTest, RealTimeLoopAgainstThePlantFollowsItsResponse) {
                                                "): 20 characters sent, 20 received"))
       << result.out;
 
-  // The loop as the plant sees it: e = 2 - y, sent as a character; the plant's lag answers.
-  const long double share = 1 - std::exp(-0.05L / 0.2L);
-  long double lag = 0, e = 0, y = 0, answer = 0;
-  std::vector<int> sent;
-  std::vector<double> expected;
-  auto exchange = [&](int k, long double input) {
-    sent.push_back(EncodeSent(input));
-    lag += share * (DecodeSent(sent.back()) - lag);
-    const long double previous = answer;
-    answer = *DecodeReceived(EncodeReply(lag));
-    // Step 0 waits for its own answer; later steps read the answer of the step before.
-    y = k == 0 ? answer : previous;
-  };
-  for (int k = 0; k < 20; ++k) {
-    if (junctionFirst) {
-      e = 2 - y;
-      exchange(k, e);
-    } else {
-      exchange(k, e);
-      e = 2 - y;
-    }
-    expected.push_back(double(y));
+  // What went over the line, as the plant logged it: each character received and its answer.
+  std::vector<int> received, answered;
+  for (const auto& entry : SplitLines(testing::ReadText(Path("plant.log")))) {
+    std::istringstream fields(entry);
+    int character = 0, answer = 0;
+    fields >> character >> answer;
+    received.push_back(character);
+    answered.push_back(answer);
   }
+  ASSERT_EQ(20u, received.size());
   const auto curve = Curve();
   ASSERT_EQ(20u, curve.size());
-  for (int k = 0; k < 20; ++k) EXPECT_DOUBLE_EQ(expected[k], curve[k]) << "step " << k;
+
+  // The plant answers with its lag of what it received, in the byte code.
+  const long double share = 1 - std::exp(-0.05L / 0.2L);
+  long double lag = 0;
+  for (size_t j = 0; j < received.size(); ++j) {
+    lag += share * (DecodeSent(static_cast<std::uint8_t>(received[j])) - lag);
+    EXPECT_EQ(EncodeReply(lag), answered[j]) << "character " << j;
+  }
+  // Each step sends the loop's error, 2 minus the output of the step before; the first sends
+  // what the junction holds then (2 when it runs before the block, 0 when after).
+  EXPECT_EQ(EncodeSent(junctionFirst ? 2 : 0), received[0]);
+  for (int k = 1; k < 20; ++k) EXPECT_EQ(EncodeSent(2 - curve[k - 1]), received[k]) << "step " << k;
+  // Each step outputs the latest answer in: at the first step the answer to its own character,
+  // later the answer to the character of the step before; never a newer one, never out of order.
+  int latest = -1;
+  for (int k = 0; k < 20; ++k) {
+    int found = -2;
+    for (int j = std::max(latest, 0); j <= std::max(k - 1, 0) && found == -2; ++j)
+      if (*DecodeReceived(static_cast<std::uint8_t>(answered[j])) == curve[k]) found = j;
+    if (found == -2 && latest == -1 && curve[k] == 0) found = -1;  // nothing in yet
+    ASSERT_NE(-2, found) << "step " << k << ": " << curve[k];
+    latest = found;
+  }
   // The loop settles near K / (1 + K) of the input.
   EXPECT_NEAR(1.0, curve.back(), 0.1);
-
-  const auto log = SplitLines(testing::ReadText(Path("plant.log")));
-  ASSERT_EQ(20u, log.size());
-  for (size_t j = 0; j < log.size(); ++j)
-    EXPECT_EQ(std::to_string(sent[j]), log[j].substr(0, log[j].find(' '))) << "character " << j;
 }
 
 // The cable is pulled during the run: the run ends with the port-failure message once, the curve
