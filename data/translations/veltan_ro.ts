@@ -68,6 +68,68 @@
     </message>
 </context>
 <context>
+    <name>veltan::Printing</name>
+    <message>
+        <source>Progress</source>
+        <translation>Progres</translation>
+    </message>
+    <message>
+        <source>Print to a PDF file</source>
+        <translation>Tipărire într-un fișier PDF</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>Fișiere PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Tipărește</translation>
+    </message>
+    <message>
+        <source>The print could not be started: %1</source>
+        <translation>Tipărirea nu a putut începe: %1</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::RS232Page</name>
+    <message>
+        <source>Close</source>
+        <translation>Închide</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Deschide</translation>
+    </message>
+    <message>
+        <source>closed</source>
+        <translation>închis</translation>
+    </message>
+    <message>
+        <source>Port: %1
+Sent: %2 (last %3)
+Received: %4 (last %5)</source>
+        <translation>Port: %1
+Trimise: %2 (ultimul %3)
+Primite: %4 (ultimul %5)</translation>
+    </message>
+    <message>
+        <source>Set up</source>
+        <translation>Config.</translation>
+    </message>
+    <message>
+        <source>Delays</source>
+        <translation>Întârzieri</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>Verificare</translation>
+    </message>
+    <message>
+        <source>Open port</source>
+        <translation>Deschide portul</translation>
+    </message>
+</context>
+<context>
     <name>veltan::SchemePrint</name>
     <message>
         <source>The scheme is empty: nothing to print.</source>
@@ -250,10 +312,6 @@
     <message>
         <source>VELTAN — a workbench for the study and design of automatic control systems.</source>
         <translation>VELTAN — mediu pentru studiul și proiectarea sistemelor de reglare automată.</translation>
-    </message>
-    <message>
-        <source>Real time</source>
-        <translation>Timp real</translation>
     </message>
     <message>
         <source>&amp;File</source>
@@ -608,14 +666,6 @@
         <translation>schemă (*.shm)</translation>
     </message>
     <message>
-        <source>Transfer function at block</source>
-        <translation>Funcția de transfer la blocul</translation>
-    </message>
-    <message>
-        <source>The analysis methods are not available in this version.</source>
-        <translation>Metodele de analiză nu sunt disponibile în această versiune.</translation>
-    </message>
-    <message>
         <source>not available in this version.</source>
         <translation>nu este disponibil în această versiune.</translation>
     </message>
@@ -727,6 +777,45 @@
     </message>
 </context>
 <context>
+    <name>veltan::TMethodForm</name>
+    <message>
+        <source>Methods</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gear function</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Roots</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Functionals</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Regulators</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anulează</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Progres</translation>
+    </message>
+</context>
+<context>
     <name>veltan::TPathForm</name>
     <message>
         <source>Path</source>
@@ -801,6 +890,65 @@
     </message>
 </context>
 <context>
+    <name>veltan::TPortSettingsForm</name>
+    <message>
+        <source>Port settings: %1</source>
+        <translation>Setările portului: %1</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Fără</translation>
+    </message>
+    <message>
+        <source>Odd</source>
+        <translation>Impar</translation>
+    </message>
+    <message>
+        <source>Even</source>
+        <translation>Par</translation>
+    </message>
+    <message>
+        <source>Mark</source>
+        <translation>Flag</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>Spațiu</translation>
+    </message>
+    <message>
+        <source>Hardware (RTS/CTS)</source>
+        <translation>Hardware (RTS/CTS)</translation>
+    </message>
+    <message>
+        <source>Software (XON/XOFF)</source>
+        <translation>Software (XON/XOFF)</translation>
+    </message>
+    <message>
+        <source>Bits per second</source>
+        <translation>Biți pe secundă</translation>
+    </message>
+    <message>
+        <source>Data bits</source>
+        <translation>Biți de date</translation>
+    </message>
+    <message>
+        <source>Parity</source>
+        <translation>Paritate</translation>
+    </message>
+    <message>
+        <source>Stop bits</source>
+        <translation>Biți de stop</translation>
+    </message>
+    <message>
+        <source>Flow control</source>
+        <translation>Controlul fluxului</translation>
+    </message>
+    <message>
+        <source>The speed must be a whole number of bits per second</source>
+        <translation>Viteza trebuie să fie un număr întreg de biți pe secundă</translation>
+    </message>
+</context>
+<context>
     <name>veltan::TPrePrnForm</name>
     <message>
         <source>Preview</source>
@@ -856,26 +1004,62 @@
     </message>
 </context>
 <context>
-    <name>veltan::Printing</name>
+    <name>veltan::TTimeOutsForm</name>
     <message>
-        <source>Progress</source>
-        <translation>Progres</translation>
+        <source>Delay settings</source>
+        <translation>Configurarea întârzierilor</translation>
     </message>
     <message>
-        <source>Print to a PDF file</source>
-        <translation>Tipărire într-un fișier PDF</translation>
+        <source>Read delays</source>
+        <translation>Întârzieri la citire</translation>
     </message>
     <message>
-        <source>PDF files (*.pdf)</source>
-        <translation>Fișiere PDF (*.pdf)</translation>
+        <source>Maximum interval, ms</source>
+        <translation>Interval maxim, ms</translation>
     </message>
     <message>
-        <source>Print</source>
-        <translation>Tipărește</translation>
+        <source>Multiplier, ms</source>
+        <translation>Multiplicator, ms</translation>
     </message>
     <message>
-        <source>The print could not be started: %1</source>
-        <translation>Tipărirea nu a putut începe: %1</translation>
+        <source>Constant, ms</source>
+        <translation>Constantă, ms</translation>
+    </message>
+    <message>
+        <source>Write delays</source>
+        <translation>Întârzieri la scriere</translation>
+    </message>
+    <message>
+        <source>Set delays</source>
+        <translation>Setează întârzierile</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Ieșire</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Ajutor</translation>
+    </message>
+    <message>
+        <source>About the read and write delays</source>
+        <translation>Despre întârzierile la citire și scriere</translation>
+    </message>
+    <message>
+        <source>The delays are the port&apos;s serial timeouts, in milliseconds.
+
+Maximum interval: the longest pause allowed between two received characters; -1 makes a read return at once with what has arrived.
+Read multiplier and constant: a whole read may take multiplier x characters + constant milliseconds.
+Write multiplier and constant: the same for a whole write; 0 and 0 set no limit.
+
+The COM-port block sends one character and reads the last one received at every step, so the defaults (-1, 5, 0, 0, 0) suit it.</source>
+        <translation>Întârzierile sunt limitele de timp ale portului serial, în milisecunde.
+
+Interval maxim: cea mai lungă pauză permisă între două caractere primite; -1 face ca o citire să returneze imediat ce a sosit.
+Multiplicatorul și constanta la citire: o citire întreagă poate dura multiplicator x caractere + constantă milisecunde.
+Multiplicatorul și constanta la scriere: la fel pentru o scriere; 0 și 0 înseamnă fără limită.
+
+Blocul COM-port trimite un caracter și citește ultimul caracter primit la fiecare pas, deci valorile implicite (-1, 5, 0, 0, 0) i se potrivesc.</translation>
     </message>
 </context>
 </TS>

@@ -68,6 +68,68 @@
     </message>
 </context>
 <context>
+    <name>veltan::Printing</name>
+    <message>
+        <source>Progress</source>
+        <translation>Выполнение</translation>
+    </message>
+    <message>
+        <source>Print to a PDF file</source>
+        <translation>Печать в файл PDF</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>Файлы PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Печать</translation>
+    </message>
+    <message>
+        <source>The print could not be started: %1</source>
+        <translation>Не удалось начать печать: %1</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::RS232Page</name>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>closed</source>
+        <translation>закрыт</translation>
+    </message>
+    <message>
+        <source>Port: %1
+Sent: %2 (last %3)
+Received: %4 (last %5)</source>
+        <translation>Порт: %1
+Передано: %2 (последний %3)
+Принято: %4 (последний %5)</translation>
+    </message>
+    <message>
+        <source>Set up</source>
+        <translation>Уст.</translation>
+    </message>
+    <message>
+        <source>Delays</source>
+        <translation>Задержки</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>Проверка</translation>
+    </message>
+    <message>
+        <source>Open port</source>
+        <translation>Открыть порт</translation>
+    </message>
+</context>
+<context>
     <name>veltan::SchemePrint</name>
     <message>
         <source>The scheme is empty: nothing to print.</source>
@@ -250,10 +312,6 @@
     <message>
         <source>VELTAN — a workbench for the study and design of automatic control systems.</source>
         <translation>VELTAN — среда для исследования и проектирования систем автоматического управления.</translation>
-    </message>
-    <message>
-        <source>Real time</source>
-        <translation>Реальное время</translation>
     </message>
     <message>
         <source>&amp;File</source>
@@ -608,14 +666,6 @@
         <translation>схема (*.shm)</translation>
     </message>
     <message>
-        <source>Transfer function at block</source>
-        <translation>Передаточная функция на блоке</translation>
-    </message>
-    <message>
-        <source>The analysis methods are not available in this version.</source>
-        <translation>Методы анализа в этой версии недоступны.</translation>
-    </message>
-    <message>
         <source>not available in this version.</source>
         <translation>недоступно в этой версии.</translation>
     </message>
@@ -727,6 +777,45 @@
     </message>
 </context>
 <context>
+    <name>veltan::TMethodForm</name>
+    <message>
+        <source>Methods</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gear function</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Roots</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Functionals</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Regulators</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отменить</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Выполнение</translation>
+    </message>
+</context>
+<context>
     <name>veltan::TPathForm</name>
     <message>
         <source>Path</source>
@@ -801,6 +890,65 @@
     </message>
 </context>
 <context>
+    <name>veltan::TPortSettingsForm</name>
+    <message>
+        <source>Port settings: %1</source>
+        <translation>Настройки порта: %1</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Odd</source>
+        <translation>Нечёт</translation>
+    </message>
+    <message>
+        <source>Even</source>
+        <translation>Чёт</translation>
+    </message>
+    <message>
+        <source>Mark</source>
+        <translation>Маркер</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>Пробел</translation>
+    </message>
+    <message>
+        <source>Hardware (RTS/CTS)</source>
+        <translation>Аппаратное (RTS/CTS)</translation>
+    </message>
+    <message>
+        <source>Software (XON/XOFF)</source>
+        <translation>Программное (XON/XOFF)</translation>
+    </message>
+    <message>
+        <source>Bits per second</source>
+        <translation>Бит в секунду</translation>
+    </message>
+    <message>
+        <source>Data bits</source>
+        <translation>Биты данных</translation>
+    </message>
+    <message>
+        <source>Parity</source>
+        <translation>Чётность</translation>
+    </message>
+    <message>
+        <source>Stop bits</source>
+        <translation>Стоповые биты</translation>
+    </message>
+    <message>
+        <source>Flow control</source>
+        <translation>Управление потоком</translation>
+    </message>
+    <message>
+        <source>The speed must be a whole number of bits per second</source>
+        <translation>Скорость должна быть целым числом бит в секунду</translation>
+    </message>
+</context>
+<context>
     <name>veltan::TPrePrnForm</name>
     <message>
         <source>Preview</source>
@@ -856,26 +1004,62 @@
     </message>
 </context>
 <context>
-    <name>veltan::Printing</name>
+    <name>veltan::TTimeOutsForm</name>
     <message>
-        <source>Progress</source>
-        <translation>Выполнение</translation>
+        <source>Delay settings</source>
+        <translation>Настройка задержек</translation>
     </message>
     <message>
-        <source>Print to a PDF file</source>
-        <translation>Печать в файл PDF</translation>
+        <source>Read delays</source>
+        <translation>Чтение задержек</translation>
     </message>
     <message>
-        <source>PDF files (*.pdf)</source>
-        <translation>Файлы PDF (*.pdf)</translation>
+        <source>Maximum interval, ms</source>
+        <translation>Максимальное время, мс</translation>
     </message>
     <message>
-        <source>Print</source>
-        <translation>Печать</translation>
+        <source>Multiplier, ms</source>
+        <translation>Множитель, мс</translation>
     </message>
     <message>
-        <source>The print could not be started: %1</source>
-        <translation>Не удалось начать печать: %1</translation>
+        <source>Constant, ms</source>
+        <translation>Константа, мс</translation>
+    </message>
+    <message>
+        <source>Write delays</source>
+        <translation>Запись задержек</translation>
+    </message>
+    <message>
+        <source>Set delays</source>
+        <translation>Установить задержеки</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Справка</translation>
+    </message>
+    <message>
+        <source>About the read and write delays</source>
+        <translation>Информация о задержках на чтение и запись</translation>
+    </message>
+    <message>
+        <source>The delays are the port&apos;s serial timeouts, in milliseconds.
+
+Maximum interval: the longest pause allowed between two received characters; -1 makes a read return at once with what has arrived.
+Read multiplier and constant: a whole read may take multiplier x characters + constant milliseconds.
+Write multiplier and constant: the same for a whole write; 0 and 0 set no limit.
+
+The COM-port block sends one character and reads the last one received at every step, so the defaults (-1, 5, 0, 0, 0) suit it.</source>
+        <translation>Задержки — это тайм-ауты последовательного порта в миллисекундах.
+
+Максимальное время: наибольшая пауза между двумя принятыми символами; при -1 чтение сразу возвращает то, что пришло.
+Множитель и константа чтения: чтение целиком может длиться множитель x число символов + константа миллисекунд.
+Множитель и константа записи: то же для записи; 0 и 0 — без ограничения.
+
+Блок COM-порт на каждом шаге передаёт один символ и читает последний принятый, поэтому ему подходят значения по умолчанию (-1, 5, 0, 0, 0).</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "blocks/ComPortBlock.h"
 #include "blocks/LinearBlocks.h"
 #include "blocks/PendingBlocks.h"
 #include "blocks/RecordingBlocks.h"
@@ -151,7 +152,7 @@ constexpr FactoryEntry kFactory[] = {
     {141, Make<PendingBlock>},
     {142, Make<PendingBlock>},
     {143, Make<PendingBlock>},
-    {144, Make<PendingBlock>},
+    {144, Make<ComPortBlock>},
     {145, Make<PendingBlock>},
     {146, Make<PendingBlock>},
     {147, Make<PendingBlock>},

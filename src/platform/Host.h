@@ -8,9 +8,10 @@
 
 #include "platform/Canvas.h"
 #include "platform/MethodsWindow.h"
-#include "platform/SerialPort.h"
 
 namespace veltan {
+
+class SerialLink;
 
 // Modal message boxes and the status line.
 class Messages {
@@ -108,8 +109,8 @@ class Host : public Messages,
   virtual Canvas& SchemeCanvas() = 0;
   // The Methods window and the drawing surface the analysis writes on.
   virtual MethodsWindow& Methods() = 0;
-  // The serial link, or null when the host has none.
-  virtual SerialPort* Serial() { return nullptr; }
+  // The serial link over the host's serial port, or null when the host has none.
+  virtual SerialLink* Serial() { return nullptr; }
 };
 
 }  // namespace veltan

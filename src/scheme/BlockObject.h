@@ -18,7 +18,7 @@ namespace veltan {
 class Canvas;
 class Host;
 class RunMonitor;
-class SerialPort;
+class SerialLink;
 class BlockObject;
 class FrequencyBlock;
 
@@ -33,7 +33,7 @@ struct RunContext {
   Canvas* picture = nullptr;      // the scheme picture, for blocks that show a signal on it
   bool realTime = false;          // the steps are paced to the clock
   RunMonitor* monitor = nullptr;  // the tick counter and event pumping of a paced run
-  SerialPort* serial = nullptr;   // the serial link to outside equipment
+  SerialLink* serial = nullptr;   // the serial link to outside equipment
 };
 
 // The run's state vector of the variable-step integration (offsets are 0-based here).

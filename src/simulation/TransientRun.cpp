@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "serial/SerialLink.h"
+
 namespace veltan {
 
 namespace {
@@ -101,16 +103,27 @@ RunOutcome Solve(Scheme& scheme, RunSettings& settings, RunState& state, Host& h
 RunReport TransientRun::Run(const RunOptions& options) {
   options_ = options;
   LendContext();
-  return settings_.VariableStep ? VariableStepRun() : ConstantStepLoop();
+  RunReport report = settings_.VariableStep ? VariableStepRun() : ConstantStepLoop();
+  // Port errors met during the run are shown once, after it.
+  if (SerialLink* serial = state_.context.serial) {
+    const std::string errors = serial->EndRun();
+    if (!errors.empty()) {
+      if (options_.interactive) host_.ShowError(errors);
+      if (report.message.empty()) report.message = errors;
+    }
+  }
+  return report;
 }
 
 void TransientRun::LendContext() {
   RunContext& run = state_.context;
   const bool watched = options_.interactive;
   run.picture = watched ? &host_.SchemeCanvas() : nullptr;
-  run.realTime = watched && host_.RealTimeChosen();
+  // The variable-step run ignores the time mode: it evaluates its blocks many times a step.
+  run.realTime = watched && !settings_.VariableStep && host_.RealTimeChosen();
   run.monitor = watched ? &host_ : nullptr;
   run.serial = watched ? host_.Serial() : nullptr;
+  if (run.serial) run.serial->BeginRun();
 }
 
 void TransientRun::Report(RunReport& report, RunOutcome outcome, const std::string& message) {
@@ -197,7 +210,9 @@ RunReport TransientRun::ConstantStepLoop() {
 
   // The displayed model time: h at the start, one h more after each completed step.
   Extended t = run.h;
-  bool aborted = false;
+  // A port the blocks could not have at their reset ends the run before its first step.
+  if (run.serial && run.serial->Failed()) state_.PortFailure = true;
+  bool aborted = state_.PortFailure;
   for (std::int32_t k = 0; k < run.N && !aborted; ++k) {
     if (watched && state_.PauseRequested) Pause(k);
     run.k = k;
@@ -208,15 +223,12 @@ RunReport TransientRun::ConstantStepLoop() {
         aborted = true;  // a value beyond the 6-byte range: as unstable as it gets
         break;
       }
+      if (run.serial && run.serial->Failed()) state_.PortFailure = true;
       if (std::fabs(Extended(block->Output)) > kInstabilityLimit || state_.PortFailure ||
           state_.StopRequested) {
         aborted = true;
         break;
       }
-    }
-    if (!aborted && run.serial && run.serial->Failed()) {
-      state_.PortFailure = true;
-      aborted = true;
     }
     if (aborted) break;
     t += run.h;

@@ -14,9 +14,9 @@ const std::vector<Command>& Commands() {
       {"resave", "resave IN OUT", {}, {}, 2, Resave},
       {"simulate",
        "simulate FILE [--step H] [--time T] [--variable] [--eps E] [--csv OUT.csv]\n"
-       "                           [--svg DIR] [--pnt DIR]",
-       {"--step", "--time", "--eps", "--csv", "--svg", "--pnt"},
-       {"--variable"},
+       "                           [--svg DIR] [--pnt DIR] [--real-time] [--port COMn=DEVICE]...",
+       {"--step", "--time", "--eps", "--csv", "--svg", "--pnt", "--port"},
+       {"--variable", "--real-time"},
        1,
        Simulate},
       {"tf", "tf FILE --entry K", {"--entry"}, {}, 1, TransferFunctionCommand},

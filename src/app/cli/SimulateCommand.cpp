@@ -1,5 +1,8 @@
 // simulate: compile, answer the run dialog from the options, solve, and write the recorded curves
-// as CSV, the recorders' graphs as SVG pictures and their curves as point files.
+// as CSV, the recorders' graphs as SVG pictures and their curves as point files. In real time the
+// steps are paced to the clock and the COM-port block talks to the device its port is mapped to.
+#include <filesystem>
+#include <iostream>
 #include <sstream>
 
 #include "app/cli/Cli.h"
@@ -8,6 +11,7 @@
 #include "graphs/PointFile.h"
 #include "graphs/SvgCanvas.h"
 #include "scheme/Parameters.h"
+#include "serial/SerialLink.h"
 
 namespace veltan::cli {
 
@@ -82,6 +86,18 @@ int Simulate(const Arguments& args, ScriptedHost& host) {
   for (const char* option : {"--step", "--time", "--eps"})
     if (args.Has(option) && !ParseParameterText(args.Option(option)))
       return Usage(std::string(option) + " needs a number");
+  SerialLink& serial = *host.Serial();
+  serial.SetPorts(
+      PortMap::FromSettingsFile((std::filesystem::path(host.ProgramFolder()) / "VELTAN.INI")));
+  for (const std::string& text : args.All("--port")) {
+    const auto assignment = ParsePortAssignment(text);
+    if (!assignment) return Usage("--port needs COMn=DEVICE, not " + text);
+    serial.MapPort(assignment->first, assignment->second);
+  }
+  if (args.Has("--real-time")) {
+    host.realTime = true;
+    host.UseWallClock();
+  }
   auto bench = OpenBench(host, args.positional[0]);
   if (!bench) return kReportedError;
   const bool variable = args.Has("--variable");
@@ -101,6 +117,11 @@ int Simulate(const Arguments& args, ScriptedHost& host) {
   else
     host.QueueAnswer({option("--step", settings.StepSize), option("--time", settings.EndTime)});
   bench->SolveCommand();
+  if (serial.SentCount() > 0 || serial.Connected())
+    std::cout << "serial: " << serial.PortName() << " (" << serial.Device()
+              << "): " << serial.SentCount() << " characters sent, " << serial.ReceivedCount()
+              << " received\n";
+  serial.Close();
   if (args.Has("--csv")) WriteCsv(*bench, args.Option("--csv"), host);
   if (args.Has("--svg")) WriteGraphs(*bench, args.Option("--svg"), host);
   if (args.Has("--pnt")) WritePointFiles(*bench, args.Option("--pnt"), host);

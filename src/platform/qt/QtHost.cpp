@@ -5,12 +5,18 @@
 
 #include "platform/Folders.h"
 #include "platform/VectorState.h"
+#include "platform/qt/QtSerialPort.h"
 #include "scheme/forms/TGMenu21Form.h"
+#include "serial/SerialLink.h"
 
 namespace veltan {
 
 QtHost::QtHost(QWidget* parent, HostWindow& window)
-    : parent_(parent), window_(window), dialog_(new TGMenu21Form(parent)) {}
+    : parent_(parent),
+      window_(window),
+      dialog_(new TGMenu21Form(parent)),
+      serialPort_(std::make_unique<QtSerialPort>()),
+      serial_(std::make_unique<SerialLink>(*serialPort_, *this)) {}
 
 QtHost::~QtHost() = default;
 

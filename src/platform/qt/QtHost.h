@@ -6,12 +6,14 @@
 #include <QObject>
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 #include "platform/Host.h"
 
 namespace veltan {
 
 class TGMenu21Form;
+class QtSerialPort;
 
 // What the host needs from the main window.
 class HostWindow {
@@ -61,12 +63,16 @@ class QtHost final : public Host {
   std::string TempFolder() const override;
   Canvas& SchemeCanvas() override;
   MethodsWindow& Methods() override { return window_.MethodsDisplay(); }
+  // The serial link over the desktop's serial port.
+  SerialLink* Serial() override { return serial_.get(); }
 
  private:
   QWidget* parent_;
   HostWindow& window_;
   TGMenu21Form* dialog_;
   QElapsedTimer escapeClock_;
+  std::unique_ptr<QtSerialPort> serialPort_;
+  std::unique_ptr<SerialLink> serial_;
 };
 
 }  // namespace veltan

@@ -5,11 +5,30 @@
 #include "graphs/GraphViewing.h"
 #include "platform/Folders.h"
 #include "scheme/Parameters.h"
+#include "serial/SerialLink.h"
 
 namespace veltan {
 
 ScriptedHost::ScriptedHost(std::string programFolder, std::ostream* echo)
-    : programFolder_(std::move(programFolder)), echo_(echo) {}
+    : programFolder_(std::move(programFolder)), echo_(echo) {
+  serial_ = std::make_unique<SerialLink>(port_, *this);
+}
+
+void ScriptedHost::ProcessEvents() {
+  port_.Poll();
+  if (onProcessEvents) onProcessEvents();
+}
+
+void ScriptedHost::WaitForEvents() {
+  ++waits;
+  if (wallClock_) {
+    port_.WaitUntil(clock_.NextTick());
+  } else {
+    ticks_ += 10;
+    port_.Poll();
+  }
+  if (onWait) onWait();
+}
 
 ScriptedHost::~ScriptedHost() = default;
 

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "platform/Host.h"
+#include "platform/TickClock.h"
 #include "platform/scripted/RecordingCanvas.h"
 #include "platform/scripted/ScriptedMethodsWindow.h"
+#include "platform/scripted/ScriptedSerialPort.h"
 
 namespace veltan {
 
@@ -57,6 +59,14 @@ class ScriptedHost final : public Host {
   // once per wait.
   std::function<void()> onWait;
   int waits = 0;
+  // The tick counter follows the wall clock and each wait sleeps until the next tick, so a paced
+  // run takes its real time (batch runs with equipment); otherwise ticks are simulated.
+  void UseWallClock() { wallClock_ = true; }
+
+  // The serial link over a POSIX terminal device; its events are taken wherever the run lets
+  // events through.
+  SerialLink* Serial() override { return serial_.get(); }
+  ScriptedSerialPort& SerialDevice() { return port_; }
 
   void ShowError(const std::string& text) override { Emit("error: " + text); }
   void ShowNotice(const std::string& text) override { Emit("notice: " + text); }
@@ -70,18 +80,15 @@ class ScriptedHost final : public Host {
   void AdvanceProgress(int) override {}
   void ShowCount(const std::string&) override {}
   void ShowElapsed(const std::string&) override {}
-  void ProcessEvents() override {
-    if (onProcessEvents) onProcessEvents();
-  }
+  void ProcessEvents() override;
   bool EscapePressed() override;
   bool RealTimeChosen() const override { return realTime; }
-  std::int32_t RealTimeTicks() const override { return ticks_; }
-  void ResetRealTimeTicks() override { ticks_ = 0; }
-  void WaitForEvents() override {
-    ++waits;
-    ticks_ += 10;
-    if (onWait) onWait();
+  std::int32_t RealTimeTicks() const override { return wallClock_ ? clock_.Ticks() : ticks_; }
+  void ResetRealTimeTicks() override {
+    ticks_ = 0;
+    clock_.Reset();
   }
+  void WaitForEvents() override;
   std::string ProgramFolder() const override { return programFolder_; }
   std::string TempFolder() const override;
   Canvas& SchemeCanvas() override { return canvas_; }
@@ -105,6 +112,10 @@ class ScriptedHost final : public Host {
   int prompts_ = 0;
   int escapeChecks_ = 0;
   std::int32_t ticks_ = 0;
+  bool wallClock_ = false;
+  TickClock clock_;
+  ScriptedSerialPort port_;
+  std::unique_ptr<SerialLink> serial_;
 };
 
 }  // namespace veltan

@@ -8,6 +8,7 @@
 
 #include "scheme/Parameters.h"
 #include "scheme/forms/TGridForm.h"
+#include "serial/forms/RS232Page.h"
 #include "shell/Workbench.h"
 
 namespace veltan {
@@ -46,10 +47,16 @@ RunTimePanel::RunTimePanel(Workbench& bench, QWidget* parent) : QWidget(parent),
     connect(ScrollBars[j], &QScrollBar::valueChanged, this,
             [this, j](int position) { ScrollBarMoved(j, position); });
   }
+  auto* changePage = new QWidget;
+  changePage->setObjectName("ChangePage");
+  changePage->setLayout(bars);
+  Pages = new QTabWidget;
+  Pages->setObjectName("PageControl1");
+  Pages->addTab(changePage, QString::fromUtf8("Изменение"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(ListBox1, 1);
   layout->addWidget(ListEditor);
-  layout->addLayout(bars);
+  layout->addWidget(Pages);
   connect(ListBox1, &QListWidget::currentRowChanged, this, &RunTimePanel::ChooseBlock);
   connect(ListEditor, &QTableWidget::cellChanged, this, [this](int row, int column) {
     if (!filling_ && column == 1) ApplyRow(row, ListEditor->item(row, 1)->text());
@@ -105,6 +112,10 @@ void RunTimePanel::ApplyRow(int j, const QString& text) {
   if (!value) return;
   bench_.SetBlockParameter(block_, j + 1, *value);
   emit parameterChanged();
+}
+
+void RunTimePanel::AddSerialPage(SerialLink& link, Messages& messages) {
+  Pages->addTab(new RS232Page(link, messages), "RS232");
 }
 
 bool RunTimePanel::eventFilter(QObject* watched, QEvent* event) {

@@ -5,12 +5,15 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QWidget>
 #include <array>
 
 namespace veltan {
 
+class Messages;
+class SerialLink;
 class Workbench;
 
 class RunTimePanel final : public QWidget {
@@ -26,11 +29,15 @@ class RunTimePanel final : public QWidget {
   void ScrollBarMoved(int j, int position);
   // Row j of the editor set to `text`.
   void ApplyRow(int j, const QString& text);
+  // Adds the page "RS232" for the serial link.
+  void AddSerialPage(SerialLink& link, Messages& messages);
 
   QListWidget* ListBox1;
   QTableWidget* ListEditor;
   std::array<QScrollBar*, 3> ScrollBars{};
   std::array<QLabel*, 3> Captions{};
+  // The pages "Изменение" (the scroll bars) and "RS232".
+  QTabWidget* Pages;
 
  signals:
   void parameterChanged();

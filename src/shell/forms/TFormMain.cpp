@@ -20,6 +20,7 @@
 #include "scheme/Catalogue.h"
 #include "scheme/forms/TGMenu21Form.h"
 #include "scheme/forms/TGridForm.h"
+#include "serial/SerialLink.h"
 #include "shell/forms/HelpViewer.h"
 #include "shell/forms/ProgressStrip.h"
 #include "shell/forms/RunTimePanel.h"
@@ -71,6 +72,8 @@ TFormMain::TFormMain(const QString& programFolder, QWidget* parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(bankPanel_);
   Panel4_ = new RunTimePanel(bench_);
+  host_.Serial()->SetPorts(PortMap::FromSettingsFile(config_.IniPath()));
+  Panel4_->AddSerialPage(*host_.Serial(), host_);
   Panel4_->hide();
   layout->addWidget(Panel4_);
   layout->addWidget(schemeScroll_, 1);
@@ -107,10 +110,13 @@ TFormMain::TFormMain(const QString& programFolder, QWidget* parent)
   Timer1_->setInterval(1000);
   connect(Timer1_, &QTimer::timeout, this, &TFormMain::Timer1Timer);
   Timer1_->start();
+  // Armed for each next tick of the counter, so a paced wait ends on the tick itself.
   rtime_ = new QTimer(this);
-  rtime_->setInterval(10);
-  connect(rtime_, &QTimer::timeout, this, [this] { realTimeTicks_ += 10; });
-  rtime_->start();
+  rtime_->setTimerType(Qt::PreciseTimer);
+  rtime_->setSingleShot(true);
+  connect(rtime_, &QTimer::timeout, this,
+          [this] { rtime_->start(ticks_.MillisecondsToNextTick()); });
+  rtime_->start(ticks_.MillisecondsToNextTick());
 
   bench_.scheme().FileName = "NoName.shm";
   AttachScheme();
@@ -681,8 +687,8 @@ void TFormMain::SetCountText(const QString& text) { CountPanel_->setText(text); 
 void TFormMain::SetElapsedText(const QString& text) { TimePanel_->setText(text); }
 
 bool TFormMain::RealTimeChosen() const { return SimReal_->currentIndex() == 1; }
-std::int32_t TFormMain::RealTimeTicks() const { return realTimeTicks_; }
-void TFormMain::ResetRealTimeTicks() { realTimeTicks_ = 0; }
+std::int32_t TFormMain::RealTimeTicks() const { return ticks_.Ticks(); }
+void TFormMain::ResetRealTimeTicks() { ticks_.Reset(); }
 
 bool TFormMain::TakeEscape() {
   const bool pending = escapePending_;

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "analysis/forms/TMethodForm.h"
+#include "platform/TickClock.h"
 #include "platform/qt/QtHost.h"
 #include "shell/Configuration.h"
 #include "shell/Editor.h"
@@ -226,8 +227,8 @@ class TFormMain final : public QMainWindow,
   ProgressStrip* CountPaintBox_;
   QTimer* StatusTimer_;
   QTimer* Timer1_;
-  QTimer* rtime_;  // 10 ms: the real-time tick counter
-  std::int32_t realTimeTicks_ = 0;
+  QTimer* rtime_;    // wakes the real-time wait at every tick
+  TickClock ticks_;  // the real-time tick counter
   QComboBox* SimReal_;
   TGridForm* gridForm_;
   TPathForm* pathForm_ = nullptr;
