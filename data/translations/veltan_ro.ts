@@ -68,6 +68,29 @@
     </message>
 </context>
 <context>
+    <name>veltan::Printing</name>
+    <message>
+        <source>Progress</source>
+        <translation>Progres</translation>
+    </message>
+    <message>
+        <source>Print to a PDF file</source>
+        <translation>Tipărire într-un fișier PDF</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>Fișiere PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Tipărește</translation>
+    </message>
+    <message>
+        <source>The print could not be started: %1</source>
+        <translation>Tipărirea nu a putut începe: %1</translation>
+    </message>
+</context>
+<context>
     <name>veltan::SchemePrint</name>
     <message>
         <source>The scheme is empty: nothing to print.</source>
@@ -76,6 +99,29 @@
     <message>
         <source>Printing...</source>
         <translation>Tipărire...</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::TDCompositionForm</name>
+    <message>
+        <source>D Composition</source>
+        <translation>D Composition</translation>
+    </message>
+    <message>
+        <source>5 and more</source>
+        <translation>5 and more</translation>
+    </message>
+    <message>
+        <source>Can&apos;t determine</source>
+        <translation>Can't determine</translation>
+    </message>
+    <message>
+        <source>Legend</source>
+        <translation>Legend</translation>
+    </message>
+    <message>
+        <source>Number of Right roots:</source>
+        <translation>Number of Right roots:</translation>
     </message>
 </context>
 <context>
@@ -250,10 +296,6 @@
     <message>
         <source>VELTAN — a workbench for the study and design of automatic control systems.</source>
         <translation>VELTAN — mediu pentru studiul și proiectarea sistemelor de reglare automată.</translation>
-    </message>
-    <message>
-        <source>Real time</source>
-        <translation>Timp real</translation>
     </message>
     <message>
         <source>&amp;File</source>
@@ -608,14 +650,6 @@
         <translation>schemă (*.shm)</translation>
     </message>
     <message>
-        <source>Transfer function at block</source>
-        <translation>Funcția de transfer la blocul</translation>
-    </message>
-    <message>
-        <source>The analysis methods are not available in this version.</source>
-        <translation>Metodele de analiză nu sunt disponibile în această versiune.</translation>
-    </message>
-    <message>
         <source>not available in this version.</source>
         <translation>nu este disponibil în această versiune.</translation>
     </message>
@@ -724,6 +758,49 @@
     <message>
         <source>&amp;Print...</source>
         <translation>&amp;Tipărește...</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::TMethodForm</name>
+    <message>
+        <source>Methods</source>
+        <translation>Metode</translation>
+    </message>
+    <message>
+        <source>Gear function</source>
+        <translation>Funcția de transfer</translation>
+    </message>
+    <message>
+        <source>Roots</source>
+        <translation>Rădăcini</translation>
+    </message>
+    <message>
+        <source>Functionals</source>
+        <translation>Funcționale</translation>
+    </message>
+    <message>
+        <source>Regulators</source>
+        <translation>Regulatoare</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>În&amp;chide</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anulează</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Progres</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirmare</translation>
     </message>
 </context>
 <context>
@@ -856,26 +933,69 @@
     </message>
 </context>
 <context>
-    <name>veltan::Printing</name>
+    <name>veltan::TRootsForm</name>
     <message>
-        <source>Progress</source>
-        <translation>Progres</translation>
+        <source>Polinom roots calculation</source>
+        <translation>Calculul rădăcinilor polinomului</translation>
     </message>
     <message>
-        <source>Print to a PDF file</source>
-        <translation>Tipărire într-un fișier PDF</translation>
+        <source>Polinom order</source>
+        <translation>Ordinul polinomului</translation>
     </message>
     <message>
-        <source>PDF files (*.pdf)</source>
-        <translation>Fișiere PDF (*.pdf)</translation>
+        <source>Polinom Coefificents </source>
+        <translation>Coeficienții polinomului </translation>
     </message>
     <message>
-        <source>Print</source>
-        <translation>Tipărește</translation>
+        <source>Polinom Roots </source>
+        <translation>Rădăcinile polinomului </translation>
     </message>
     <message>
-        <source>The print could not be started: %1</source>
-        <translation>Tipărirea nu a putut începe: %1</translation>
+        <source>Coeficents</source>
+        <translation>Coeficienți</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Solve</source>
+        <translation>Rezolvare</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::TSquareFunctionalForm</name>
+    <message>
+        <source>Square Functional Calculation</source>
+        <translation>Calculul funcționalei pătratice</translation>
+    </message>
+    <message>
+        <source>Roots number /  Polinom order</source>
+        <translation>Numărul rădăcinilor / ordinul polinomului</translation>
+    </message>
+    <message>
+        <source>Coeficients</source>
+        <translation>Coeficienți</translation>
+    </message>
+    <message>
+        <source>Roots</source>
+        <translation>Rădăcini</translation>
+    </message>
+    <message>
+        <source>Caracteristic Polinom Roots/Coeficients</source>
+        <translation>Rădăcinile/coeficienții polinomului caracteristic</translation>
+    </message>
+    <message>
+        <source>Square Functional Coeficients</source>
+        <translation>Coeficienții funcționalei pătratice</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Solve</source>
+        <translation>Rezolvare</translation>
     </message>
 </context>
 </TS>

@@ -68,6 +68,29 @@
     </message>
 </context>
 <context>
+    <name>veltan::Printing</name>
+    <message>
+        <source>Progress</source>
+        <translation>Выполнение</translation>
+    </message>
+    <message>
+        <source>Print to a PDF file</source>
+        <translation>Печать в файл PDF</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>Файлы PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Печать</translation>
+    </message>
+    <message>
+        <source>The print could not be started: %1</source>
+        <translation>Не удалось начать печать: %1</translation>
+    </message>
+</context>
+<context>
     <name>veltan::SchemePrint</name>
     <message>
         <source>The scheme is empty: nothing to print.</source>
@@ -76,6 +99,29 @@
     <message>
         <source>Printing...</source>
         <translation>Печать...</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::TDCompositionForm</name>
+    <message>
+        <source>D Composition</source>
+        <translation>D - разбиение</translation>
+    </message>
+    <message>
+        <source>5 and more</source>
+        <translation>5 и более</translation>
+    </message>
+    <message>
+        <source>Can&apos;t determine</source>
+        <translation>Неопределимо</translation>
+    </message>
+    <message>
+        <source>Legend</source>
+        <translation>Цвета</translation>
+    </message>
+    <message>
+        <source>Number of Right roots:</source>
+        <translation>Число правых корней</translation>
     </message>
 </context>
 <context>
@@ -250,10 +296,6 @@
     <message>
         <source>VELTAN — a workbench for the study and design of automatic control systems.</source>
         <translation>VELTAN — среда для исследования и проектирования систем автоматического управления.</translation>
-    </message>
-    <message>
-        <source>Real time</source>
-        <translation>Реальное время</translation>
     </message>
     <message>
         <source>&amp;File</source>
@@ -608,14 +650,6 @@
         <translation>схема (*.shm)</translation>
     </message>
     <message>
-        <source>Transfer function at block</source>
-        <translation>Передаточная функция на блоке</translation>
-    </message>
-    <message>
-        <source>The analysis methods are not available in this version.</source>
-        <translation>Методы анализа в этой версии недоступны.</translation>
-    </message>
-    <message>
         <source>not available in this version.</source>
         <translation>недоступно в этой версии.</translation>
     </message>
@@ -724,6 +758,49 @@
     <message>
         <source>&amp;Print...</source>
         <translation>&amp;Печать...</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::TMethodForm</name>
+    <message>
+        <source>Methods</source>
+        <translation>Методы</translation>
+    </message>
+    <message>
+        <source>Gear function</source>
+        <translation>Передаточная функция</translation>
+    </message>
+    <message>
+        <source>Roots</source>
+        <translation>Корни</translation>
+    </message>
+    <message>
+        <source>Functionals</source>
+        <translation>Функционалы</translation>
+    </message>
+    <message>
+        <source>Regulators</source>
+        <translation>Регуляторы</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Закрыть</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отменить</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Выполнение</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Подтверждение</translation>
     </message>
 </context>
 <context>
@@ -856,26 +933,69 @@
     </message>
 </context>
 <context>
-    <name>veltan::Printing</name>
+    <name>veltan::TRootsForm</name>
     <message>
-        <source>Progress</source>
-        <translation>Выполнение</translation>
+        <source>Polinom roots calculation</source>
+        <translation>Вычисление корней полинома</translation>
     </message>
     <message>
-        <source>Print to a PDF file</source>
-        <translation>Печать в файл PDF</translation>
+        <source>Polinom order</source>
+        <translation>Порядок полинома</translation>
     </message>
     <message>
-        <source>PDF files (*.pdf)</source>
-        <translation>Файлы PDF (*.pdf)</translation>
+        <source>Polinom Coefificents </source>
+        <translation>Коэффициенты полинома </translation>
     </message>
     <message>
-        <source>Print</source>
-        <translation>Печать</translation>
+        <source>Polinom Roots </source>
+        <translation>Корни полинома </translation>
     </message>
     <message>
-        <source>The print could not be started: %1</source>
-        <translation>Не удалось начать печать: %1</translation>
+        <source>Coeficents</source>
+        <translation>Коэффициенты</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Solve</source>
+        <translation>Решение</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::TSquareFunctionalForm</name>
+    <message>
+        <source>Square Functional Calculation</source>
+        <translation>Вычисление квадратичного функционала</translation>
+    </message>
+    <message>
+        <source>Roots number /  Polinom order</source>
+        <translation>Число корней / порядок полинома</translation>
+    </message>
+    <message>
+        <source>Coeficients</source>
+        <translation>Коэффициенты</translation>
+    </message>
+    <message>
+        <source>Roots</source>
+        <translation>Корни</translation>
+    </message>
+    <message>
+        <source>Caracteristic Polinom Roots/Coeficients</source>
+        <translation>Корни/коэффициенты характеристического полинома</translation>
+    </message>
+    <message>
+        <source>Square Functional Coeficients</source>
+        <translation>Коэффициенты квадратичного функционала</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Solve</source>
+        <translation>Решение</translation>
     </message>
 </context>
 </TS>
