@@ -8,13 +8,13 @@ namespace veltan {
 
 enum class AnalysisMode {
   None,
-  Character,  // "character": frequency characteristics
-  Stability,  // "stability": stability criteria
-  Quality,    // "quality": quality estimates
-  Root,       // "root": roots of N and D
-  OptMaxAw,   // "optmaxaw": optimization of the maximum of A(w)
-  Other,      // "other"
-  Synthesis,  // "sintez": regulator synthesis
+  Character,   // "character": frequency characteristics
+  Stability,   // "stability": stability criteria
+  Quality,     // "quality": quality estimates
+  Root,        // "root": roots of N and D
+  OptMaxAw,    // "optmaxaw": optimization of the maximum of A(w)
+  Other,       // "other"
+  Synthesis,   // "sintez": regulator synthesis
 };
 
 // "character", "stability", ...; "" for None.

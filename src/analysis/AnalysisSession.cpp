@@ -36,8 +36,8 @@ const char* AnalysisWord(AnalysisMode mode) {
 
 std::optional<AnalysisMode> AnalysisModeFromWord(const std::string& word) {
   for (AnalysisMode mode :
-       {AnalysisMode::Character, AnalysisMode::Stability, AnalysisMode::Quality, AnalysisMode::Root,
-        AnalysisMode::OptMaxAw, AnalysisMode::Other, AnalysisMode::Synthesis})
+       {AnalysisMode::Character, AnalysisMode::Stability, AnalysisMode::Quality,
+        AnalysisMode::Root, AnalysisMode::OptMaxAw, AnalysisMode::Other, AnalysisMode::Synthesis})
     if (word == AnalysisWord(mode)) return mode;
   return std::nullopt;
 }
@@ -50,10 +50,7 @@ std::string CoefficientLine(char letter, int index, Extended value) {
 
 AnalysisSession::AnalysisSession(Host& host, ParameterDialog& dialog, ParameterRegistry& registry,
                                  CompiledSchemeAccess compiledScheme)
-    : host_(host),
-      dialog_(dialog),
-      registry_(registry),
-      compiledScheme_(std::move(compiledScheme)) {}
+    : host_(host), dialog_(dialog), registry_(registry), compiledScheme_(std::move(compiledScheme)) {}
 
 std::string AnalysisSession::CfFilePath() const {
   return (std::filesystem::path(host_.ProgramFolder()) / "CfFile.txt").string();
@@ -92,8 +89,7 @@ bool AskCoefficients(ParameterDialog& dialog, const char* name, int order, Polyn
 bool AnalysisSession::AskEntry(FrequencyBlock& probe) {
   Real48 entry = probe.Entry;
   if (!dialog_.EditValues({{"Entry", &entry, nullptr}})) return false;
-  probe.Entry =
-      static_cast<std::uint8_t>(std::clamp<Extended>(std::trunc(Extended(entry)), 0, 255));
+  probe.Entry = static_cast<std::uint8_t>(std::clamp<Extended>(std::trunc(Extended(entry)), 0, 255));
   if (probe.Entry != 0) return true;
   Real48 m = probe.OwnNumerator.degree, n = probe.OwnDenominator.degree;
   if (!dialog_.EditValues({{"m", &m, nullptr}, {"n", &n, nullptr}})) return false;
@@ -125,11 +121,11 @@ std::optional<TransferFunction> AnalysisSession::Compose(FrequencyBlock& probe) 
     w.D = probe.AnalysedDenominator;
     CompositionResult result;
     try {
-      result =
-          ComposeTransferFunction(scheme->Compiled->BlocksByNumber, scheme->Compiled->Connections,
-                                  probe.Entry, probe.Number, w.N, w.D);
-    } catch (const std::exception& error) {
-      result = {false, error.what()};
+      result = ComposeTransferFunction(scheme->Compiled->BlocksByNumber,
+                                       scheme->Compiled->Connections, probe.Entry, probe.Number,
+                                       w.N, w.D);
+    } catch (const ArithmeticOverflow& overflow) {
+      result = {false, overflow.what()};
     }
     if (!result.ok) {
       host_.ShowError(result.message);
@@ -150,8 +146,7 @@ void AnalysisSession::ShowComposed(const TransferFunction& w) {
   MethodsWindow& window = host_.Methods();
   window.ShowTransferFunction(w.N, w.D);
   std::vector<std::string> numerator, denominator;
-  for (int i = 0; i <= w.N.degree; ++i)
-    numerator.push_back(CoefficientLine('a', i, PolyCoef(w.N, i)));
+  for (int i = 0; i <= w.N.degree; ++i) numerator.push_back(CoefficientLine('a', i, PolyCoef(w.N, i)));
   for (int i = 0; i <= w.D.degree; ++i)
     denominator.push_back(CoefficientLine('b', i, PolyCoef(w.D, i)));
   window.ShowCoefficients(numerator, denominator);

@@ -18,10 +18,10 @@ using MethodRoutine = void (*)(AnalysisSession& session, FrequencyBlock& probe);
 
 struct MethodItem {
   MethodList list;
-  const char* caption;    // the list item's text
-  int methodCode;         // MethodCode while the method runs
-  const char* batchName;  // veltan-cli's name for it, or nullptr
-  MethodRoutine run;      // nullptr: not built yet
+  const char* caption;        // the list item's text
+  int methodCode;             // MethodCode while the method runs
+  const char* batchName;      // veltan-cli's name for it, or nullptr
+  MethodRoutine run;          // nullptr: not built yet
 };
 
 std::span<const MethodItem> MethodItems(MethodList list);

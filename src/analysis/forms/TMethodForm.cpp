@@ -41,8 +41,8 @@ class FormulaBox final : public QWidget {
     painter.fillRect(rect(), palette().base());
     if (numerator_.isEmpty()) return;
     const QFontMetrics metrics(font());
-    const int width =
-        std::max(metrics.horizontalAdvance(numerator_), metrics.horizontalAdvance(denominator_));
+    const int width = std::max(metrics.horizontalAdvance(numerator_),
+                               metrics.horizontalAdvance(denominator_));
     const int middle = height() / 2;
     const int left = std::max(4, (this->width() - width) / 2 + 20);
     painter.drawText(4, middle + metrics.ascent() / 2 - 1, "W(s) =");
@@ -85,9 +85,10 @@ class FormulaBox final : public QWidget {
 namespace {
 
 constexpr MethodList kLists[] = {
-    MethodList::Character, MethodList::Stability, MethodList::Quality,    MethodList::RegulatorType,
-    MethodList::Other,     MethodList::Synthesis, MethodList::RootsLevel, MethodList::IntegralKey,
-    MethodList::Roots,     MethodList::Harmonic};
+    MethodList::Character, MethodList::Stability,  MethodList::Quality,
+    MethodList::RegulatorType, MethodList::Other,  MethodList::Synthesis,
+    MethodList::RootsLevel, MethodList::IntegralKey, MethodList::Roots,
+    MethodList::Harmonic};
 
 QPlainTextEdit* Memo() {
   auto* memo = new QPlainTextEdit;
