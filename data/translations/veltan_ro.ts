@@ -141,6 +141,29 @@ Primite: %4 (ultimul %5)</translation>
     </message>
 </context>
 <context>
+    <name>veltan::TDCompositionForm</name>
+    <message>
+        <source>D Composition</source>
+        <translation>D Composition</translation>
+    </message>
+    <message>
+        <source>5 and more</source>
+        <translation>5 and more</translation>
+    </message>
+    <message>
+        <source>Can&apos;t determine</source>
+        <translation>Can't determine</translation>
+    </message>
+    <message>
+        <source>Legend</source>
+        <translation>Legend</translation>
+    </message>
+    <message>
+        <source>Number of Right roots:</source>
+        <translation>Number of Right roots:</translation>
+    </message>
+</context>
+<context>
     <name>veltan::TFormGraphPg</name>
     <message>
         <source>Open</source>
@@ -780,31 +803,31 @@ Primite: %4 (ultimul %5)</translation>
     <name>veltan::TMethodForm</name>
     <message>
         <source>Methods</source>
-        <translation type="unfinished"></translation>
+        <translation>Metode</translation>
     </message>
     <message>
         <source>Gear function</source>
-        <translation type="unfinished"></translation>
+        <translation>Funcția de transfer</translation>
     </message>
     <message>
         <source>Roots</source>
-        <translation type="unfinished"></translation>
+        <translation>Rădăcini</translation>
     </message>
     <message>
         <source>Functionals</source>
-        <translation type="unfinished"></translation>
+        <translation>Funcționale</translation>
     </message>
     <message>
         <source>Regulators</source>
-        <translation type="unfinished"></translation>
+        <translation>Regulatoare</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>&amp;Close</source>
-        <translation type="unfinished"></translation>
+        <translation>În&amp;chide</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -813,6 +836,10 @@ Primite: %4 (ultimul %5)</translation>
     <message>
         <source>Progress</source>
         <translation>Progres</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirmare</translation>
     </message>
 </context>
 <context>
@@ -1001,6 +1028,72 @@ Primite: %4 (ultimul %5)</translation>
     <message>
         <source>No program to open pictures was found. The picture is in %1</source>
         <translation>Nu s-a găsit un program pentru imagini. Imaginea se află în %1</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::TRootsForm</name>
+    <message>
+        <source>Polinom roots calculation</source>
+        <translation>Calculul rădăcinilor polinomului</translation>
+    </message>
+    <message>
+        <source>Polinom order</source>
+        <translation>Ordinul polinomului</translation>
+    </message>
+    <message>
+        <source>Polinom Coefificents </source>
+        <translation>Coeficienții polinomului </translation>
+    </message>
+    <message>
+        <source>Polinom Roots </source>
+        <translation>Rădăcinile polinomului </translation>
+    </message>
+    <message>
+        <source>Coeficents</source>
+        <translation>Coeficienți</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Solve</source>
+        <translation>Rezolvare</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::TSquareFunctionalForm</name>
+    <message>
+        <source>Square Functional Calculation</source>
+        <translation>Calculul funcționalei pătratice</translation>
+    </message>
+    <message>
+        <source>Roots number /  Polinom order</source>
+        <translation>Numărul rădăcinilor / ordinul polinomului</translation>
+    </message>
+    <message>
+        <source>Coeficients</source>
+        <translation>Coeficienți</translation>
+    </message>
+    <message>
+        <source>Roots</source>
+        <translation>Rădăcini</translation>
+    </message>
+    <message>
+        <source>Caracteristic Polinom Roots/Coeficients</source>
+        <translation>Rădăcinile/coeficienții polinomului caracteristic</translation>
+    </message>
+    <message>
+        <source>Square Functional Coeficients</source>
+        <translation>Coeficienții funcționalei pătratice</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Solve</source>
+        <translation>Rezolvare</translation>
     </message>
 </context>
 <context>

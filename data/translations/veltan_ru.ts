@@ -141,6 +141,29 @@ Received: %4 (last %5)</source>
     </message>
 </context>
 <context>
+    <name>veltan::TDCompositionForm</name>
+    <message>
+        <source>D Composition</source>
+        <translation>D - разбиение</translation>
+    </message>
+    <message>
+        <source>5 and more</source>
+        <translation>5 и более</translation>
+    </message>
+    <message>
+        <source>Can&apos;t determine</source>
+        <translation>Неопределимо</translation>
+    </message>
+    <message>
+        <source>Legend</source>
+        <translation>Цвета</translation>
+    </message>
+    <message>
+        <source>Number of Right roots:</source>
+        <translation>Число правых корней</translation>
+    </message>
+</context>
+<context>
     <name>veltan::TFormGraphPg</name>
     <message>
         <source>Open</source>
@@ -780,31 +803,31 @@ Received: %4 (last %5)</source>
     <name>veltan::TMethodForm</name>
     <message>
         <source>Methods</source>
-        <translation type="unfinished"></translation>
+        <translation>Методы</translation>
     </message>
     <message>
         <source>Gear function</source>
-        <translation type="unfinished"></translation>
+        <translation>Передаточная функция</translation>
     </message>
     <message>
         <source>Roots</source>
-        <translation type="unfinished"></translation>
+        <translation>Корни</translation>
     </message>
     <message>
         <source>Functionals</source>
-        <translation type="unfinished"></translation>
+        <translation>Функционалы</translation>
     </message>
     <message>
         <source>Regulators</source>
-        <translation type="unfinished"></translation>
+        <translation>Регуляторы</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>&amp;Close</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Закрыть</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -813,6 +836,10 @@ Received: %4 (last %5)</source>
     <message>
         <source>Progress</source>
         <translation>Выполнение</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Подтверждение</translation>
     </message>
 </context>
 <context>
@@ -1001,6 +1028,72 @@ Received: %4 (last %5)</source>
     <message>
         <source>No program to open pictures was found. The picture is in %1</source>
         <translation>Программа для просмотра рисунков не найдена. Рисунок сохранён в %1</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::TRootsForm</name>
+    <message>
+        <source>Polinom roots calculation</source>
+        <translation>Вычисление корней полинома</translation>
+    </message>
+    <message>
+        <source>Polinom order</source>
+        <translation>Порядок полинома</translation>
+    </message>
+    <message>
+        <source>Polinom Coefificents </source>
+        <translation>Коэффициенты полинома </translation>
+    </message>
+    <message>
+        <source>Polinom Roots </source>
+        <translation>Корни полинома </translation>
+    </message>
+    <message>
+        <source>Coeficents</source>
+        <translation>Коэффициенты</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Solve</source>
+        <translation>Решение</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::TSquareFunctionalForm</name>
+    <message>
+        <source>Square Functional Calculation</source>
+        <translation>Вычисление квадратичного функционала</translation>
+    </message>
+    <message>
+        <source>Roots number /  Polinom order</source>
+        <translation>Число корней / порядок полинома</translation>
+    </message>
+    <message>
+        <source>Coeficients</source>
+        <translation>Коэффициенты</translation>
+    </message>
+    <message>
+        <source>Roots</source>
+        <translation>Корни</translation>
+    </message>
+    <message>
+        <source>Caracteristic Polinom Roots/Coeficients</source>
+        <translation>Корни/коэффициенты характеристического полинома</translation>
+    </message>
+    <message>
+        <source>Square Functional Coeficients</source>
+        <translation>Коэффициенты квадратичного функционала</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Solve</source>
+        <translation>Решение</translation>
     </message>
 </context>
 <context>

@@ -161,8 +161,20 @@ void AnalysisSession::OpenProbe(FrequencyBlock& probe) {
   lastProbe_ = probe.Number;
   if (methodRunning_) return;  // a method reads the probe through LastProbeBlock
   host_.Methods().ShowMethods(ListForMode(mode_), mode_ == AnalysisMode::Synthesis);
+  composedProbe_ = 0;
   if (!AskEntry(probe)) return;
-  if (const auto w = Compose(probe)) ShowComposed(*w);
+  if (const auto w = Compose(probe)) {
+    ShowComposed(*w);
+    composedProbe_ = probe.Number;
+  }
+}
+
+std::optional<TransferFunction> AnalysisSession::Analysed(FrequencyBlock& probe) {
+  if (composedProbe_ != probe.Number) {
+    host_.ShowError("There is no transfer function yet: give the input block (Entry) first");
+    return std::nullopt;
+  }
+  return TransferFunction{probe.AnalysedNumerator, probe.AnalysedDenominator};
 }
 
 void AnalysisSession::ChooseMethod(const MethodItem& item) {
@@ -176,8 +188,9 @@ void AnalysisSession::ChooseMethod(const MethodItem& item) {
   methodRunning_ = true;
   try {
     item.run(*this, *probe);
-  } catch (const ArithmeticOverflow& overflow) {
-    host_.ShowError(overflow.what());
+  } catch (const std::exception& error) {
+    // Arithmetic overflow, a scheme too large to compose: the method ends with the message.
+    host_.ShowError(error.what());
   }
   methodRunning_ = false;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "analysis/AnalysisMode.h"
+#include "analysis/AnalysisState.h"
 #include "analysis/MethodResult.h"
 #include "analysis/MethodTable.h"
 #include "core/Polynomial.h"
@@ -53,6 +54,12 @@ class AnalysisSession final : public FrequencyAnalysis {
 
   // Shows a method's result in the windows it belongs to.
   void Present(const MethodResult& result);
+  // The transfer function the last opening of `probe` composed or had typed; when there is none
+  // (the Entry dialog was cancelled, the composition refused), says so and gives nothing.
+  std::optional<TransferFunction> Analysed(FrequencyBlock& probe);
+
+  // Ranges, counts and results kept between method runs.
+  AnalysisState& state() { return state_; }
 
   // The number of the last probe opened (0: none).
   int LastProbe() const { return lastProbe_; }
@@ -78,6 +85,9 @@ class AnalysisSession final : public FrequencyAnalysis {
   AnalysisMode mode_ = AnalysisMode::None;
   bool methodRunning_ = false;
   int lastProbe_ = 0;
+  // The probe whose transfer function the last opening showed (0: none).
+  int composedProbe_ = 0;
+  AnalysisState state_;
 };
 
 // A coefficient line of the Methods window's memos: "a" + index (width 2) + " =" + value.

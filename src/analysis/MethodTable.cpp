@@ -2,43 +2,53 @@
 
 #include <iterator>
 
+#include "analysis/DDecomposition.h"
+#include "analysis/FrequencyCharacteristics.h"
+#include "analysis/Mikhailov.h"
+#include "analysis/QualityEstimates.h"
+#include "analysis/StabilityCriteria.h"
+#include "analysis/TransferFunctionRoots.h"
+
 namespace veltan {
 
 namespace {
 
 constexpr MethodItem kItems[] = {
-    {MethodList::Character, "W(jw)", 51, "W", nullptr},
-    {MethodList::Character, "A(w)", 52, "A", nullptr},
-    {MethodList::Character, "20Lg(A)", 53, "20lgA", nullptr},
-    {MethodList::Character, "Fi(w)", 54, "Fi", nullptr},
-    {MethodList::Character, "Re", 55, "Re", nullptr},
-    {MethodList::Character, "Im", 56, "Im", nullptr},
-    {MethodList::Stability, "Rauth method", 27, "routh", nullptr},
-    {MethodList::Stability, "Gurvitz method", 102, "hurwitz", nullptr},
-    {MethodList::Stability, "Nykvist method", 51, "nyquist", nullptr},
-    {MethodList::Stability, "Mikhailov method", 27, "mikhailov", nullptr},
+    {MethodList::Character, "W(jw)", 51, "W", RunFrequencyCharacteristic},
+    {MethodList::Character, "A(w)", 52, "A", RunFrequencyCharacteristic},
+    {MethodList::Character, "20Lg(A)", 53, "20lgA", RunFrequencyCharacteristic},
+    {MethodList::Character, "Fi(w)", 54, "Fi", RunFrequencyCharacteristic},
+    {MethodList::Character, "Re", 55, "Re", RunFrequencyCharacteristic},
+    {MethodList::Character, "Im", 56, "Im", RunFrequencyCharacteristic},
+    {MethodList::Stability, "Rauth method", 27, "routh", RunRouth},
+    {MethodList::Stability, "Gurvitz method", 102, "hurwitz", RunHurwitz},
+    {MethodList::Stability, "Nykvist method", 51, "nyquist", RunNyquist},
+    {MethodList::Stability, "Mikhailov method", 27, "mikhailov", RunMikhailov},
     {MethodList::Stability, "Modif Godograf Popova", 60, nullptr, nullptr},
-    {MethodList::Stability, "D - Composition", 27, "d-decomposition", nullptr},
-    {MethodList::Quality, "Error coeficients", 101, "error-coefficients", nullptr},
+    {MethodList::Stability, "D - Composition", 27, "d-decomposition", RunDDecomposition},
+    {MethodList::Quality, "Error coeficients", 101, "error-coefficients", RunErrorCoefficients},
     {MethodList::RegulatorType, "  P      -regulator", 1979, nullptr, nullptr},
     {MethodList::RegulatorType, "  PI     -regulator", 1980, nullptr, nullptr},
     {MethodList::RegulatorType, "  PID  -regulator ", 1981, nullptr, nullptr},
     {MethodList::Other, "Coefficients by roots", 82, nullptr, nullptr},
-    {MethodList::Synthesis, "Roots animation", 311, "roots-animation", nullptr},
-    {MethodList::Synthesis, "Square integral estimation", 331, nullptr, nullptr},
+    {MethodList::Synthesis, "Roots animation", 311, "roots-animation", RunRootsAnimation},
+    {MethodList::Synthesis, "Square integral estimation", 331, nullptr,
+     RunSquareIntegralEstimation},
     {MethodList::Synthesis, "Sintez of the regulator", 341, nullptr, nullptr},
-    {MethodList::RootsLevel, "Full page of roots", 103, nullptr, nullptr},
-    {MethodList::RootsLevel, "Roots \"one by one\"", 104, nullptr, nullptr},
-    {MethodList::RootsLevel, "Roots with overlaying", 105, nullptr, nullptr},
-    {MethodList::IntegralKey, "Coeff.of I -> min using Coeff(D(s))", 106, nullptr, nullptr},
-    {MethodList::IntegralKey, "Coeff.of I -> min using Roots(D(s))", 107, nullptr, nullptr},
+    {MethodList::RootsLevel, "Full page of roots", 103, nullptr, RunRootsLevel},
+    {MethodList::RootsLevel, "Roots \"one by one\"", 104, nullptr, RunRootsLevel},
+    {MethodList::RootsLevel, "Roots with overlaying", 105, nullptr, RunRootsLevel},
+    {MethodList::IntegralKey, "Coeff.of I -> min using Coeff(D(s))", 106, nullptr,
+     RunSquareFunctionalByCoefficients},
+    {MethodList::IntegralKey, "Coeff.of I -> min using Roots(D(s))", 107, nullptr,
+     RunSquareFunctionalByRoots},
     {MethodList::IntegralKey, "Coeff.of I -> min using Curr.(D(s))", 108, "square-functional",
-     nullptr},
-    {MethodList::Roots, "Chislitel", 41, "roots-n", nullptr},
-    {MethodList::Roots, "Znamenatel", 42, "roots-d", nullptr},
-    {MethodList::Roots, "Roots field chislitel", 43, nullptr, nullptr},
-    {MethodList::Roots, "Roots field znamenatel", 44, nullptr, nullptr},
-    {MethodList::Roots, "Roots field c & z simultaneously", 45, nullptr, nullptr},
+     RunSquareFunctionalOfD},
+    {MethodList::Roots, "Chislitel", 41, "roots-n", RunRoots},
+    {MethodList::Roots, "Znamenatel", 42, "roots-d", RunRoots},
+    {MethodList::Roots, "Roots field chislitel", 43, nullptr, RunRoots},
+    {MethodList::Roots, "Roots field znamenatel", 44, nullptr, RunRoots},
+    {MethodList::Roots, "Roots field c & z simultaneously", 45, nullptr, RunRoots},
     {MethodList::Harmonic, "W( +s+ )", 41, nullptr, nullptr},
     {MethodList::Harmonic, "A  ( +s+ )", 42, nullptr, nullptr},
 };

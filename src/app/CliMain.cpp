@@ -65,9 +65,9 @@ int main(int argc, char** argv) {
   Arguments args;
   std::string problem;
   if (!ParseArguments(argc, argv, *command, args, problem)) return Usage(problem);
-  if (static_cast<int>(args.positional.size()) != command->files)
+  if (command->files >= 0 && static_cast<int>(args.positional.size()) != command->files)
     return Usage("wrong number of files");
-  if (!args.positional.empty() && !Readable(args.positional[0])) {
+  if (command->files > 0 && !Readable(args.positional[0])) {
     std::cerr << "veltan-cli: cannot read " << args.positional[0] << "\n";
     return kBadUsage;
   }

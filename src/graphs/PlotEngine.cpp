@@ -211,6 +211,7 @@ void PlotEngine::Load(const GraphRequest& request) {
   current = 1;
   plotKind = request.plotKind;
   drawingMode = request.drawingMode;
+  if (request.logarithmicX) xAxis.logarithmic = true;
 }
 
 double PlotEngine::Divisor(int slot) const {

@@ -54,6 +54,7 @@ struct GraphRequest {
   int plotKind = 1;     // 1 transient process, 2 phase plane
   int drawingMode = 1;  // 1 connected segments
   std::vector<GraphCurve> curves;
+  bool logarithmicX = false;  // the abscissa is shown on a logarithmic axis
 };
 
 class GraphViewer {

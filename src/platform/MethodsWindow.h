@@ -11,6 +11,8 @@
 
 namespace veltan {
 
+class DecompositionMap;
+
 // The method lists of the Methods window; one is shown at a time.
 enum class MethodList {
   None,
@@ -58,6 +60,17 @@ class MethodsWindow {
   virtual void WriteOnSurface(int x, int y, const std::string& text) = 0;
   // Waits for the next key or mouse click on the main window.
   virtual void WaitForKeyOrClick() = 0;
+
+  // A Yes/No question in a modal box; true for Yes.
+  virtual bool AskYesNo(const std::string& question) = 0;
+
+  // The "D Composition" window over a map that a sweep fills while it is shown: Open shows it,
+  // Refresh shows the cells finished so far, Hold keeps it shown modally until the user closes
+  // it (Esc) and then closes it, Close closes it at once. The map outlives the window's use.
+  virtual void OpenDecompositionMap(const DecompositionMap& map) = 0;
+  virtual void RefreshDecompositionMap() = 0;
+  virtual void HoldDecompositionMap() = 0;
+  virtual void CloseDecompositionMap() = 0;
 };
 
 }  // namespace veltan

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
@@ -15,6 +16,9 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "analysis/forms/TDCompositionForm.h"
+#include "analysis/forms/TRootsForm.h"
+#include "analysis/forms/TSquareFunctionalForm.h"
 #include "platform/VectorState.h"
 
 namespace veltan {
@@ -141,8 +145,21 @@ TMethodForm::TMethodForm(AnalysisSession& session, AnalysisSurface& surface, QWi
   synthesisButtons_->button(0)->setChecked(true);
   okButton_ = new QPushButton;
   choiceLayout->addWidget(okButton_);
-  connect(okButton_, &QPushButton::clicked, this,
-          [this] { emit synthesisWindowChosen(synthesisButtons_->checkedId()); });
+  connect(okButton_, &QPushButton::clicked, this, [this] {
+    switch (synthesisButtons_->checkedId()) {
+      case 0:
+        RootsForm().show();
+        RootsForm().raise();
+        break;
+      case 1:
+        SquareFunctionalForm().show();
+        SquareFunctionalForm().raise();
+        break;
+      default:
+        emit synthesisWindowChosen(synthesisButtons_->checkedId());
+        break;
+    }
+  });
   synthesisChoice_->hide();
 
   auto* left = new QVBoxLayout;
@@ -306,6 +323,55 @@ void TMethodForm::WriteOnSurface(int x, int y, const std::string& text) {
 
 void TMethodForm::WaitForKeyOrClick() {
   surface_.WaitForKeyOrClick();
+  ClearUpperVectorState();
+}
+
+bool TMethodForm::AskYesNo(const std::string& question) {
+  const auto answer = QMessageBox::question(this, tr("Confirm"), QString::fromStdString(question),
+                                            QMessageBox::Yes | QMessageBox::No);
+  ClearUpperVectorState();
+  return answer == QMessageBox::Yes;
+}
+
+TRootsForm& TMethodForm::RootsForm() {
+  if (!rootsForm_) rootsForm_ = new TRootsForm(session_.host(), this);
+  return *rootsForm_;
+}
+
+TSquareFunctionalForm& TMethodForm::SquareFunctionalForm() {
+  if (!squareFunctionalForm_)
+    squareFunctionalForm_ = new TSquareFunctionalForm(session_.host(), this);
+  return *squareFunctionalForm_;
+}
+
+TDCompositionForm& TMethodForm::DCompositionForm() {
+  if (!dcompositionForm_) dcompositionForm_ = new TDCompositionForm(this);
+  return *dcompositionForm_;
+}
+
+void TMethodForm::OpenDecompositionMap(const DecompositionMap& map) {
+  DCompositionForm().SetMap(&map);
+  DCompositionForm().show();
+  DCompositionForm().raise();
+  ClearUpperVectorState();
+}
+
+void TMethodForm::RefreshDecompositionMap() { DCompositionForm().Refresh(); }
+
+void TMethodForm::HoldDecompositionMap() {
+  TDCompositionForm& form = DCompositionForm();
+  form.hide();
+  form.setModal(true);
+  form.update();
+  form.exec();
+  form.setModal(false);
+  form.SetMap(nullptr);
+  ClearUpperVectorState();
+}
+
+void TMethodForm::CloseDecompositionMap() {
+  DCompositionForm().hide();
+  DCompositionForm().SetMap(nullptr);
   ClearUpperVectorState();
 }
 

@@ -21,6 +21,9 @@ class QWidget;
 namespace veltan {
 
 class FormulaBox;
+class TDCompositionForm;
+class TRootsForm;
+class TSquareFunctionalForm;
 
 // The main window's drawing surface as the analysis writes on it.
 class AnalysisSurface {
@@ -60,9 +63,20 @@ class TMethodForm final : public QDialog, public MethodsWindow {
   void FillOnSurface(int left, int top, int right, int bottom, Color color) override;
   void WriteOnSurface(int x, int y, const std::string& text) override;
   void WaitForKeyOrClick() override;
+  bool AskYesNo(const std::string& question) override;
+  void OpenDecompositionMap(const DecompositionMap& map) override;
+  void RefreshDecompositionMap() override;
+  void HoldDecompositionMap() override;
+  void CloseDecompositionMap() override;
+
+  // The windows the synthesis choice opens, and the "D Composition" window (made on first use).
+  TRootsForm& RootsForm();
+  TSquareFunctionalForm& SquareFunctionalForm();
+  TDCompositionForm& DCompositionForm();
 
  signals:
-  // The synthesis choice's OK: 0 roots, 1 functionals, 2 regulators.
+  // The synthesis choice's OK for the regulator window (the roots and functionals windows open
+  // here): 2.
   void synthesisWindowChosen(int which);
 
  protected:
@@ -88,6 +102,9 @@ class TMethodForm final : public QDialog, public MethodsWindow {
   QPushButton* okButton_;
   QPushButton* closeButton_;
   QProgressDialog* progress_ = nullptr;
+  TRootsForm* rootsForm_ = nullptr;
+  TSquareFunctionalForm* squareFunctionalForm_ = nullptr;
+  TDCompositionForm* dcompositionForm_ = nullptr;
 };
 
 }  // namespace veltan

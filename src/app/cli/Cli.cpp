@@ -20,6 +20,20 @@ const std::vector<Command>& Commands() {
        1,
        Simulate},
       {"tf", "tf FILE --entry K", {"--entry"}, {}, 1, TransferFunctionCommand},
+      {"analyze",
+       "analyze FILE --entry K METHOD [options]\n"
+       "                           analyze --tf \"N0 N1 ...;D0 D1 ...\" METHOD [options]\n"
+       "                           METHOD: routh hurwitz mikhailov nyquist W A 20lgA Fi Re Im\n"
+       "                           roots-n roots-d roots-animation error-coefficients\n"
+       "                           square-functional d-decomposition\n"
+       "                           options: --mark N:NAME --range WB,WE,STEP\n"
+       "                           --log-range WB,WE,POINTS --count K --param-range B,E,STEPS\n"
+       "                           --x-range X0,X1,NX --y-range Y0,Y1,NY --csv OUT --svg OUT",
+       {"--entry", "--tf", "--mark", "--range", "--log-range", "--count", "--param-range",
+        "--x-range", "--y-range", "--csv", "--svg"},
+       {},
+       -1,
+       Analyze},
       {"plot", "plot FILE.pnt --svg OUT.svg [--kind K]", {"--svg", "--kind"}, {}, 1, Plot},
       {"pnt", "pnt FILE.pnt", {}, {}, 1, Points},
   };

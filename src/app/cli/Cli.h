@@ -34,7 +34,7 @@ struct Command {
   const char* usage;                // the command's usage lines, without "veltan-cli "
   std::vector<std::string> valued;  // options that take a value
   std::vector<std::string> flags;   // options without a value
-  int files;                        // file names it takes
+  int files;                        // file names it takes (-1: the command checks its own)
   // Runs the command; `host` echoes the transcript to standard output.
   int (*run)(const Arguments& args, ScriptedHost& host);
 };
@@ -60,6 +60,7 @@ int Info(const Arguments& args, ScriptedHost& host);
 int Resave(const Arguments& args, ScriptedHost& host);
 int Simulate(const Arguments& args, ScriptedHost& host);
 int TransferFunctionCommand(const Arguments& args, ScriptedHost& host);
+int Analyze(const Arguments& args, ScriptedHost& host);
 int Plot(const Arguments& args, ScriptedHost& host);
 int Points(const Arguments& args, ScriptedHost& host);
 

@@ -48,4 +48,9 @@ void ScriptedMethodsWindow::WriteOnSurface(int, int, const std::string& text) {
   Transcribe("screen: " + text);
 }
 
+bool ScriptedMethodsWindow::AskYesNo(const std::string& question) {
+  emit_("question: " + question + (answerYes ? " | Yes" : " | No"));
+  return answerYes;
+}
+
 }  // namespace veltan

@@ -20,6 +20,8 @@ class ScriptedMethodsWindow final : public MethodsWindow {
   bool transcribe = false;
   // Cancels the progress window once it reaches this position (-1: never).
   int cancelProgressAt = -1;
+  // The answer to Yes/No questions.
+  bool answerYes = true;
 
   bool Shown() const { return shown_; }
   MethodList ListShown() const { return list_; }
@@ -31,6 +33,9 @@ class ScriptedMethodsWindow final : public MethodsWindow {
   const std::vector<std::string>& Surface() const { return surface_; }
   int Waits() const { return waits_; }
   int ProgressMaximum() const { return progressMaximum_; }
+  // The "D Composition" window: the map it shows (null when closed) and how often it was held.
+  const DecompositionMap* DecompositionShown() const { return map_; }
+  int DecompositionHolds() const { return holds_; }
   int ProgressPosition() const { return progressPosition_; }
 
   void ShowMethods(MethodList list, bool synthesisChoice) override;
@@ -48,6 +53,14 @@ class ScriptedMethodsWindow final : public MethodsWindow {
   void FillOnSurface(int, int, int, int, Color) override {}
   void WriteOnSurface(int x, int y, const std::string& text) override;
   void WaitForKeyOrClick() override { ++waits_; }
+  bool AskYesNo(const std::string& question) override;
+  void OpenDecompositionMap(const DecompositionMap& map) override { map_ = &map; }
+  void RefreshDecompositionMap() override {}
+  void HoldDecompositionMap() override {
+    ++holds_;
+    map_ = nullptr;
+  }
+  void CloseDecompositionMap() override { map_ = nullptr; }
 
  private:
   void Transcribe(const std::string& line) {
@@ -60,6 +73,8 @@ class ScriptedMethodsWindow final : public MethodsWindow {
   std::vector<std::string> numeratorMemo_, denominatorMemo_, results_, surface_;
   int waits_ = 0;
   int progressMaximum_ = 0, progressPosition_ = 0;
+  const DecompositionMap* map_ = nullptr;
+  int holds_ = 0;
 };
 
 }  // namespace veltan

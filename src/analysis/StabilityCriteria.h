@@ -1,0 +1,49 @@
+// Algebraic stability criteria of the characteristic polynomial D(s): Routh's table and
+// Hurwitz's determinants, with the Methods window's texts of each.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/MethodResult.h"
+#include "core/Polynomial.h"
+
+namespace veltan {
+
+class AnalysisSession;
+class FrequencyBlock;
+
+// The criteria hold the coefficients in fixed tables: degrees above this are refused.
+inline constexpr int kMaxCriteriaDegree = 30;
+
+// D(s) with its zero leading coefficients dropped; an error text when it cannot be judged
+// (zero polynomial, degree above kMaxCriteriaDegree).
+std::optional<std::string> CriteriaInputError(const Polynomial& d);
+Polynomial TrimmedDenominator(const Polynomial& d);
+
+struct RouthResult {
+  std::vector<Extended> firstColumn;  // rows 1..n+1; rows not reached stay 0
+  bool determinable = true;           // false: a first-column element within 1e-7 of zero
+  int rightRoots = 0;                 // sign changes of the first column (0 when not determinable)
+};
+
+// Routh's table of a0 s^n + ... + an with a0 = cn, taken from D's coefficients c0..cn.
+RouthResult RouthTable(const Polynomial& d);
+// The number of right roots by Routh's table, or -1 when it cannot be determined.
+int RouthRightRoots(const Polynomial& d);
+MethodResult RouthMethod(const Polynomial& d);
+
+struct HurwitzResult {
+  std::vector<Extended> minors;  // Δ1..Δn, with |Δk| <= 1e-6 set to 0
+  enum Verdict { Stable, Border, Unstable } verdict = Stable;
+};
+
+HurwitzResult HurwitzDeterminants(const Polynomial& d);
+MethodResult HurwitzMethod(const Polynomial& d);
+
+// The Methods window's routines.
+void RunRouth(AnalysisSession& session, FrequencyBlock& probe);
+void RunHurwitz(AnalysisSession& session, FrequencyBlock& probe);
+
+}  // namespace veltan

@@ -1,0 +1,287 @@
+// analyze: the transfer function composed from a scheme (or typed), one method of the Methods
+// window run on it with its forms answered from the options, and the plotted points written as
+// CSV and the plot as SVG.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "analysis/DDecomposition.h"
+#include "app/cli/Cli.h"
+#include "blocks/RecordingBlocks.h"
+#include "graphs/PlotEngine.h"
+#include "graphs/SvgCanvas.h"
+#include "scheme/CellCodes.h"
+#include "scheme/Parameters.h"
+
+namespace veltan::cli {
+
+namespace {
+
+// The graph viewer's picture.
+constexpr int kPictureWidth = 668, kPictureHeight = 448;
+
+// Methods that show no plot.
+const char* const kNoPlot[] = {"routh",   "hurwitz", "error-coefficients", "square-functional",
+                               "roots-n", "roots-d"};
+
+// Numbers separated by blanks or commas; false (and the bad token) when one is not a number.
+bool ParseNumbers(const std::string& text, std::vector<std::string>& numbers, std::string& bad) {
+  std::string token;
+  std::string normalised = text;
+  std::replace(normalised.begin(), normalised.end(), ',', ' ');
+  std::replace(normalised.begin(), normalised.end(), '\t', ' ');
+  std::istringstream words(normalised);
+  while (words >> token) {
+    if (!ParseParameterText(token)) {
+      bad = token;
+      return false;
+    }
+    numbers.push_back(token);
+  }
+  return true;
+}
+
+// "A,B,C": exactly three numbers.
+bool Triple(const Arguments& args, const char* option, std::vector<std::string>& out,
+            std::string& problem) {
+  if (!args.Has(option)) return true;
+  std::string bad;
+  if (!ParseNumbers(args.Option(option), out, bad) || out.size() != 3) {
+    problem = std::string(option) + " needs three numbers A,B,C" +
+              (bad.empty() ? "" : ": '" + bad + "' is not a number");
+    return false;
+  }
+  return true;
+}
+
+AnalysisMode ModeFor(MethodList list) {
+  switch (list) {
+    case MethodList::Character:
+      return AnalysisMode::Character;
+    case MethodList::Stability:
+      return AnalysisMode::Stability;
+    case MethodList::Quality:
+      return AnalysisMode::Quality;
+    case MethodList::Roots:
+      return AnalysisMode::Root;
+    default:
+      return AnalysisMode::Synthesis;
+  }
+}
+
+// Marks parameter NAME of block N ("N:NAME"); a problem text when there is none.
+std::string Mark(Scheme& scheme, const std::string& spec) {
+  const size_t colon = spec.find(':');
+  const auto number =
+      colon == std::string::npos ? std::nullopt : ParseParameterText(spec.substr(0, colon));
+  if (!number) return "--mark needs N:NAME, not '" + spec + "'";
+  const std::string name = spec.substr(colon + 1);
+  BlockObject* block =
+      *number >= 1 && *number <= 255 ? scheme.Block(static_cast<int>(*number)) : nullptr;
+  if (!block) return "--mark " + spec + ": there is no block " + spec.substr(0, colon);
+  std::string names;
+  auto& parameters = block->Parameters();
+  const auto declarations = block->ParameterDeclarations();
+  for (size_t i = 0; i < parameters.size(); ++i) {
+    const std::string own = i < declarations.size() ? declarations[i].name : parameters[i].name;
+    if (own == name || parameters[i].name == name) {
+      parameters[i].mark = 1;
+      return "";
+    }
+    names += (names.empty() ? "" : ", ") + own;
+  }
+  return "--mark " + spec + ": block " + std::to_string(block->Number) + " has no parameter " +
+         name + (names.empty() ? " (it has none)" : " (it has " + names + ")");
+}
+
+std::string Svg(const GraphRequest& plot) {
+  PlotEngine engine;
+  engine.Load(plot);
+  SvgCanvas canvas(kPictureWidth, kPictureHeight);
+  engine.Redraw(canvas, kPictureWidth, kPictureHeight);
+  return canvas.Document();
+}
+
+std::string MapSvg(const DecompositionMap& map) {
+  SvgCanvas canvas(MapGeometry::kPictureWidth, MapGeometry::kPictureHeight);
+  DrawDecompositionMap(canvas, map, {});
+  return canvas.Document();
+}
+
+void AppendRoots(std::string& csv, int curve, const std::optional<RootList>& roots) {
+  if (!roots) return;
+  for (int t = 0; t < roots->Count(); ++t)
+    csv += std::to_string(curve) + ',' + std::to_string(t) + ',' + Number(roots->re[t]) + ',' +
+           Number(roots->im[t]) + '\n';
+}
+
+}  // namespace
+
+int Analyze(const Arguments& args, ScriptedHost& host) {
+  // --- the command line ---------------------------------------------------------------------
+  if (args.positional.empty() || args.positional.size() > 2)
+    return Usage("analyze takes [FILE] METHOD");
+  const std::string methodName = args.positional.back();
+  const MethodItem* item = FindMethod(methodName);
+  if (!item || !item->run) return Usage("unknown method " + methodName);
+  const bool withFile = args.positional.size() == 2;
+  const bool typed = args.Has("--tf");
+  if (typed == args.Has("--entry")) return Usage("analyze needs --entry K or --tf \"N;D\"");
+  if (args.Has("--entry") && !withFile) return Usage("--entry needs a scheme FILE");
+  std::string entry = "0";
+  if (!typed) {
+    const auto k = ParseParameterText(args.Option("--entry"));
+    if (!k || *k < 1 || *k >= 256 || *k != static_cast<int>(*k))
+      return Usage("--entry needs a block number 1..255");
+    entry = args.Option("--entry");
+  }
+  std::vector<std::string> numerator, denominator;
+  if (typed) {
+    const std::string tf = args.Option("--tf");
+    const size_t semicolon = tf.find(';');
+    if (semicolon == std::string::npos || tf.find(';', semicolon + 1) != std::string::npos)
+      return Usage("--tf needs \"N0 N1 ...;D0 D1 ...\"");
+    std::string bad;
+    if (!ParseNumbers(tf.substr(0, semicolon), numerator, bad) ||
+        !ParseNumbers(tf.substr(semicolon + 1), denominator, bad))
+      return Usage("--tf: '" + bad + "' is not a number");
+    if (numerator.empty() || denominator.empty())
+      return Usage("--tf needs coefficients of both N and D");
+    if (numerator.size() > 256 || denominator.size() > 256)
+      return Usage("--tf: at most 256 coefficients each");
+  }
+  std::vector<std::string> range, logRange, paramRange, xRange, yRange;
+  std::string problem;
+  if (!Triple(args, "--range", range, problem) || !Triple(args, "--log-range", logRange, problem) ||
+      !Triple(args, "--param-range", paramRange, problem) ||
+      !Triple(args, "--x-range", xRange, problem) || !Triple(args, "--y-range", yRange, problem))
+    return Usage(problem);
+  if (args.Has("--count") && !ParseParameterText(args.Option("--count")))
+    return Usage("--count needs a number");
+  if (args.Has("--range") && args.Has("--log-range"))
+    return Usage("give --range or --log-range, not both");
+  if (args.Has("--log-range") && item->list != MethodList::Character && methodName != "nyquist")
+    return Usage("--log-range is for the frequency characteristics");
+  if (args.Has("--svg") &&
+      std::find(std::begin(kNoPlot), std::end(kNoPlot), methodName) != std::end(kNoPlot))
+    return Usage(methodName + " draws no plot");
+  if (withFile) {
+    std::ifstream in(args.positional[0], std::ios::binary);
+    if (!in || std::filesystem::is_directory(args.positional[0])) {
+      std::cerr << "veltan-cli: cannot read " << args.positional[0] << "\n";
+      return kBadUsage;
+    }
+  }
+
+  // --- the scheme -----------------------------------------------------------------------------
+  std::unique_ptr<Workbench> bench;
+  if (withFile) {
+    bench = OpenBench(host, args.positional[0]);
+    if (!bench) return kReportedError;
+  } else {
+    // A typed transfer function needs nothing but a probe to hold it.
+    bench = std::make_unique<Workbench>(host);
+    bench->scheme().PlaceElement(1, 1, kFrequencyProbe);
+  }
+  int probes = 0;
+  for (const auto& block : bench->scheme().BlockList()) probes += block->Code == kFrequencyProbe;
+  if (probes == 0) {
+    host.ShowError("The scheme has no frequency-characteristics block (code 60)");
+    return kReportedError;
+  }
+  for (const std::string& spec : args.All("--mark"))
+    if (const std::string bad = Mark(bench->scheme(), spec); !bad.empty()) return Usage(bad);
+  if (!bench->RunCommand()) return kReportedError;
+  host.Methods().transcribe = true;
+
+  // --- composition, as the analysis command does it -------------------------------------------
+  for (int p = 0; p < probes; ++p) {
+    host.QueueAnswer({entry});
+    if (!typed) continue;
+    host.QueueAnswer(
+        {std::to_string(numerator.size() - 1), std::to_string(denominator.size() - 1)});
+    for (const auto& c : numerator) host.QueueAnswer({c, "0"});
+    for (const auto& c : denominator) host.QueueAnswer({c, "0"});
+  }
+  const size_t errors = host.Lines("error: ").size();
+  bench->AnalysisCommand(ModeFor(item->list));
+  if (host.Lines("error: ").size() != errors) return kReportedError;
+
+  // --- the method's forms, answered -------------------------------------------------------------
+  AnalysisState& state = bench->analysis().state();
+  if (item->list == MethodList::Character || methodName == "nyquist") {
+    if (!range.empty())
+      host.QueueAnswer({range[0], range[1], range[2], "0"});
+    else if (!logRange.empty())
+      host.QueueAnswer(
+          {logRange[0], logRange[1], FormatParameter(state.frequency.step), logRange[2]});
+    else
+      host.QueueAnswer({});
+  } else if (methodName == "mikhailov") {
+    host.QueueAnswer(range.empty() ? std::vector<std::string>{} : range);
+  } else if (methodName == "error-coefficients") {
+    host.QueueAnswer(args.Has("--count")
+                         ? std::vector<std::string>{"0", "0", args.Option("--count")}
+                         : std::vector<std::string>{});
+  } else if (methodName == "roots-animation") {
+    host.QueueAnswer(paramRange.empty() ? std::vector<std::string>{} : paramRange);
+  } else if (methodName == "d-decomposition") {
+    const DecompositionRanges& r = state.decomposition;
+    if (xRange.empty())
+      xRange = {FormatParameter(r.x0), FormatParameter(r.x1), std::to_string(r.nx)};
+    if (yRange.empty())
+      yRange = {FormatParameter(r.y0), FormatParameter(r.y1), std::to_string(r.ny)};
+    host.QueueAnswer({xRange[0], xRange[1], yRange[0], yRange[1]});
+    host.QueueAnswer({xRange[2], yRange[2]});
+  }
+
+  // --- the method -------------------------------------------------------------------------------
+  const size_t graphsBefore = host.Graphs().size();
+  state.decompositionMap.reset();
+  state.animation.clear();
+  bench->analysis().ChooseMethod(*item);
+  if (methodName == "roots-animation" && !state.animation.empty())
+    bench->analysis().ChooseMethod(MethodItems(MethodList::RootsLevel)[0]);
+  const std::vector<GraphRequest> plots(host.Graphs().begin() + graphsBefore, host.Graphs().end());
+
+  // --- files ------------------------------------------------------------------------------------
+  if (args.Has("--csv")) {
+    std::string csv;
+    if (methodName == "d-decomposition") {
+      csv = "i,j,x,y,right_roots\n";
+      if (const auto& map = state.decompositionMap)
+        for (int j = 0; j < map->Rows(); ++j)
+          for (int i = 0; i < map->Columns(); ++i)
+            csv += std::to_string(i) + ',' + std::to_string(j) + ',' + Number(map->X(i)) + ',' +
+                   Number(map->Y(j)) + ',' + std::to_string(map->Cell(i, j)) + '\n';
+    } else {
+      csv = "curve,point,x,y\n";
+      if (methodName == "roots-n") {
+        AppendRoots(csv, 1, state.numeratorRoots);
+      } else if (methodName == "roots-d") {
+        AppendRoots(csv, 2, state.denominatorRoots);
+      } else {
+        int number = 0;
+        for (const GraphRequest& plot : plots)
+          for (const GraphCurve& curve : plot.curves) {
+            ++number;
+            for (size_t i = 0; i < curve.x.size() && i < curve.y.size(); ++i)
+              csv += std::to_string(number) + ',' + std::to_string(i) + ',' + Number(curve.x[i]) +
+                     ',' + Number(curve.y[i]) + '\n';
+          }
+      }
+    }
+    WriteText(args.Option("--csv"), csv, host);
+  }
+  if (args.Has("--svg")) {
+    if (methodName == "d-decomposition" && state.decompositionMap)
+      WriteText(args.Option("--svg"), MapSvg(*state.decompositionMap), host);
+    else if (!plots.empty())
+      WriteText(args.Option("--svg"), Svg(plots.back()), host);
+  }
+  return Status(host);
+}
+
+}  // namespace veltan::cli
