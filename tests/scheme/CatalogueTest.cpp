@@ -64,6 +64,30 @@ TEST(CatalogueTest, EveryBlockHasARussianNameAndOnlySixLackARomanianOne) {
   }
 }
 
+TEST(CatalogueTest, EveryElementHasAnEnglishNameOfItsOwn) {
+  const struct {
+    int code;
+    const char* english;
+  } samples[] = {{1, "Arrow right"},
+                 {3, "Arrow up"},
+                 {5, "Connecting line"},
+                 {17, "Summing junction"},
+                 {22, "First-order lag"},
+                 {62, "Time characteristics block"},
+                 {147, "Diode indicator"},
+                 {0, ""},
+                 {148, ""}};
+  for (const auto& sample : samples)
+    EXPECT_EQ(BlockName(sample.code, Lang::English), sample.english) << sample.code;
+  for (int code = 1; code <= kLastBlockCode; ++code) {
+    if (code == 16) continue;  // no element
+    const std::string english = BlockName(code, Lang::English);
+    EXPECT_FALSE(english.empty()) << code;
+    // Printable ASCII only: no Russian name slipped into the English list.
+    for (const unsigned char c : english) EXPECT_TRUE(c >= 32 && c < 127) << code << " " << english;
+  }
+}
+
 // The LinkInputs family of every block code.
 InputFamily ExpectedFamily(int code) {
   auto in = [code](int first, int last) { return code >= first && code <= last; };
