@@ -100,6 +100,24 @@ void SvgCanvas::SetPen(Color color, int width) {
   penWidth_ = std::max(1, width);
 }
 
+void SvgCanvas::SetPenStyle(PenStyle style) { style_ = style; }
+
+std::string SvgCanvas::Dashes() const {
+  // Lengths in multiples of the pen width, as the desktop draws them.
+  const int w = penWidth_;
+  switch (style_) {
+    case PenStyle::Dash:
+      return " stroke-dasharray=\"" + std::to_string(4 * w) + " " + std::to_string(2 * w) + "\"";
+    case PenStyle::Dot:
+      return " stroke-dasharray=\"" + std::to_string(w) + " " + std::to_string(2 * w) + "\"";
+    case PenStyle::DashDot:
+      return " stroke-dasharray=\"" + std::to_string(4 * w) + " " + std::to_string(2 * w) + " " +
+             std::to_string(w) + " " + std::to_string(2 * w) + "\"";
+    default:
+      return "";
+  }
+}
+
 void SvgCanvas::SetBrush(Color color) { brush_ = color; }
 
 void SvgCanvas::MoveTo(int x, int y) {
@@ -111,7 +129,8 @@ void SvgCanvas::LineTo(int x, int y) {
   const double o = Offset(penWidth_);
   body_ << "<line x1=\"" << Number(x_ + o) << "\" y1=\"" << Number(y_ + o) << "\" x2=\""
         << Number(x + o) << "\" y2=\"" << Number(y + o) << "\" stroke=\"" << Hex(pen_)
-        << "\" stroke-width=\"" << penWidth_ << "\" stroke-linecap=\"square\"/>\n";
+        << "\" stroke-width=\"" << penWidth_ << "\" stroke-linecap=\"square\"" << Dashes()
+        << "/>\n";
   x_ = x;
   y_ = y;
 }

@@ -114,8 +114,9 @@ TEST_F(GraphViewingTest, PointCursorStepsAlongTheCurveAndReadsItsPoints) {
   EXPECT_EQ(1, Viewing().CursorIndex());
   const PointCursorMark mark = Viewing().CursorMark();
   EXPECT_TRUE(mark.shown);
-  EXPECT_EQ(" 1.0E-0002", mark.xText);
-  EXPECT_EQ(" 1.0E-0002", mark.yText);
+  // Six significant digits: the readout is the point's value as far as a person reads it.
+  EXPECT_EQ("0.01", mark.xText);
+  EXPECT_EQ("0.01", mark.yText);
   const PlotEngine& engine = Viewing().engine();
   EXPECT_EQ(engine.PixelX(0.01), mark.x);
   EXPECT_EQ(engine.PixelY(0.01), mark.y);
@@ -130,7 +131,7 @@ TEST_F(GraphViewingTest, PointCursorStepsAlongTheCurveAndReadsItsPoints) {
     Press({s.key});
     EXPECT_EQ(s.to, Viewing().CursorIndex()) << s.from << " key " << s.key;
   }
-  EXPECT_EQ(" 1.0E+0001", Viewing().CursorMark().xText);
+  EXPECT_EQ("10", Viewing().CursorMark().xText);
 
   // While it runs the cursor takes the keys: no slot change, no deletion, no end, no zoom.
   Press({Left, Delete, PgDn, Home});
@@ -183,7 +184,7 @@ TEST_F(GraphViewingTest, ZoomKeepsEachLevelInAFileAndZoomOutReadsItBack) {
   EXPECT_TRUE(SamePoints(original, kept.curve));
   // The extract alone, in the same plot kind.
   const Curve firstExtract = Slot(1);
-  EXPECT_EQ("ZOOM", firstExtract.caption);
+  EXPECT_EQ(original.caption, firstExtract.caption);
   EXPECT_EQ(2, Viewing().engine().plotKind);
   for (int slot = 2; slot <= kCurveSlots; ++slot) EXPECT_TRUE(Slot(slot).Empty()) << slot;
   EXPECT_GT(firstExtract.Count(), 2);
@@ -330,7 +331,8 @@ TEST_F(GraphViewingTest, NormaliseAndAxesEndTheCursorAndRedraw) {
   EXPECT_FALSE(Viewing().CursorActive());
   EXPECT_GT(Viewing().Revision(), revision);
   EXPECT_EQ(20, Viewing().engine().maxY);
-  EXPECT_EQ("Scale(Y) = Y * 10", Viewing().ScaleText(Axis::Y));
+  // 0..20 in tens would show three ticks: the grid takes fives.
+  EXPECT_EQ("Scale(Y) = Y * 5", Viewing().ScaleText(Axis::Y));
   revision = Viewing().Revision();
   Press({Redraw});
   EXPECT_GT(Viewing().Revision(), revision);

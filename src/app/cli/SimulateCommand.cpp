@@ -13,8 +13,9 @@ namespace veltan::cli {
 
 namespace {
 
-// The graph viewer's picture.
-constexpr int kPictureWidth = 668, kPictureHeight = 448;
+// The graph viewer's picture, with room above it for the title and below it for the scale
+// captions and the curves' captions: the picture reads the same outside the program.
+constexpr int kPictureWidth = 668, kPictureHeight = 448 + PlotEngine::kTitleHeight + 54;
 
 void WriteCsv(Workbench& bench, const std::string& path, ScriptedHost& host) {
   std::ostringstream out;
@@ -26,15 +27,15 @@ void WriteCsv(Workbench& bench, const std::string& path, ScriptedHost& host) {
     const int points = recorder->ExportedPoints(run);
     for (const RecordedCurve& curve : recorder->RecordedCurves())
       for (int i = 0; i < points && i < int(curve.x.size()) && i < int(curve.y.size()); ++i)
-        out << int(block->Number) << ',' << curve.number << ',' << i << ','
-            << Number(curve.x[i]) << ',' << Number(curve.y[i]) << '\n';
+        out << int(block->Number) << ',' << curve.number << ',' << i << ',' << Number(curve.x[i])
+            << ',' << Number(curve.y[i]) << '\n';
   }
   WriteText(path, out.str(), host);
 }
 
 std::string Svg(PlotEngine& engine) {
   SvgCanvas canvas(kPictureWidth, kPictureHeight);
-  engine.Redraw(canvas, kPictureWidth, kPictureHeight);
+  engine.DrawDocument(canvas, kPictureWidth, kPictureHeight);
   return canvas.Document();
 }
 
