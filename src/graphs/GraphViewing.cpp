@@ -337,8 +337,15 @@ void GraphViewing::LeaveZoomedView() {
 
 ViewerReply GraphViewing::ZoomOut() {
   if (!viewing_ || zoomLevel_ <= 0) return {};
-  ViewerReply reply = Read(ZoomFile(zoomLevel_));
-  --zoomLevel_;
+  ViewerReply reply;
+  if (!frames_.empty() && frames_.back().levelBefore == zoomLevel_ - 1) {
+    // The view the last zoom made is left, every slot as it was before: the level's file holds
+    // the same curve, and one Esc fewer is needed to get back.
+    LeaveZoomedView();
+  } else {
+    reply = Read(ZoomFile(zoomLevel_));
+    --zoomLevel_;
+  }
   if (zoomLevel_ == 0) zoomTool_ = false;
   Act(ZoomedOut);
   return reply;

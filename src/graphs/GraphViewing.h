@@ -115,7 +115,9 @@ class GraphViewing {
   // rectangle holds two points or fewer). An exit key leaves the view and the levels made in it.
   // A grown picture's rectangle is read as the same part of the plot at the smallest size.
   ViewerReply ZoomInto(int x1, int y1, int x2, int y2);
-  // Reads the curve of the current zoom level back into the current slot.
+  // Goes back to the curves of the level before: the zoomed view the last zoom made is left (so
+  // the caller's view is reached without an Esc per level); without that view, the level's file
+  // is read back into the current slot.
   ViewerReply ZoomOut();
   bool ZoomOutEnabled() const { return zoomLevel_ > 0; }
   // "&Solve": slot a op slot b into the last empty slot. An active point cursor ends first.

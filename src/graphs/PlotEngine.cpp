@@ -362,7 +362,10 @@ void PlotEngine::DrawFrameAndGrid(Canvas& canvas, int width, int height) const {
   canvas.SetPen(gray, 1);
   canvas.FillRect(40, bottom + 1, width, bottom + 15);
 
-  canvas.SetFont(kFont, kLabelSize);
+  // Labels grow a little with a large picture, so they stay legible beside a large plot.
+  const int labelSize = std::min(10, kLabelSize + std::max(0, height - 448) / 150);
+  const int labelRaise = 5 * labelSize / kLabelSize;
+  canvas.SetFont(kFont, labelSize);
   canvas.SetTextColor(style.labels);
   // Labels are placed where the grid puts them, moved only as far as a longer text needs: a Y
   // label never reaches into the plot, an X label is centred on its line, and one that would
@@ -398,9 +401,9 @@ void PlotEngine::DrawFrameAndGrid(Canvas& canvas, int width, int height) const {
     const int left =
         std::max(0, std::min(multiple == 0 ? kLeft - 23 : kLeft - 25, kLeft - 6 - labelWidth));
     // Labels go from the bottom up; one too close above the last is left out.
-    constexpr int kLabelHeight = 11;
-    if (y > lastYLabelTop - kLabelHeight) return;
-    canvas.TextOut(left, y - 5, label);
+    const int labelHeight = 2 * labelRaise + 1;
+    if (y > lastYLabelTop - labelHeight) return;
+    canvas.TextOut(left, y - labelRaise, label);
     lastYLabelTop = y;
   };
   const auto [firstX, lastX] = Multiples(stepX, minX, maxX);
@@ -590,31 +593,51 @@ class ShiftedCanvas final : public Canvas {
 
 }  // namespace
 
-void PlotEngine::DrawDocument(Canvas& canvas, int width, int height) {
-  constexpr int kLine = 16, kSample = 26, kEntryGap = 18, kMargin = 8;
-  // The legend's entries, laid out in rows that fit the width.
-  struct Entry {
-    int slot, x, row;
-    std::string text;
-  };
+namespace {
+
+constexpr int kDocumentLine = 16, kSample = 26, kEntryGap = 18, kDocumentMargin = 8;
+
+// One curve's caption under a document's plot.
+struct LegendEntry {
+  int slot, x, row;
+  std::string text;
+};
+
+// The captions of the non-empty slots, in rows that fit the width.
+std::vector<LegendEntry> LayOutLegend(const PlotEngine& engine, Canvas& canvas, int width) {
   canvas.SetFont(kFont, kCaptionSize);
-  std::vector<Entry> entries;
-  int x = kMargin, row = 0;
+  std::vector<LegendEntry> entries;
+  int x = kDocumentMargin, row = 0;
   for (int slot = 1; slot <= kCurveSlots; ++slot) {
-    const Curve& curve = Slot(slot);
+    const Curve& curve = engine.Slot(slot);
     if (curve.Empty()) continue;
     const std::string text = std::to_string(slot) + ": " + curve.caption;
     const int entryWidth = kSample + 6 + canvas.TextWidth(text);
-    if (x > kMargin && x + entryWidth > width - kMargin) {
-      x = kMargin;
+    if (x > kDocumentMargin && x + entryWidth > width - kDocumentMargin) {
+      x = kDocumentMargin;
       ++row;
     }
     entries.push_back({slot, x, row, text});
     x += entryWidth + kEntryGap;
   }
-  const int legendRows = entries.empty() ? 0 : row + 1;
-  const int captionHeight = 4 + kLine * (1 + legendRows) + 2;
-  const int plotHeight = std::max(60, height - kTitleHeight - captionHeight);
+  return entries;
+}
+
+int CaptionBandHeight(const std::vector<LegendEntry>& entries) {
+  const int rows = entries.empty() ? 0 : entries.back().row + 1;
+  return 4 + kDocumentLine * (1 + rows) + 2;
+}
+
+}  // namespace
+
+int PlotEngine::DocumentHeight(Canvas& canvas, int width, int plotHeight) const {
+  return kTitleHeight + plotHeight + CaptionBandHeight(LayOutLegend(*this, canvas, width));
+}
+
+void PlotEngine::DrawDocument(Canvas& canvas, int width, int height) {
+  const std::vector<LegendEntry> entries = LayOutLegend(*this, canvas, width);
+  const int plotHeight = std::max(60, height - kTitleHeight - CaptionBandHeight(entries));
+  constexpr int kLine = kDocumentLine, kMargin = kDocumentMargin;
 
   canvas.SetBrush(style.background);
   canvas.FillRect(0, 0, width - 1, height - 1);
@@ -636,7 +659,7 @@ void PlotEngine::DrawDocument(Canvas& canvas, int width, int height) {
     canvas.TextOut(std::max(kLeft + 200, width / 2), y, ScaleCaption(Axis::Y));
   }
   y += kLine;
-  for (const Entry& entry : entries) {
+  for (const LegendEntry& entry : entries) {
     const int top = y + entry.row * kLine, middle = top + kLine / 2 - 2;
     canvas.SetPenStyle(style.patterns[entry.slot - 1]);
     canvas.SetPen(style.curves[entry.slot - 1], std::max(2, style.curveWidth));

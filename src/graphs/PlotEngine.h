@@ -109,6 +109,8 @@ class PlotEngine {
   // The graph as a document that reads alone: the title above the plot, and under it the two
   // scale captions and each curve's caption beside a sample of its line.
   void DrawDocument(Canvas& canvas, int width, int height);
+  // The height of a document whose plot is `plotHeight` high (`canvas` measures the captions).
+  int DocumentHeight(Canvas& canvas, int width, int plotHeight) const;
   // Finds the ranges, scales, origin and grid steps of a picture of width x height as Redraw
   // does, without drawing; false (and the results as they were) when every slot is empty.
   bool Layout(int width, int height);

@@ -105,14 +105,19 @@ void SvgCanvas::SetPenStyle(PenStyle style) { style_ = style; }
 std::string SvgCanvas::Dashes() const {
   // Lengths in multiples of the pen width, as the desktop draws them.
   const int w = penWidth_;
+  const std::string offset =
+      dashOffset_ > 0 ? " stroke-dashoffset=\"" + Number(std::round(dashOffset_ * 100) / 100) + "\""
+                      : "";
   switch (style_) {
     case PenStyle::Dash:
-      return " stroke-dasharray=\"" + std::to_string(4 * w) + " " + std::to_string(2 * w) + "\"";
+      return " stroke-dasharray=\"" + std::to_string(4 * w) + " " + std::to_string(2 * w) + "\"" +
+             offset;
     case PenStyle::Dot:
-      return " stroke-dasharray=\"" + std::to_string(w) + " " + std::to_string(2 * w) + "\"";
+      return " stroke-dasharray=\"" + std::to_string(w) + " " + std::to_string(2 * w) + "\"" +
+             offset;
     case PenStyle::DashDot:
       return " stroke-dasharray=\"" + std::to_string(4 * w) + " " + std::to_string(2 * w) + " " +
-             std::to_string(w) + " " + std::to_string(2 * w) + "\"";
+             std::to_string(w) + " " + std::to_string(2 * w) + "\"" + offset;
     default:
       return "";
   }
@@ -123,6 +128,7 @@ void SvgCanvas::SetBrush(Color color) { brush_ = color; }
 void SvgCanvas::MoveTo(int x, int y) {
   x_ = x;
   y_ = y;
+  dashOffset_ = 0;
 }
 
 void SvgCanvas::LineTo(int x, int y) {
@@ -131,6 +137,8 @@ void SvgCanvas::LineTo(int x, int y) {
         << Number(x + o) << "\" y2=\"" << Number(y + o) << "\" stroke=\"" << Hex(pen_)
         << "\" stroke-width=\"" << penWidth_ << "\" stroke-linecap=\"square\"" << Dashes()
         << "/>\n";
+  // A patterned line drawn in short pieces goes on with its pattern where the last piece ended.
+  if (style_ != PenStyle::Solid) dashOffset_ += std::hypot(x - x_, y - y_);
   x_ = x;
   y_ = y;
 }

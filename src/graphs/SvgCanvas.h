@@ -33,6 +33,7 @@ class SvgCanvas final : public Canvas {
   std::string Dashes() const;
   int width_, height_;
   PenStyle style_ = PenStyle::Solid;
+  double dashOffset_ = 0;  // length drawn since the last MoveTo
   std::ostringstream body_;
   Color pen_ = 0, brush_ = 0xFFFFFF, text_ = 0;
   int penWidth_ = 1, fontSize_ = 8, x_ = 0, y_ = 0;
