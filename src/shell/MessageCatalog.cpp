@@ -63,6 +63,13 @@ constexpr Message kMessages[] = {
     {"Opened.", nullptr, "Deschis."},
     {"Saved.", nullptr, "Salvat."},
     {"Test scheme loaded.", nullptr, "Schema de test a fost încărcată."},
+    {"Файл не найден !", "File not found !", "Fișierul nu a fost găsit !"},
+    {"Файл \"Descript.dts\" не найден !", "The file \"Descript.dts\" was not found !",
+     "Fișierul \"Descript.dts\" nu a fost găsit !"},
+    {"Это тестовая схема, ее изменять нельзя. Для редактирования запомните ее под другим именем",
+     "This is a test scheme: it cannot be changed. To edit it, save it under another name",
+     "Aceasta este o schemă de test: nu poate fi modificată. Pentru a o edita, salvați-o sub alt "
+     "nume"},
     // The scheme and its regimes.
     {" Внимание! Ошибка в схеме ", " Attention! Error in the scheme ", " Atenție! Eroare în schemă "},
     {"Solve in Run Regime only !", nullptr, "Rezolvarea numai în regimul Lansare !"},

@@ -32,6 +32,7 @@ class CommentLabel;
 class CursorUpDown;
 class TextPad;
 class TPntGridForm;
+struct PrintSource;
 
 class TFormGraphPg final : public QMainWindow {
   Q_OBJECT
@@ -97,7 +98,10 @@ class TFormGraphPg final : public QMainWindow {
   void PrintPreview1Click();
   void PrinterSetup1Click();
   void Print1Click();
-  // The printed page: title text, the picture in black on white, the comments, the main text.
+  // The printed page: the title text, the graph on paper with its title, scale captions and
+  // curve captions, the comments, the main text.
+  PrintSource PrintPage();
+  // That page as a picture at screen resolution.
   QImage PrintImage();
   void ScaleClick();
   void NormalisClick(bool on);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "scheme/BlockObject.h"
 #include "scheme/Parameters.h"
 #include "scheme/forms/TGridForm.h"
 #include "shell/Workbench.h"
@@ -18,7 +19,7 @@ RunTimePanel::RunTimePanel(Workbench& bench, QWidget* parent) : QWidget(parent),
   ListBox1->setObjectName("ListBox1");
   ListEditor = new QTableWidget(3, 2);
   ListEditor->setObjectName("ListEditor");
-  ListEditor->setHorizontalHeaderLabels({QString::fromUtf8("Парам."), QString::fromUtf8("Знач.")});
+  ListEditor->setHorizontalHeaderLabels({tr("Param."), tr("Val.")});
   ListEditor->verticalHeader()->hide();
   ListEditor->horizontalHeader()->setStretchLastSection(true);
   ListEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -33,7 +34,7 @@ RunTimePanel::RunTimePanel(Workbench& bench, QWidget* parent) : QWidget(parent),
     ScrollBars[j]->setRange(0, 100);
     ScrollBars[j]->setEnabled(false);
     ScrollBars[j]->setMinimumHeight(120);
-    Captions[j] = new QLabel(QString::fromUtf8("Пусто"));
+    Captions[j] = new QLabel(tr("Empty"));
     Captions[j]->setAlignment(Qt::AlignCenter);
     auto* marks = new QVBoxLayout;
     for (const char* mark : {"100", "50", "0"}) {
@@ -75,12 +76,15 @@ void RunTimePanel::ChooseBlock(int index) {
   filling_ = true;
   for (int j = 0; j < 3; ++j) {
     const bool present = j < static_cast<int>(rows.size());
-    const QString name = present ? QString::fromStdString(rows[j].parameter) : QString();
+    const BlockObject* block = bench_.scheme().Block(block_);
+    const QString name =
+        present && block ? QString::fromStdString(ParameterCaption(*block, j, rows[j].parameter))
+                         : QString();
     const QString value = present ? QString::fromStdString(rows[j].value) : QString();
     ListEditor->setItem(j, 0, new QTableWidgetItem(name));
     ListEditor->item(j, 0)->setFlags(Qt::ItemIsEnabled);
     ListEditor->setItem(j, 1, new QTableWidgetItem(value));
-    Captions[j]->setText(present ? name : QString::fromUtf8("Пусто"));
+    Captions[j]->setText(present ? name : tr("Empty"));
     bases_[j] = present ? static_cast<double>(rows[j].exactValue) : 0;
     QSignalBlocker blocker(ScrollBars[j]);
     ScrollBars[j]->setValue(0);
@@ -105,6 +109,15 @@ void RunTimePanel::ApplyRow(int j, const QString& text) {
   if (!value) return;
   bench_.SetBlockParameter(block_, j + 1, *value);
   emit parameterChanged();
+}
+
+void RunTimePanel::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) {
+    ListEditor->setHorizontalHeaderLabels({tr("Param."), tr("Val.")});
+    for (int j = 0; j < 3; ++j)
+      if (!ScrollBars[j]->isEnabled()) Captions[j]->setText(tr("Empty"));
+  }
+  QWidget::changeEvent(event);
 }
 
 bool RunTimePanel::eventFilter(QObject* watched, QEvent* event) {
