@@ -316,8 +316,9 @@ class GraphViewerTest : public QObject {
       int slot;
     };
     const Case cases[] = {
-        {4, "+", 1, QString::fromUtf8("Одна из диаграмм не существует"), 0},
-        {1, "+", 3, QString::fromUtf8("Нет обших точек"), 0},
+        // The English interface: the system's Russian messages in English.
+        {4, "+", 1, "One of the curves does not exist", 0},
+        {1, "+", 3, "The curves have no common points", 0},
         {1, "-", 1, "", 5},
         {1, "*", 2, "", 4},
         {1, "+", 2, "Not enough space", 0},

@@ -359,11 +359,12 @@ class MainWindowTest : public QObject {
   void statusLineTellsWhatHappens() {
     QVERIFY(!window_->windowTitle().endsWith("*"));
     PlaceFromBank(22, 5, 5);
-    QCOMPARE(window_->HeldText(), QString("Enter puts: First-order lag"));
+    QCOMPARE(window_->HeldText(), QString("Enter puts: Aperiodic link (first-order lag)"));
     QCOMPARE(View()->Ghost(), 22);
     QVERIFY(window_->windowTitle().endsWith(" *"));
     PlaceFromBank(30, 6, 6);  // over the first block
-    QCOMPARE(window_->StatusText(), QString("Erased: First-order lag. Ctrl+Z brings it back."));
+    QCOMPARE(window_->StatusText(),
+             QString("Erased: Aperiodic link (first-order lag). Ctrl+Z brings it back."));
     window_->actions().Undo1->trigger();
     QCOMPARE(int(CurrentScheme().Cell(5, 5)), 22);
     QVERIFY(window_->SaveTo(folder_.filePath("marked.shm")));
@@ -555,7 +556,7 @@ class MainWindowTest : public QObject {
              qPrintable(table.statusBar()->currentMessage()));
     QCOMPARE(CurrentScheme().Block(1)->Parameters()[1].value.ToDouble(), 2.0);
     // A block's full name is shown when the mouse rests on it.
-    QCOMPARE(View()->tooltipFor(4, 4), QString("1. First-order lag"));
+    QCOMPARE(View()->tooltipFor(4, 4), QString("1. Aperiodic link (first-order lag)"));
     QVERIFY(View()->tooltipFor(40, 40).isEmpty());
   }
 

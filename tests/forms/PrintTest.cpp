@@ -261,9 +261,11 @@ class PrintTest : public QObject {
     // times its place, as sharp.
     const QImage fine = RenderSource(Print().BuildSource(), 3);
     QCOMPARE(fine.size(), named.size() * 3);
-    for (int x : {63, 64, 65}) QCOMPARE(fine.pixel(x, 60) & 0xFFFFFF, 0u);
-    QCOMPARE(fine.pixel(62, 60) & 0xFFFFFF, 0xFFFFFFu);
-    QCOMPARE(fine.pixel(66, 60) & 0xFFFFFF, 0xFFFFFFu);
+    const QRect rect = SchemePrintRect(scheme, MainWindow().Options());
+    const int frame = 3 * (10 * 21 - rect.left()), y = 3 * (10 * 11 + 10 - rect.top());
+    for (int x : {frame, frame + 1, frame + 2}) QCOMPARE(fine.pixel(x, y) & 0xFFFFFF, 0u);
+    QCOMPARE(fine.pixel(frame - 1, y) & 0xFFFFFF, 0xFFFFFFu);
+    QCOMPARE(fine.pixel(frame + 3, y) & 0xFFFFFF, 0xFFFFFFu);
   }
 
   // Printing to a PDF file asks for the file every time, and a name the file dialog did not

@@ -30,8 +30,9 @@ TEST(MessageCatalogTest, MessagesInEachInterfaceLanguage) {
       // A Russian block name inside a message takes the interface's list.
       {"Файл s.shm не открыт: блок с кодом 22 (Апериодическое звено) пока не поддерживается.",
        Language::English,
-       "The file s.shm was not opened: the block with code 22 (First-order lag) is not supported "
-       "yet."},
+       "The file s.shm was not opened: the block with code 22 (Aperiodic link (first-order lag)) "
+       "is not "
+       "supported yet."},
       {"Файл s.shm не открыт: блок с кодом 22 (Апериодическое звено) пока не поддерживается.",
        Language::Romanian,
        "Fișierul s.shm nu a fost deschis: blocul cu codul 22 (Element aperiodic) nu este încă "

@@ -23,6 +23,7 @@
 #include "graphs/forms/TPntGridForm.h"
 #include "platform/Folders.h"
 #include "platform/qt/QtCanvas.h"
+#include "shell/MessageCatalog.h"
 
 namespace veltan {
 
@@ -390,11 +391,15 @@ void TFormGraphPg::Apply(ViewerReply reply) {
                                         : model_.SaveAs(path.toStdString());
   }
   Sync();
-  if (!reply.message.empty()) ShowMessage(QString::fromStdString(reply.message));
+  // The system's messages in the interface language.
+  auto shown = [this](const std::string& text) {
+    return QString::fromStdString(TranslateMessage(text, language_));
+  };
+  if (!reply.message.empty()) ShowMessage(shown(reply.message));
   if (!reply.unwrittenFile.empty())
     ShowMessage(tr("The points could not be written to %1: %2")
                     .arg(QDir::toNativeSeparators(QString::fromStdString(reply.unwrittenFile)),
-                         QString::fromStdString(reply.writeError)));
+                         shown(reply.writeError)));
   if (shown_ && !model_.IsViewing()) close();
 }
 

@@ -46,7 +46,10 @@ class TFormGraphPg final : public QMainWindow {
   // What the workbench tells the viewer.
   void SetPointsFolder(const QString& folder);
   void SetVariableStep(bool variable) { model_.SetVariableStep(variable); }
-  void SetLanguage(Language language) { model_.SetLanguage(language); }
+  void SetLanguage(Language language) {
+    language_ = language;
+    model_.SetLanguage(language);
+  }
   // The printer shared with the rest of the program (the viewer keeps its own until then).
   void SetPrinter(QPrinter* printer) { sharedPrinter_ = printer; }
 
@@ -148,6 +151,7 @@ class TFormGraphPg final : public QMainWindow {
   QPrinter& Printer();
 
   GraphViewing model_;
+  Language language_ = Language::English;
   QPrinter* sharedPrinter_ = nullptr;
   std::unique_ptr<QPrinter> ownPrinter_;
 
