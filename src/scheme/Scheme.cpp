@@ -150,6 +150,7 @@ void Scheme::Clear() {
     for (auto& cell : column) cell = 0;
   Compiled.reset();
   ErrorList.clear();
+  BlocksLeftAtDefaults = 0;
   Text.clear();
   for (auto& d : Descriptions) d.clear();
   Changed(0, 0, kGridSize - 1, kGridSize - 1);
