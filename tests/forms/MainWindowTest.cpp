@@ -562,6 +562,9 @@ class MainWindowTest : public QObject {
 
   // At 1024 x 768 every control of the tool bars shows, in every language.
   void everyToolBarControlShowsAt1024() {
+    // The first status line follows the language too.
+    window_->SwitchLanguage(Language::Romanian);
+    QVERIFY2(window_->StatusText().startsWith("F1-Ajutor"), qPrintable(window_->StatusText()));
     for (Language language : {Language::English, Language::Russian, Language::Romanian}) {
       window_->SwitchLanguage(language);
       window_->resize(1024, 768);
@@ -574,6 +577,10 @@ class MainWindowTest : public QObject {
                    qPrintable(action->objectName() + " " + action->iconText()));
           QVERIFY(bar->geometry().right() < window_->width());
         }
+      // The time box shows its whole text.
+      auto* box = window_->findChild<QComboBox*>("SimReal");
+      QVERIFY2(box->width() >= box->fontMetrics().horizontalAdvance(box->currentText()) + 16,
+               qPrintable(box->currentText()));
       Screenshot(window_.get(), "main-window-1024-" + QString::number(int(language)));
     }
   }

@@ -125,6 +125,7 @@ TFormMain::TFormMain(const QString& programFolder, QWidget* parent)
   // The last language set to true in the settings wins; without a settings file, English.
   SwitchLanguage(config_.IniExists ? config_.Chosen : Language::English);
   InfoPanel_->setText(tr(kInitialStatus));
+  InfoPanel_->setProperty("initial", true);
   RedrawAll();
   Edited();
   schemeView_->setFocus();
@@ -411,7 +412,7 @@ void TFormMain::CreateToolBar() {
   listBar_->setMovable(false);
   SimReal_ = new QComboBox;
   SimReal_->setObjectName("SimReal");
-  SimReal_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  SimReal_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   SimReal_->addItems({tr("Machine time"), tr("Real time")});
   listBar_->addWidget(SimReal_);
   connect(SimReal_, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -532,6 +533,10 @@ void TFormMain::RetranslateUi() {
   text(actions_.Variable1, tr("In real time"));
   SimReal_->setItemText(0, tr("Machine time"));
   SimReal_->setItemText(1, tr("Real time"));
+  // As wide as the longer of its texts in this language.
+  SimReal_->setMinimumContentsLength(
+      int(std::max(SimReal_->itemText(0).size(), SimReal_->itemText(1).size())));
+  if (InfoPanel_->property("initial").toBool()) InfoPanel_->setText(tr(kInitialStatus));
   SimReal_->setToolTip(tr("Machine time or real time"));
   BlockList_->setToolTip(tr("The blocks with parameters: choose one to go to it"));
   text(zoomActions_.ZoomIn1, tr("Zoom in"));
@@ -722,6 +727,7 @@ void TFormMain::ShowStatusText(const QString& text) { ShowStatusText(text, 2000)
 
 void TFormMain::ShowStatusText(const QString& text, int milliseconds) {
   InfoPanel_->setStyleSheet("font-weight: bold; font-size: 10pt;");
+  InfoPanel_->setProperty("initial", false);
   InfoPanel_->setText(" " + text);
   StatusTimer_->start(milliseconds);
 }

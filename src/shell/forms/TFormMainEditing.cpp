@@ -466,6 +466,7 @@ void TFormMain::BankPicked(int code) {
 }
 
 void TFormMain::BankHovered(int code) {
+  InfoPanel_->setProperty("initial", false);
   InfoPanel_->setText(tr(" Block : ") +
                       QString::fromStdString(BlockName(code, BlockNameLanguageOf(language_))));
   InfoPanel_->setStyleSheet("font-weight: bold; font-size: 12pt; color: #008B8B;");
