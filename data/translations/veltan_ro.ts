@@ -70,10 +70,6 @@
 <context>
     <name>veltan::Printing</name>
     <message>
-        <source>Progress</source>
-        <translation>Progres</translation>
-    </message>
-    <message>
         <source>Print to a PDF file</source>
         <translation>Tipărire într-un fișier PDF</translation>
     </message>
@@ -88,6 +84,21 @@
     <message>
         <source>The print could not be started: %1</source>
         <translation>Tipărirea nu a putut începe: %1</translation>
+    </message>
+    <message>
+        <source>%1 already exists. Replace it?</source>
+        <translation>%1 există deja. Îl înlocuiți?</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::QtHost</name>
+    <message>
+        <source>Error</source>
+        <translation>Eroare</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Mesaj</translation>
     </message>
 </context>
 <context>
@@ -130,6 +141,25 @@ Primite: %4 (ultimul %5)</translation>
     </message>
 </context>
 <context>
+    <name>veltan::RunTimePanel</name>
+    <message>
+        <source>Param.</source>
+        <translation>Param.</translation>
+    </message>
+    <message>
+        <source>Val.</source>
+        <translation>Val.</translation>
+    </message>
+    <message>
+        <source>Empty</source>
+        <translation>Gol</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Modificare</translation>
+    </message>
+</context>
+<context>
     <name>veltan::SchemePrint</name>
     <message>
         <source>The scheme is empty: nothing to print.</source>
@@ -161,6 +191,77 @@ Primite: %4 (ultimul %5)</translation>
     <message>
         <source>Number of Right roots:</source>
         <translation>Number of Right roots:</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::TDiscrip</name>
+    <message>
+        <source>Enter the descriptions of the blocks</source>
+        <translation>Introduceți descrierea blocurilor</translation>
+    </message>
+    <message>
+        <source>Block No</source>
+        <translation>Nr. blocului</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Explicație</translation>
+    </message>
+    <message>
+        <source>Block explanations</source>
+        <translation>Explicațiile elementelor</translation>
+    </message>
+    <message>
+        <source>Block names</source>
+        <translation>Denumirile elementelor</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Denumirea</translation>
+    </message>
+    <message>
+        <source>Label below</source>
+        <translation>Eticheta dedesubt</translation>
+    </message>
+    <message>
+        <source>Label above</source>
+        <translation>Eticheta deasupra</translation>
+    </message>
+    <message>
+        <source>6 (recommended)</source>
+        <translation>6 (recomandat)</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Aplică</translation>
+    </message>
+    <message>
+        <source>Put the descriptions on the scheme</source>
+        <translation>Pune explicațiile pe schemă</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Ieșire</translation>
+    </message>
+    <message>
+        <source>Put the descriptions on the scheme and close the window</source>
+        <translation>Pune explicațiile pe schemă și închide fereastra</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Reîmprospătează</translation>
+    </message>
+    <message>
+        <source>Refresh the list of blocks after the scheme has changed</source>
+        <translation>Reîmprospătează lista blocurilor după schimbarea schemei</translation>
+    </message>
+    <message>
+        <source>To type a blank, press Ctrl+Space</source>
+        <translation>Pentru un spațiu apăsați Ctrl+Spațiu</translation>
+    </message>
+    <message>
+        <source>Block No %1</source>
+        <translation>Blocul nr. %1</translation>
     </message>
 </context>
 <context>
@@ -325,6 +426,18 @@ Primite: %4 (ultimul %5)</translation>
         <source>Font</source>
         <translation>Font</translation>
     </message>
+    <message>
+        <source>Label axes with &amp;values</source>
+        <translation>&amp;Valori pe axe</translation>
+    </message>
+    <message>
+        <source>Write the values at the ticks instead of multiples of the scale captions</source>
+        <translation>Scrie valorile la diviziuni în locul multiplilor scării</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Vizualizare</translation>
+    </message>
 </context>
 <context>
     <name>veltan::TFormMain</name>
@@ -335,6 +448,10 @@ Primite: %4 (ultimul %5)</translation>
     <message>
         <source>VELTAN — a workbench for the study and design of automatic control systems.</source>
         <translation>VELTAN — mediu pentru studiul și proiectarea sistemelor de reglare automată.</translation>
+    </message>
+    <message>
+        <source>Real time</source>
+        <translation>Timp real</translation>
     </message>
     <message>
         <source>&amp;File</source>
@@ -736,6 +853,164 @@ Primite: %4 (ultimul %5)</translation>
         <source>Read block from ...</source>
         <translation>Citește blocul din ...</translation>
     </message>
+    <message>
+        <source>F1-Help F2-Menu Spase-HoldBlock ENTER-PutBlock ESC-MainMenu   Tirvelox-95</source>
+        <translation>F1-Ajutor F2-Meniu Spațiu-Ia blocul ENTER-Pune blocul ESC-Meniul principal   Tirvelox-95</translation>
+    </message>
+    <message>
+        <source>Machine time</source>
+        <translation>Timp de mașină</translation>
+    </message>
+    <message>
+        <source>In real time</source>
+        <translation>În timp real</translation>
+    </message>
+    <message>
+        <source>Machine time or real time</source>
+        <translation>Timp de mașină sau timp real</translation>
+    </message>
+    <message>
+        <source>The blocks with parameters: choose one to go to it</source>
+        <translation>Blocurile cu parametri: alegeți unul pentru a merge la el</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Mărește</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Micșorare</translation>
+    </message>
+    <message>
+        <source>Actual size (100 %)</source>
+        <translation>Mărime reală (100 %)</translation>
+    </message>
+    <message>
+        <source>eraser</source>
+        <translation>radieră</translation>
+    </message>
+    <message>
+        <source>Enter puts: %1</source>
+        <translation>Enter pune: %1</translation>
+    </message>
+    <message>
+        <source>The element Enter places at the cursor; Space takes the one under the cursor, the bank another</source>
+        <translation>Elementul pe care Enter îl pune la cursor; Spațiu îl ia pe cel de sub cursor, banca altul</translation>
+    </message>
+    <message>
+        <source>Enter opens the block at the cursor</source>
+        <translation>Enter deschide blocul de la cursor</translation>
+    </message>
+    <message>
+        <source>Enter takes the chosen block</source>
+        <translation>Enter ia blocul ales</translation>
+    </message>
+    <message>
+        <source>Want it to scale? Look at the map! ..:_Title</source>
+        <translation>Vreți la scară? Priviți harta! ..:_Title</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Avertisment</translation>
+    </message>
+    <message>
+        <source>The scheme has not been saved. Save it?</source>
+        <translation>Schema nu a fost salvată. O salvați?</translation>
+    </message>
+    <message>
+        <source>The file %1 ends early: blocks whose parameters it lacks keep their defaults (%2 of them). Saving the scheme writes these defaults into the file.</source>
+        <translation>Fișierul %1 se termină prea devreme: blocurile ai căror parametri lipsesc păstrează valorile implicite (%2). La salvarea schemei aceste valori sunt scrise în fișier.</translation>
+    </message>
+    <message>
+        <source>Run finished: %1 steps, %2 s</source>
+        <translation>Calcul terminat: %1 pași, %2 s</translation>
+    </message>
+    <message>
+        <source>Unknown error! No calculator!</source>
+        <translation>Eroare necunoscută! Nu există calculator!</translation>
+    </message>
+    <message>
+        <source>Calculator not found!</source>
+        <translation>Calculatorul nu a fost găsit!</translation>
+    </message>
+    <message>
+        <source>  Attention! When the test scheme is loaded
+the current scheme will be lost.   Continue?</source>
+        <translation>  Atenție! La încărcarea schemei de test
+schema curentă va fi pierdută.   Continuați?</translation>
+    </message>
+    <message>
+        <source>Erased: %1. Ctrl+Z brings it back.</source>
+        <translation>Șters: %1. Ctrl+Z îl readuce.</translation>
+    </message>
+    <message>
+        <source>a line ends in an empty cell</source>
+        <translation>o linie se termină într-o celulă goală</translation>
+    </message>
+    <message>
+        <source>a line leaves the grid</source>
+        <translation>o linie iese din rețea</translation>
+    </message>
+    <message>
+        <source>a line meets a block without an arrow</source>
+        <translation>o linie ajunge la un bloc fără săgeată</translation>
+    </message>
+    <message>
+        <source>two line pieces do not join</source>
+        <translation>două bucăți de linie nu se unesc</translation>
+    </message>
+    <message>
+        <source>an arrow points at no block</source>
+        <translation>o săgeată nu indică niciun bloc</translation>
+    </message>
+    <message>
+        <source>two sources on one input: this block takes one input only</source>
+        <translation>două surse pe o intrare: acest bloc are o singură intrare</translation>
+    </message>
+    <message>
+        <source>a source block is fed by another block</source>
+        <translation>un bloc sursă primește semnalul altui bloc</translation>
+    </message>
+    <message>
+        <source>the phase plane needs exactly one input</source>
+        <translation>planul fazelor are nevoie de exact o intrare</translation>
+    </message>
+    <message>
+        <source>a feedback loop without a dynamic block to open it</source>
+        <translation>o buclă de reacție fără un element dinamic care s-o deschidă</translation>
+    </message>
+    <message>
+        <source>this element is wrongly connected</source>
+        <translation>acest element este conectat greșit</translation>
+    </message>
+    <message>
+        <source>cell %1, %2</source>
+        <translation>celula %1, %2</translation>
+    </message>
+    <message>
+        <source>block %1 (%2)</source>
+        <translation>blocul %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Error at %1: %2. The faulty cells are marked red.</source>
+        <translation>Eroare la %1: %2. Celulele greșite sunt marcate cu roșu.</translation>
+    </message>
+    <message>
+        <source> Block : </source>
+        <translation> Bloc : </translation>
+    </message>
+    <message>
+        <source>&amp;Load the test scheme</source>
+        <translation>Încarcă schema de &amp;test</translation>
+    </message>
+    <message>
+        <source>&amp;Description</source>
+        <translation>&amp;Descriere</translation>
+    </message>
+    <message>
+        <source>&amp;About Help</source>
+        <translation>&amp;Despre ajutor</translation>
+    </message>
 </context>
 <context>
     <name>veltan::TGMenu21Form</name>
@@ -754,6 +1029,10 @@ Primite: %4 (ultimul %5)</translation>
     <message>
         <source>Value</source>
         <translation>Valoare</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is not a number. Type a number such as 2.5 or -0.04, with a point before the decimals; pi after a number multiplies it by pi (2pi).</source>
+        <translation>%1: „%2” nu este un număr. Introduceți un număr, de exemplu 2.5 sau -0.04, cu punct înaintea zecimalelor; pi după un număr îl înmulțește cu pi (2pi).</translation>
     </message>
 </context>
 <context>
@@ -797,6 +1076,10 @@ Primite: %4 (ultimul %5)</translation>
     <message>
         <source>&amp;Print...</source>
         <translation>&amp;Tipărește...</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a number: the value stays as it was. Type a number such as 2.5 or -0.04, with a point before the decimals.</source>
+        <translation>„%1” nu este un număr: valoarea rămâne aceeași. Introduceți un număr, de exemplu 2.5 sau -0.04, cu punct înaintea zecimalelor.</translation>
     </message>
 </context>
 <context>

@@ -70,10 +70,6 @@
 <context>
     <name>veltan::Printing</name>
     <message>
-        <source>Progress</source>
-        <translation>Выполнение</translation>
-    </message>
-    <message>
         <source>Print to a PDF file</source>
         <translation>Печать в файл PDF</translation>
     </message>
@@ -88,6 +84,21 @@
     <message>
         <source>The print could not be started: %1</source>
         <translation>Не удалось начать печать: %1</translation>
+    </message>
+    <message>
+        <source>%1 already exists. Replace it?</source>
+        <translation>%1 уже существует. Заменить?</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::QtHost</name>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Сообщение</translation>
     </message>
 </context>
 <context>
@@ -130,6 +141,25 @@ Received: %4 (last %5)</source>
     </message>
 </context>
 <context>
+    <name>veltan::RunTimePanel</name>
+    <message>
+        <source>Param.</source>
+        <translation>Парам.</translation>
+    </message>
+    <message>
+        <source>Val.</source>
+        <translation>Знач.</translation>
+    </message>
+    <message>
+        <source>Empty</source>
+        <translation>Пусто</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Изменение</translation>
+    </message>
+</context>
+<context>
     <name>veltan::SchemePrint</name>
     <message>
         <source>The scheme is empty: nothing to print.</source>
@@ -161,6 +191,77 @@ Received: %4 (last %5)</source>
     <message>
         <source>Number of Right roots:</source>
         <translation>Число правых корней</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::TDiscrip</name>
+    <message>
+        <source>Enter the descriptions of the blocks</source>
+        <translation>Введите описание блоков</translation>
+    </message>
+    <message>
+        <source>Block No</source>
+        <translation>№ Блока</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Пояснение</translation>
+    </message>
+    <message>
+        <source>Block explanations</source>
+        <translation>Пояснение к элементам</translation>
+    </message>
+    <message>
+        <source>Block names</source>
+        <translation>Название элементов</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Label below</source>
+        <translation>Подпись снизу</translation>
+    </message>
+    <message>
+        <source>Label above</source>
+        <translation>Подпись сверху</translation>
+    </message>
+    <message>
+        <source>6 (recommended)</source>
+        <translation>6 (рекомендуется)</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>Put the descriptions on the scheme</source>
+        <translation>Перенести пояснения на схему</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>Put the descriptions on the scheme and close the window</source>
+        <translation>Перенести пояснения на схему и закрыть окно</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>Refresh the list of blocks after the scheme has changed</source>
+        <translation>Обновить список блоков после изменения схемы</translation>
+    </message>
+    <message>
+        <source>To type a blank, press Ctrl+Space</source>
+        <translation>Чтобы поставить пробел   нажмите Ctrl+Пробел</translation>
+    </message>
+    <message>
+        <source>Block No %1</source>
+        <translation>Блок №%1</translation>
     </message>
 </context>
 <context>
@@ -325,6 +426,18 @@ Received: %4 (last %5)</source>
         <source>Font</source>
         <translation>Шрифт</translation>
     </message>
+    <message>
+        <source>Label axes with &amp;values</source>
+        <translation>&amp;Значения на осях</translation>
+    </message>
+    <message>
+        <source>Write the values at the ticks instead of multiples of the scale captions</source>
+        <translation>Писать у делений значения, а не кратные масштаба</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Вид</translation>
+    </message>
 </context>
 <context>
     <name>veltan::TFormMain</name>
@@ -335,6 +448,10 @@ Received: %4 (last %5)</source>
     <message>
         <source>VELTAN — a workbench for the study and design of automatic control systems.</source>
         <translation>VELTAN — среда для исследования и проектирования систем автоматического управления.</translation>
+    </message>
+    <message>
+        <source>Real time</source>
+        <translation>Реальное время</translation>
     </message>
     <message>
         <source>&amp;File</source>
@@ -736,6 +853,164 @@ Received: %4 (last %5)</source>
         <source>Read block from ...</source>
         <translation>Считать блок из ...</translation>
     </message>
+    <message>
+        <source>F1-Help F2-Menu Spase-HoldBlock ENTER-PutBlock ESC-MainMenu   Tirvelox-95</source>
+        <translation>F1-Help F2-Menu Spase-HoldBlock ENTER-PutBlock ESC-MainMenu   Tirvelox-95</translation>
+    </message>
+    <message>
+        <source>Machine time</source>
+        <translation>Машинное время</translation>
+    </message>
+    <message>
+        <source>In real time</source>
+        <translation>В реальном времини</translation>
+    </message>
+    <message>
+        <source>Machine time or real time</source>
+        <translation>Машинное или реальное время</translation>
+    </message>
+    <message>
+        <source>The blocks with parameters: choose one to go to it</source>
+        <translation>Блоки с параметрами: выберите блок, чтобы перейти к нему</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Крупнее</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Уменьшить</translation>
+    </message>
+    <message>
+        <source>Actual size (100 %)</source>
+        <translation>Обычный размер (100 %)</translation>
+    </message>
+    <message>
+        <source>eraser</source>
+        <translation>ластик</translation>
+    </message>
+    <message>
+        <source>Enter puts: %1</source>
+        <translation>Enter ставит: %1</translation>
+    </message>
+    <message>
+        <source>The element Enter places at the cursor; Space takes the one under the cursor, the bank another</source>
+        <translation>Элемент, который Enter ставит под курсор; Пробел берёт элемент под курсором, банк — другой</translation>
+    </message>
+    <message>
+        <source>Enter opens the block at the cursor</source>
+        <translation>Enter открывает блок под курсором</translation>
+    </message>
+    <message>
+        <source>Enter takes the chosen block</source>
+        <translation>Enter берёт выбранный блок</translation>
+    </message>
+    <message>
+        <source>Want it to scale? Look at the map! ..:_Title</source>
+        <translation>Хочешь в Масштабе? Смотри карту! ..:_Title</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
+    </message>
+    <message>
+        <source>The scheme has not been saved. Save it?</source>
+        <translation>Схема не была сохранена. Сохранить схему?</translation>
+    </message>
+    <message>
+        <source>The file %1 ends early: blocks whose parameters it lacks keep their defaults (%2 of them). Saving the scheme writes these defaults into the file.</source>
+        <translation>Файл %1 короче, чем нужно: блоки, параметров которых в нём нет, получили значения по умолчанию (%2). При сохранении схемы эти значения будут записаны в файл.</translation>
+    </message>
+    <message>
+        <source>Run finished: %1 steps, %2 s</source>
+        <translation>Расчёт окончен: шагов %1, %2 с</translation>
+    </message>
+    <message>
+        <source>Unknown error! No calculator!</source>
+        <translation>Unknown error! No calculator!</translation>
+    </message>
+    <message>
+        <source>Calculator not found!</source>
+        <translation>Calculator not found!</translation>
+    </message>
+    <message>
+        <source>  Attention! When the test scheme is loaded
+the current scheme will be lost.   Continue?</source>
+        <translation>  Внимание! При загрузке тестовой схемы
+текущая схема будет утеряна.   Продолжить?</translation>
+    </message>
+    <message>
+        <source>Erased: %1. Ctrl+Z brings it back.</source>
+        <translation>Удалено: %1. Ctrl+Z вернёт.</translation>
+    </message>
+    <message>
+        <source>a line ends in an empty cell</source>
+        <translation>линия обрывается в пустой клетке</translation>
+    </message>
+    <message>
+        <source>a line leaves the grid</source>
+        <translation>линия выходит за пределы поля</translation>
+    </message>
+    <message>
+        <source>a line meets a block without an arrow</source>
+        <translation>линия подходит к блоку без стрелки</translation>
+    </message>
+    <message>
+        <source>two line pieces do not join</source>
+        <translation>элементы линии не соединяются</translation>
+    </message>
+    <message>
+        <source>an arrow points at no block</source>
+        <translation>стрелка не указывает на блок</translation>
+    </message>
+    <message>
+        <source>two sources on one input: this block takes one input only</source>
+        <translation>два источника на одном входе: у этого блока только один вход</translation>
+    </message>
+    <message>
+        <source>a source block is fed by another block</source>
+        <translation>на вход источника подан сигнал другого блока</translation>
+    </message>
+    <message>
+        <source>the phase plane needs exactly one input</source>
+        <translation>фазовой плоскости нужен ровно один вход</translation>
+    </message>
+    <message>
+        <source>a feedback loop without a dynamic block to open it</source>
+        <translation>контур обратной связи без динамического звена, которое его разорвёт</translation>
+    </message>
+    <message>
+        <source>this element is wrongly connected</source>
+        <translation>этот элемент соединён неверно</translation>
+    </message>
+    <message>
+        <source>cell %1, %2</source>
+        <translation>клетка %1, %2</translation>
+    </message>
+    <message>
+        <source>block %1 (%2)</source>
+        <translation>блок %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Error at %1: %2. The faulty cells are marked red.</source>
+        <translation>Ошибка: %1 — %2. Ошибочные клетки отмечены красным.</translation>
+    </message>
+    <message>
+        <source> Block : </source>
+        <translation> Блок : </translation>
+    </message>
+    <message>
+        <source>&amp;Load the test scheme</source>
+        <translation>&amp;Загрузить тестовую схему</translation>
+    </message>
+    <message>
+        <source>&amp;Description</source>
+        <translation>&amp;Описание</translation>
+    </message>
+    <message>
+        <source>&amp;About Help</source>
+        <translation>&amp;О справке</translation>
+    </message>
 </context>
 <context>
     <name>veltan::TGMenu21Form</name>
@@ -754,6 +1029,10 @@ Received: %4 (last %5)</source>
     <message>
         <source>Value</source>
         <translation>Значение</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is not a number. Type a number such as 2.5 or -0.04, with a point before the decimals; pi after a number multiplies it by pi (2pi).</source>
+        <translation>%1: «%2» — не число. Введите число, например 2.5 или -0.04, с точкой перед дробной частью; pi после числа умножает его на пи (2pi).</translation>
     </message>
 </context>
 <context>
@@ -797,6 +1076,10 @@ Received: %4 (last %5)</source>
     <message>
         <source>&amp;Print...</source>
         <translation>&amp;Печать...</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a number: the value stays as it was. Type a number such as 2.5 or -0.04, with a point before the decimals.</source>
+        <translation>«%1» — не число: значение осталось прежним. Введите число, например 2.5 или -0.04, с точкой перед дробной частью.</translation>
     </message>
 </context>
 <context>

@@ -208,6 +208,7 @@ TEXTS = {
     "Whole Page": ("Вся страница", "Pagina întreagă"),
     "X axis": ("Ось X", "Axa X"),
     "Y axis": ("Ось Y", "Axa Y"),
+    "Change": ("Изменение", "Modificare"),
     "Zoom": ("Увеличить", "Mărire"),
     "Zoom out": ("Уменьшить", "Micșorare"),
     "pnt files (*.pnt);;all files (*.*)": ("файлы точек (*.pnt);;все файлы (*.*)",

@@ -1,14 +1,18 @@
 // veltan-cli: the engine in batch use. Prints a transcript of everything a person would have
-// seen and writes results as files. Exit status: 0 success, 1 the system reported an error,
+// seen and writes results as files; with --language the messages are those of that interface
+// language. Exit status: 0 success, 1 the system reported an error,
 // 2 bad usage or an unreadable file.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <vector>
 
 #include "app/cli/Cli.h"
 #include "platform/Folders.h"
+#include "shell/MessageCatalog.h"
 
 using namespace veltan;
 using namespace veltan::cli;
@@ -29,11 +33,33 @@ bool Contains(const std::vector<std::string>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// The global options, wherever they stand, are taken out of `words`; false (with the problem)
+// when one is not given right.
+bool TakeGlobalOptions(std::vector<std::string>& words, std::optional<Language>& language,
+                       std::string& problem) {
+  std::vector<std::string> rest;
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (words[i] != "--language") {
+      rest.push_back(words[i]);
+      continue;
+    }
+    Language chosen;
+    if (i + 1 >= words.size() || !LanguageFromCode(words[i + 1], chosen)) {
+      problem = "option --language needs en, ru or ro";
+      return false;
+    }
+    language = chosen;
+    ++i;
+  }
+  words = std::move(rest);
+  return true;
+}
+
 // The arguments after the command; false (with the problem) when they do not fit it.
-bool ParseArguments(int argc, char** argv, const Command& command, Arguments& out,
+bool ParseArguments(const std::vector<std::string>& words, const Command& command, Arguments& out,
                     std::string& problem) {
-  for (int i = 2; i < argc; ++i) {
-    const std::string arg = argv[i];
+  for (size_t i = 1; i < words.size(); ++i) {
+    const std::string& arg = words[i];
     if (Contains(command.flags, arg)) {
       out.options[arg];
     } else if (arg.rfind("--", 0) == 0) {
@@ -41,11 +67,11 @@ bool ParseArguments(int argc, char** argv, const Command& command, Arguments& ou
         problem = "unknown option " + arg;
         return false;
       }
-      if (i + 1 >= argc) {
+      if (i + 1 >= words.size()) {
         problem = "option " + arg + " needs a value";
         return false;
       }
-      out.options[arg].push_back(argv[++i]);
+      out.options[arg].push_back(words[++i]);
     } else {
       out.positional.push_back(arg);
     }
@@ -56,15 +82,18 @@ bool ParseArguments(int argc, char** argv, const Command& command, Arguments& ou
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return Usage("no command");
-  const std::string name = argv[1];
+  std::vector<std::string> words(argv + 1, argv + argc);
+  std::optional<Language> language;
+  std::string problem;
+  if (!TakeGlobalOptions(words, language, problem)) return Usage(problem);
+  if (words.empty()) return Usage("no command");
+  const std::string name = words[0];
   const auto& commands = Commands();
   const auto command = std::find_if(commands.begin(), commands.end(),
                                     [&](const Command& c) { return name == c.name; });
   if (command == commands.end()) return Usage("unknown command " + name);
   Arguments args;
-  std::string problem;
-  if (!ParseArguments(argc, argv, *command, args, problem)) return Usage(problem);
+  if (!ParseArguments(words, *command, args, problem)) return Usage(problem);
   if (command->files >= 0 && static_cast<int>(args.positional.size()) != command->files)
     return Usage("wrong number of files");
   if (command->files > 0 && !Readable(args.positional[0])) {
@@ -73,6 +102,10 @@ int main(int argc, char** argv) {
   }
 
   ScriptedHost host(ProgramFolder(argv[0]), &std::cout);
+  if (language)
+    host.translate = [chosen = *language](const std::string& text) {
+      return TranslateMessage(text, chosen);
+    };
   int status = command->run(args, host);
   // A transcript that could not be written is a failure, whatever the command did.
   if (!std::cout.flush()) {

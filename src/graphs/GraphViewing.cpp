@@ -32,6 +32,21 @@ GraphViewing::GraphViewing(std::string tempFolder) : tempFolder_(std::move(tempF
 
 GraphViewing::~GraphViewing() { RemoveZoomFiles(); }
 
+void GraphViewing::SetPictureSize(int width, int height) {
+  width = std::max(width, kPictureWidth);
+  height = std::max(height, kPictureHeight);
+  if (width == width_ && height == height_) return;
+  width_ = width;
+  height_ = height;
+  for (ViewerComment& comment : comments_) MoveComment(comment.number, comment.x, comment.y);
+  Changed();
+}
+
+void GraphViewing::SetValueLabels(bool on) {
+  engine_.valueLabels = on;
+  Changed();
+}
+
 void GraphViewing::SetLanguage(Language language) {
   language_ = language;
   engine_.language = language;
@@ -151,7 +166,7 @@ void GraphViewing::End(int key) {
 
 void GraphViewing::Changed() {
   ++revision_;
-  engine_.Layout(kPictureWidth, kPictureHeight);
+  engine_.Layout(width_, height_);
   if (cursorActive_) {
     const int n = engine_.Slot(engine_.current).Count();
     if (n == 0)
@@ -161,7 +176,7 @@ void GraphViewing::Changed() {
   }
 }
 
-void GraphViewing::Draw(Canvas& canvas) { engine_.Redraw(canvas, kPictureWidth, kPictureHeight); }
+void GraphViewing::Draw(Canvas& canvas) { engine_.Redraw(canvas, width_, height_); }
 
 std::string GraphViewing::ScaleText(Axis axis) const {
   const bool anyCurve = std::any_of(engine_.curves.begin(), engine_.curves.end(),
@@ -222,8 +237,8 @@ PointCursorMark GraphViewing::CursorMark() const {
   mark.shown = true;
   mark.x = engine_.PixelX(engine_.Transform(x, Axis::X, engine_.current));
   mark.y = engine_.PixelY(engine_.Transform(y, Axis::Y, engine_.current));
-  mark.xText = ShortScientific(x);
-  mark.yText = ShortScientific(y);
+  mark.xText = SignificantNumber(x, 6);
+  mark.yText = SignificantNumber(y, 6);
   return mark;
 }
 
@@ -252,6 +267,23 @@ void GraphViewing::RemoveZoomFiles() {
 
 ViewerReply GraphViewing::ZoomInto(int x1, int y1, int x2, int y2) {
   if (!viewing_ || cursorActive_) return {};
+  // The extract reads rectangles against the plot area of the smallest picture.
+  const auto scaleX = [this](int x) {
+    const int plotWidth = PlotRight() - PlotEngine::kLeft;
+    return PlotEngine::kLeft +
+           static_cast<int>(std::lround(double(x - PlotEngine::kLeft) *
+                                        PlotEngine::kZoomOverlayWidth / plotWidth));
+  };
+  const auto scaleY = [this](int y) {
+    const int plotHeight = PlotBottom() - PlotEngine::kTop;
+    return PlotEngine::kTop +
+           static_cast<int>(std::lround(double(y - PlotEngine::kTop) *
+                                        PlotEngine::kZoomOverlayHeight / plotHeight));
+  };
+  x1 = scaleX(x1);
+  x2 = scaleX(x2);
+  y1 = scaleY(y1);
+  y2 = scaleY(y2);
   zoomRectangle_ = {x1, y1, x2, y2};
   if (!CurrentHoldsCurve()) return {};
   // A rectangle with too few points makes no level: zoom-out would only read the same curve
@@ -305,8 +337,15 @@ void GraphViewing::LeaveZoomedView() {
 
 ViewerReply GraphViewing::ZoomOut() {
   if (!viewing_ || zoomLevel_ <= 0) return {};
-  ViewerReply reply = Read(ZoomFile(zoomLevel_));
-  --zoomLevel_;
+  ViewerReply reply;
+  if (!frames_.empty() && frames_.back().levelBefore == zoomLevel_ - 1) {
+    // The view the last zoom made is left, every slot as it was before: the level's file holds
+    // the same curve, and one Esc fewer is needed to get back.
+    LeaveZoomedView();
+  } else {
+    reply = Read(ZoomFile(zoomLevel_));
+    --zoomLevel_;
+  }
   if (zoomLevel_ == 0) zoomTool_ = false;
   Act(ZoomedOut);
   return reply;
@@ -450,8 +489,8 @@ void GraphViewing::SetCommentSize(int number, int width, int height) {
 void GraphViewing::MoveComment(int number, int x, int y) {
   ViewerComment* comment = Comment(number);
   if (!comment) return;
-  comment->x = std::clamp(x, 0, std::max(0, kPictureWidth - comment->width));
-  comment->y = std::clamp(y, 0, std::max(0, kPictureHeight - comment->height));
+  comment->x = std::clamp(x, 0, std::max(0, width_ - comment->width));
+  comment->y = std::clamp(y, 0, std::max(0, height_ - comment->height));
 }
 
 void GraphViewing::DestroyComment() {

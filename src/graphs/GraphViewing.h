@@ -50,9 +50,9 @@ struct ViewerComment {
 
 class GraphViewing {
  public:
-  // The picture; its plot area from (85, 7) is exactly the zoom overlay of 574 x 357 pixels.
+  // The picture at its smallest, which is its size until the window grows: its plot area from
+  // (85, 7) is then exactly the zoom overlay of 574 x 357 pixels.
   static constexpr int kPictureWidth = 664, kPictureHeight = 384;
-  static constexpr int kPlotRight = kPictureWidth - 5, kPlotBottom = kPictureHeight - 20;
   static constexpr int kCommentStart = 30;  // where a new comment appears (x and y)
 
   // The zoom files go into `tempFolder`, the user's private temporary folder.
@@ -65,6 +65,16 @@ class GraphViewing {
   void SetLanguage(Language language);
   void SetVariableStep(bool variable) { variableStep_ = variable; }
   void SetPointsFolder(std::string folder) { pointsFolder_ = std::move(folder); }
+  // The picture grows with the window (never below its smallest size); the plot is laid out
+  // anew for it.
+  void SetPictureSize(int width, int height);
+  int PictureWidth() const { return width_; }
+  int PictureHeight() const { return height_; }
+  int PlotRight() const { return width_ - 5; }
+  int PlotBottom() const { return height_ - 20; }
+  // "Label axes with values": ticks labelled with their values instead of multiples.
+  void SetValueLabels(bool on);
+  bool ValueLabels() const { return engine_.valueLabels; }
 
   // --- the viewing ----------------------------------------------------------------------------
   // Loads the curves with slot 1 current and starts a viewing (a running one ends first, as if
@@ -103,8 +113,11 @@ class GraphViewing {
   // A zoom rectangle in picture pixels: the current curve is kept in the zoom file of the next
   // level and its extract inside the rectangle is shown alone (nothing happens when the
   // rectangle holds two points or fewer). An exit key leaves the view and the levels made in it.
+  // A grown picture's rectangle is read as the same part of the plot at the smallest size.
   ViewerReply ZoomInto(int x1, int y1, int x2, int y2);
-  // Reads the curve of the current zoom level back into the current slot.
+  // Goes back to the curves of the level before: the zoomed view the last zoom made is left (so
+  // the caller's view is reached without an Esc per level); without that view, the level's file
+  // is read back into the current slot.
   ViewerReply ZoomOut();
   bool ZoomOutEnabled() const { return zoomLevel_ > 0; }
   // "&Solve": slot a op slot b into the last empty slot. An active point cursor ends first.
@@ -150,7 +163,7 @@ class GraphViewing {
   // "Scale(X) = X * 1" and so on; "Scale(X) " while no slot holds a curve.
   std::string ScaleText(Axis axis) const;
   std::string Title() const { return engine_.Title(); }
-  // Draws the plot, without the cross-hair, into a picture of kPictureWidth x kPictureHeight.
+  // Draws the plot, without the cross-hair, into a picture of PictureWidth x PictureHeight.
   void Draw(Canvas& canvas);
   // Grows whenever the plot or a slot changes, so a window redraws only then.
   unsigned long Revision() const { return revision_; }
@@ -187,6 +200,7 @@ class GraphViewing {
   std::string pointsFolder_;
   Language language_ = Language::English;
   bool variableStep_ = false;
+  int width_ = kPictureWidth, height_ = kPictureHeight;
 
   bool viewing_ = false;
   int exitKey_ = ViewerKey::Esc;

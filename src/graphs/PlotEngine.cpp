@@ -10,9 +10,10 @@ namespace veltan {
 namespace {
 
 constexpr Color kBlack = 0x000000;
-constexpr int kGray = 7, kAqua = 13;
 constexpr const char* kFont = "DejaVu Sans";
-constexpr int kLabelSize = 7, kLegendSize = 8;
+constexpr int kLabelSize = 7, kLegendSize = 8, kCaptionSize = 8, kTitleSize = 10;
+// Room kept between neighbouring tick labels.
+constexpr int kLabelGap = 4;
 
 // Ranges start inverted at the edge of the 6-byte range, so the first point sets them.
 constexpr double kRangeStart = 1.7e38;
@@ -97,14 +98,27 @@ std::string GeneralNumber(double value, int digits) {
          std::to_string(std::abs(exponent));
 }
 
-// A grid multiple as its label: the multiple in a field of 2, or on a logarithmic axis the value
-// it stands for.
-std::string GridLabel(int multiple, double step, const AxisSettings& axis) {
+// A grid multiple as its label: the multiple in a field of 2, or the value it stands for (always
+// on a logarithmic axis).
+std::string GridLabel(long long multiple, double step, const AxisSettings& axis, bool values) {
   if (axis.logarithmic)
     return GeneralNumber(std::pow(EffectiveBase(axis.base), multiple * step), 6);
-  char text[16];
-  std::snprintf(text, sizeof text, "%2d", multiple);
+  if (multiple == 0) return "0";
+  if (values) return EngineeringNumber(multiple * step);
+  char text[32];
+  std::snprintf(text, sizeof text, "%2lld", multiple);
   return text;
+}
+
+// The multiples of `step` inside [minimum, maximum], the limits taken with the slack of decimal
+// rounding.
+std::pair<long long, long long> Multiples(double step, double minimum, double maximum) {
+  const double slack = kRoundingSlack * std::max(std::fabs(minimum), std::fabs(maximum));
+  const double first = std::ceil((minimum - slack) / step),
+               last = std::floor((maximum + slack) / step);
+  constexpr double kMost = 1e6;  // never a grid of more lines than that
+  if (!(first <= last) || last - first > kMost) return {1, 0};
+  return {static_cast<long long>(first), static_cast<long long>(last)};
 }
 
 bool Within(double multiple, double limit) {
@@ -132,6 +146,19 @@ Color GraphColor(int index) {
                                         0x008080, 0x808080, 0xC0C0C0, 0xFF0000, 0x00FF00, 0x0000FF,
                                         0xFF00FF, 0x00FFFF, 0xFFFF00, 0xFFFFFF};
   return index >= 0 && index < 16 ? kColors[index] : kBlack;
+}
+
+PlotStyle PlotStyle::Paper() {
+  PlotStyle paper;
+  paper.background = 0xFFFFFF;
+  paper.grid = 0xA0A0A0;
+  paper.labels = 0x000000;
+  paper.text = 0x000000;
+  paper.curves = {0x007A00, 0xD00000, 0x0030D0, 0xB06000, 0x000000};
+  paper.patterns = {PenStyle::Solid, PenStyle::Dash, PenStyle::Dot, PenStyle::DashDot,
+                    PenStyle::Solid};
+  paper.curveWidth = 2;
+  return paper;
 }
 
 Color SlotColor(int slot) {
@@ -267,8 +294,25 @@ void PlotEngine::FindScales(int width, int height) {
   originY_ = (height - 20) + Nint(minY * sy);
   x0 = Saturate(originX_);
   y0 = Saturate(originY_);
-  stepX = GridStep(std::max(std::fabs(maxX), std::fabs(minX)));
-  stepY = GridStep(std::max(std::fabs(maxY), std::fabs(minY)));
+  stepX = TickStep(minX, maxX);
+  stepY = TickStep(minY, maxY);
+}
+
+double PlotEngine::TickStep(double minimum, double maximum) {
+  const double base = GridStep(std::max(std::fabs(maximum), std::fabs(minimum)));
+  // Halves, fifths, tenths of the power of ten, and so on down by decades.
+  static constexpr double kDivisors[] = {1, 2, 5};
+  double decade = 1;
+  for (int tries = 0; tries < 30; ++tries) {
+    for (double divisor : kDivisors) {
+      const double step = base / (divisor * decade);
+      const auto [first, last] =
+          Multiples(step, std::min(minimum, maximum), std::max(minimum, maximum));
+      if (last - first + 1 >= 4) return step;
+    }
+    decade *= 10;
+  }
+  return base;
 }
 
 int PlotEngine::PixelX(double transformedX) const {
@@ -288,7 +332,7 @@ bool PlotEngine::Layout(int width, int height) {
 }
 
 void PlotEngine::Redraw(Canvas& canvas, int width, int height) {
-  canvas.SetBrush(kBlack);
+  canvas.SetBrush(style.background);
   canvas.FillRect(0, 0, width - 1, height - 1);
   if (!Layout(width, height)) return;
   DrawFrameAndGrid(canvas, width, height);
@@ -298,8 +342,10 @@ void PlotEngine::Redraw(Canvas& canvas, int width, int height) {
 
 void PlotEngine::DrawFrameAndGrid(Canvas& canvas, int width, int height) const {
   const int right = width - 5, bottom = height - 20;
-  const Color gray = GraphColor(kGray);
+  const Color gray = style.grid;
+  canvas.SetPenStyle(PenStyle::Solid);
   canvas.SetPen(gray, 1);
+  canvas.SetBrush(style.background);
   canvas.Rectangle(kLeft - 3, kTop - 2, right + 3, bottom + 2);
 
   canvas.SetPen(gray, 3);
@@ -317,31 +363,54 @@ void PlotEngine::DrawFrameAndGrid(Canvas& canvas, int width, int height) const {
   canvas.SetPen(gray, 1);
   canvas.FillRect(40, bottom + 1, width, bottom + 15);
 
-  canvas.SetFont(kFont, kLabelSize);
-  canvas.SetTextColor(GraphColor(kAqua));
-  auto vertical = [&](long long px, int multiple) {
+  // Labels grow a little with a large picture, so they stay legible beside a large plot.
+  const int labelSize = std::min(10, kLabelSize + std::max(0, height - 448) / 150);
+  const int labelRaise = 5 * labelSize / kLabelSize;
+  canvas.SetFont(kFont, labelSize);
+  canvas.SetTextColor(style.labels);
+  // Labels are placed where the grid puts them, moved only as far as a longer text needs: a Y
+  // label never reaches into the plot, an X label is centred on its line, and one that would
+  // touch its neighbour is left out (its grid line stays).
+  int lastXLabelRight = INT_MIN;
+  auto vertical = [&](long long multiple) {
+    const long long px = originX_ + Nint(multiple * stepX * sx);
     if (px < kLeft || px > right) return;
     const int x = static_cast<int>(px);
-    canvas.MoveTo(x, kTop);
-    canvas.LineTo(x, bottom);
-    canvas.TextOut(x - 4, bottom + 5, GridLabel(multiple, stepX, xAxis));
+    if (multiple != 0) {
+      canvas.MoveTo(x, kTop);
+      canvas.LineTo(x, bottom);
+    }
+    const std::string label = GridLabel(multiple, stepX, xAxis, valueLabels);
+    const int labelWidth = canvas.TextWidth(label);
+    int left = multiple == 0 ? x0 - 3 : labelWidth <= 14 ? x - 4 : x - labelWidth / 2;
+    left = std::clamp(left, 0, std::max(0, width - labelWidth - 1));
+    if (left < lastXLabelRight + kLabelGap) return;
+    canvas.TextOut(left, bottom + 5, label);
+    lastXLabelRight = left + labelWidth;
   };
-  auto horizontal = [&](long long py, int multiple) {
+  int lastYLabelTop = INT_MAX;
+  auto horizontal = [&](long long multiple) {
+    const long long py = originY_ - Nint(multiple * stepY * sy);
     if (py < kTop || py > bottom) return;
     const int y = static_cast<int>(py);
-    canvas.MoveTo(kLeft, y);
-    canvas.LineTo(right, y);
-    canvas.TextOut(kLeft - 25, y - 5, GridLabel(multiple, stepY, yAxis));
+    if (multiple != 0) {
+      canvas.MoveTo(kLeft, y);
+      canvas.LineTo(right, y);
+    }
+    const std::string label = GridLabel(multiple, stepY, yAxis, valueLabels);
+    const int labelWidth = canvas.TextWidth(label);
+    const int left =
+        std::max(0, std::min(multiple == 0 ? kLeft - 23 : kLeft - 25, kLeft - 6 - labelWidth));
+    // Labels go from the bottom up; one too close above the last is left out.
+    const int labelHeight = 2 * labelRaise + 1;
+    if (y > lastYLabelTop - labelHeight) return;
+    canvas.TextOut(left, y - labelRaise, label);
+    lastYLabelTop = y;
   };
-  for (int j = 1; j <= 10; ++j) {
-    const long long dx = Nint(j * stepX * sx), dy = Nint(j * stepY * sy);
-    if (Within(j * stepX, maxX)) vertical(originX_ + dx, j);
-    if (Within(j * stepX, minX)) vertical(originX_ - dx, -j);
-    if (Within(j * stepY, maxY)) horizontal(originY_ - dy, j);
-    if (Within(j * stepY, minY)) horizontal(originY_ + dy, -j);
-  }
-  if (xAxisShown) canvas.TextOut(kLeft - 23, y0 - 5, yAxis.logarithmic ? "1" : "0");
-  if (yAxisShown) canvas.TextOut(x0 - 3, bottom + 5, xAxis.logarithmic ? "1" : "0");
+  const auto [firstX, lastX] = Multiples(stepX, minX, maxX);
+  for (long long k = firstX; k <= lastX; ++k) vertical(k);
+  const auto [firstY, lastY] = Multiples(stepY, minY, maxY);
+  for (long long k = firstY; k <= lastY; ++k) horizontal(k);
 }
 
 void PlotEngine::DrawCurves(Canvas& canvas, int width, int height) const {
@@ -352,7 +421,8 @@ void PlotEngine::DrawCurves(Canvas& canvas, int width, int height) const {
   for (int slot = 1; slot <= kCurveSlots; ++slot) {
     const Curve& curve = Slot(slot);
     if (curve.Empty()) continue;
-    const Color color = SlotColor(slot);
+    const Color color = style.curves[slot - 1];
+    canvas.SetPenStyle(style.patterns[slot - 1]);
     const double divisor = Divisor(slot);
     auto place = [&](int i) {
       const double x = plotX(curve.x[i].ToDouble());
@@ -366,7 +436,7 @@ void PlotEngine::DrawCurves(Canvas& canvas, int width, int height) const {
     std::optional<Point> lastCross;
     auto usePen = [&](Color colour) {
       if (pen == colour) return;
-      canvas.SetPen(colour, 1);
+      canvas.SetPen(colour, colour == color ? style.curveWidth : 1);
       pen = colour;
       lastCross.reset();
     };
@@ -406,7 +476,7 @@ void PlotEngine::DrawCurves(Canvas& canvas, int width, int height) const {
       const bool onEdge =
           (a.x == kMinPixelX && b.x == kMinPixelX) || (a.y == kMinPixelY && b.y == kMinPixelY) ||
           (a.x == maxPixelX && b.x == maxPixelX) || (a.y == maxPixelY && b.y == maxPixelY);
-      const Color colour = onEdge ? kBlack : color;
+      const Color colour = onEdge ? style.background : color;
       if (drawingMode != 1) {
         usePen(colour);
         cross(a);
@@ -428,6 +498,7 @@ void PlotEngine::DrawCurves(Canvas& canvas, int width, int height) const {
     }
     flush();
   }
+  canvas.SetPenStyle(PenStyle::Solid);
 }
 
 std::array<std::string, kCurveSlots> PlotEngine::LegendTexts() const {
@@ -448,7 +519,7 @@ void PlotEngine::DrawLegend(Canvas& canvas) const {
   const auto texts = LegendTexts();
   canvas.SetFont(kFont, kLegendSize);
   for (int j = 1; j <= kCurveSlots; ++j) {
-    canvas.SetTextColor(SlotColor(j));
+    canvas.SetTextColor(style.curves[j - 1]);
     canvas.TextOut(13, 27 * j - 10, texts[j - 1]);
   }
 }
@@ -465,6 +536,140 @@ std::string ShortScientific(double value) {
   }
   if (result.size() < 10) result.insert(0, 10 - result.size(), ' ');
   return result;
+}
+
+std::string SignificantNumber(double value, int digits) { return GeneralNumber(value, digits); }
+
+std::string EngineeringNumber(double value) {
+  if (value == 0 || !std::isfinite(value)) return GeneralNumber(value, 6);
+  int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value)) / 3)) * 3;
+  auto mantissa = [&](int e) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.5g", value / std::pow(10.0, e));
+    return std::string(text);
+  };
+  std::string m = mantissa(exponent);
+  // Rounding may carry the mantissa to 1000.
+  if (std::fabs(std::strtod(m.c_str(), nullptr)) >= 1000) m = mantissa(exponent += 3);
+  return exponent == 0 ? m : m + "e" + std::to_string(exponent);
+}
+
+namespace {
+
+// Draws onto another canvas moved by (dx, dy): the plot below a document's title.
+class ShiftedCanvas final : public Canvas {
+ public:
+  ShiftedCanvas(Canvas& target, int dx, int dy) : target_(target), dx_(dx), dy_(dy) {}
+  void SetPen(Color color, int width) override { target_.SetPen(color, width); }
+  void SetPenStyle(PenStyle style) override { target_.SetPenStyle(style); }
+  void SetBrush(Color color) override { target_.SetBrush(color); }
+  void MoveTo(int x, int y) override { target_.MoveTo(x + dx_, y + dy_); }
+  void LineTo(int x, int y) override { target_.LineTo(x + dx_, y + dy_); }
+  void Rectangle(int l, int t, int r, int b) override {
+    target_.Rectangle(l + dx_, t + dy_, r + dx_, b + dy_);
+  }
+  void FillRect(int l, int t, int r, int b) override {
+    target_.FillRect(l + dx_, t + dy_, r + dx_, b + dy_);
+  }
+  void Ellipse(int l, int t, int r, int b) override {
+    target_.Ellipse(l + dx_, t + dy_, r + dx_, b + dy_);
+  }
+  void SetFont(const std::string& family, int size, bool bold) override {
+    target_.SetFont(family, size, bold);
+  }
+  void SetTextColor(Color color) override { target_.SetTextColor(color); }
+  void TextOut(int x, int y, const std::string& text) override {
+    target_.TextOut(x + dx_, y + dy_, text);
+  }
+  int TextWidth(const std::string& text) override { return target_.TextWidth(text); }
+  void SetClip(int l, int t, int r, int b) override {
+    target_.SetClip(l + dx_, t + dy_, r + dx_, b + dy_);
+  }
+  void ResetClip() override { target_.ResetClip(); }
+
+ private:
+  Canvas& target_;
+  int dx_, dy_;
+};
+
+}  // namespace
+
+namespace {
+
+constexpr int kDocumentLine = 16, kSample = 26, kEntryGap = 18, kDocumentMargin = 8;
+
+// One curve's caption under a document's plot.
+struct LegendEntry {
+  int slot, x, row;
+  std::string text;
+};
+
+// The captions of the non-empty slots, in rows that fit the width.
+std::vector<LegendEntry> LayOutLegend(const PlotEngine& engine, Canvas& canvas, int width) {
+  canvas.SetFont(kFont, kCaptionSize);
+  std::vector<LegendEntry> entries;
+  int x = kDocumentMargin, row = 0;
+  for (int slot = 1; slot <= kCurveSlots; ++slot) {
+    const Curve& curve = engine.Slot(slot);
+    if (curve.Empty()) continue;
+    const std::string text = std::to_string(slot) + ": " + curve.caption;
+    const int entryWidth = kSample + 6 + canvas.TextWidth(text);
+    if (x > kDocumentMargin && x + entryWidth > width - kDocumentMargin) {
+      x = kDocumentMargin;
+      ++row;
+    }
+    entries.push_back({slot, x, row, text});
+    x += entryWidth + kEntryGap;
+  }
+  return entries;
+}
+
+int CaptionBandHeight(const std::vector<LegendEntry>& entries) {
+  const int rows = entries.empty() ? 0 : entries.back().row + 1;
+  return 4 + kDocumentLine * (1 + rows) + 2;
+}
+
+}  // namespace
+
+int PlotEngine::DocumentHeight(Canvas& canvas, int width, int plotHeight) const {
+  return kTitleHeight + plotHeight + CaptionBandHeight(LayOutLegend(*this, canvas, width));
+}
+
+void PlotEngine::DrawDocument(Canvas& canvas, int width, int height) {
+  const std::vector<LegendEntry> entries = LayOutLegend(*this, canvas, width);
+  const int plotHeight = std::max(60, height - kTitleHeight - CaptionBandHeight(entries));
+  constexpr int kLine = kDocumentLine, kMargin = kDocumentMargin;
+
+  canvas.SetBrush(style.background);
+  canvas.FillRect(0, 0, width - 1, height - 1);
+  canvas.SetFont(kFont, kTitleSize, true);
+  canvas.SetTextColor(style.text);
+  std::string title = Title();
+  title.erase(0, title.find_first_not_of(' '));
+  title.erase(title.find_last_not_of(' ') + 1);
+  canvas.TextOut(std::max(kMargin, (width - canvas.TextWidth(title)) / 2), 4, title);
+
+  ShiftedCanvas plot(canvas, 0, kTitleHeight);
+  Redraw(plot, width, plotHeight);
+
+  int y = kTitleHeight + plotHeight + 4;
+  canvas.SetFont(kFont, kCaptionSize);
+  canvas.SetTextColor(style.text);
+  if (Layout(width, plotHeight)) {
+    canvas.TextOut(kLeft, y, ScaleCaption(Axis::X));
+    canvas.TextOut(std::max(kLeft + 200, width / 2), y, ScaleCaption(Axis::Y));
+  }
+  y += kLine;
+  for (const LegendEntry& entry : entries) {
+    const int top = y + entry.row * kLine, middle = top + kLine / 2 - 2;
+    canvas.SetPenStyle(style.patterns[entry.slot - 1]);
+    canvas.SetPen(style.curves[entry.slot - 1], std::max(2, style.curveWidth));
+    canvas.MoveTo(entry.x, middle);
+    canvas.LineTo(entry.x + kSample, middle);
+    canvas.SetPenStyle(PenStyle::Solid);
+    canvas.SetTextColor(style.text);
+    canvas.TextOut(entry.x + kSample + 6, top, entry.text);
+  }
 }
 
 std::string PlotEngine::FormatStep(double step) {
@@ -503,7 +708,8 @@ std::optional<Curve> PlotEngine::ZoomExtract(int x1, int y1, int x2, int y2) con
     extract.y.push_back(Saturated(y));
   }
   if (extract.Count() <= 2) return std::nullopt;
-  extract.caption = "ZOOM";
+  // The curve keeps its name: the zoom shows where it came from.
+  extract.caption = curve.caption;
   return extract;
 }
 

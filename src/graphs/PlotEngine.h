@@ -48,8 +48,28 @@ Color SlotColor(int slot);
 // The title of a plot kind 0..13 in a language.
 std::string PlotTitle(int kind, Language language);
 // Two significant digits and a four-digit exponent, right-aligned in 10 characters
-// (" 1.2E+0003", "-5.0E-0001"): the scale captions' extreme steps and the point cursor's readouts.
+// (" 1.2E+0003", "-5.0E-0001"): the scale captions' extreme steps.
 std::string ShortScientific(double value);
+// General format with at most `digits` significant digits ("3.14159", "1.5E-7"): the point
+// cursor's readouts.
+std::string SignificantNumber(double value, int digits);
+// Engineering notation: a mantissa from 1 to 999 and an exponent that is a multiple of three,
+// left out when 0 ("2.5", "150e-6", "1.2e3").
+std::string EngineeringNumber(double value);
+
+// How a graph is coloured: the viewer draws on black, a printed page on white.
+struct PlotStyle {
+  Color background = 0x000000;
+  Color grid = 0x808080;    // frame, axes and grid
+  Color labels = 0x00FFFF;  // tick labels
+  Color text = 0xFFFFFF;    // title, scale captions and legend of a document
+  std::array<Color, kCurveSlots> curves{0x00FF00, 0xFF0000, 0xFFFF00, 0x00FFFF, 0xFFFFFF};
+  std::array<PenStyle, kCurveSlots> patterns{PenStyle::Solid, PenStyle::Solid, PenStyle::Solid,
+                                             PenStyle::Solid, PenStyle::Solid};
+  int curveWidth = 1;
+  // Black on white, each curve in a colour and pattern of its own.
+  static PlotStyle Paper();
+};
 
 class PlotEngine {
  public:
@@ -66,6 +86,9 @@ class PlotEngine {
   bool normalise = false;
   AxisSettings xAxis, yAxis;
   Language language = Language::English;
+  // The ticks are labelled with the values they stand for instead of multiples of the steps.
+  bool valueLabels = false;
+  PlotStyle style;
 
   // Results of the last redraw (transformed units, pixels).
   double minX = 0, maxX = 0, minY = 0, maxY = 0;
@@ -80,9 +103,14 @@ class PlotEngine {
   Curve& Slot(int slot) { return curves[slot - 1]; }
   const Curve& Slot(int slot) const { return curves[slot - 1]; }
 
-  // Clears the picture to black and draws frame, axes, grid, labels, curves and (with
+  // Clears the picture to the background and draws frame, axes, grid, labels, curves and (with
   // normalise on) the legend.
   void Redraw(Canvas& canvas, int width, int height);
+  // The graph as a document that reads alone: the title above the plot, and under it the two
+  // scale captions and each curve's caption beside a sample of its line.
+  void DrawDocument(Canvas& canvas, int width, int height);
+  // The height of a document whose plot is `plotHeight` high (`canvas` measures the captions).
+  int DocumentHeight(Canvas& canvas, int width, int plotHeight) const;
   // Finds the ranges, scales, origin and grid steps of a picture of width x height as Redraw
   // does, without drawing; false (and the results as they were) when every slot is empty.
   bool Layout(int width, int height);
@@ -94,13 +122,18 @@ class PlotEngine {
   std::string ScaleCaption(Axis axis) const;
   // The step as the scale captions write it.
   static std::string FormatStep(double step);
+  // The grid step of a range: the power of ten just below the larger magnitude of its ends, made
+  // finer (halves, fifths, tenths, ...) until at least four of its multiples lie in the range.
+  static double TickStep(double minimum, double maximum);
+  // Height of the title band of a document.
+  static constexpr int kTitleHeight = 22;
   // The legend texts of slots 1..5 while normalising (11 blanks for an empty slot, or one of
   // fewer than three points, which is never divided).
   std::array<std::string, kCurveSlots> LegendTexts() const;
   // The extract of the current curve inside the pixel rectangle, in transformed units (count
-  // capped at 4998), captioned "ZOOM"; empty when it holds 2 points or fewer. The rectangle is
-  // read against the viewer's fixed 574 x 357 overlay, not the plot area. The zoomed view
-  // shows all its points but the last.
+  // capped at 4998), with the curve's own caption; empty when it holds 2 points or fewer. The
+  // rectangle is read against the viewer's fixed 574 x 357 overlay, not the plot area. The zoomed
+  // view shows all its points but the last.
   std::optional<Curve> ZoomExtract(int x1, int y1, int x2, int y2) const;
   // Pixel of a value pair after the last redraw or layout.
   int PixelX(double transformedX) const;

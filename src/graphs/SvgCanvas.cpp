@@ -100,18 +100,45 @@ void SvgCanvas::SetPen(Color color, int width) {
   penWidth_ = std::max(1, width);
 }
 
+void SvgCanvas::SetPenStyle(PenStyle style) { style_ = style; }
+
+std::string SvgCanvas::Dashes() const {
+  // Lengths in multiples of the pen width, as the desktop draws them.
+  const int w = penWidth_;
+  const std::string offset =
+      dashOffset_ > 0 ? " stroke-dashoffset=\"" + Number(std::round(dashOffset_ * 100) / 100) + "\""
+                      : "";
+  switch (style_) {
+    case PenStyle::Dash:
+      return " stroke-dasharray=\"" + std::to_string(4 * w) + " " + std::to_string(2 * w) + "\"" +
+             offset;
+    case PenStyle::Dot:
+      return " stroke-dasharray=\"" + std::to_string(w) + " " + std::to_string(2 * w) + "\"" +
+             offset;
+    case PenStyle::DashDot:
+      return " stroke-dasharray=\"" + std::to_string(4 * w) + " " + std::to_string(2 * w) + " " +
+             std::to_string(w) + " " + std::to_string(2 * w) + "\"" + offset;
+    default:
+      return "";
+  }
+}
+
 void SvgCanvas::SetBrush(Color color) { brush_ = color; }
 
 void SvgCanvas::MoveTo(int x, int y) {
   x_ = x;
   y_ = y;
+  dashOffset_ = 0;
 }
 
 void SvgCanvas::LineTo(int x, int y) {
   const double o = Offset(penWidth_);
   body_ << "<line x1=\"" << Number(x_ + o) << "\" y1=\"" << Number(y_ + o) << "\" x2=\""
         << Number(x + o) << "\" y2=\"" << Number(y + o) << "\" stroke=\"" << Hex(pen_)
-        << "\" stroke-width=\"" << penWidth_ << "\" stroke-linecap=\"square\"/>\n";
+        << "\" stroke-width=\"" << penWidth_ << "\" stroke-linecap=\"square\"" << Dashes()
+        << "/>\n";
+  // A patterned line drawn in short pieces goes on with its pattern where the last piece ended.
+  if (style_ != PenStyle::Solid) dashOffset_ += std::hypot(x - x_, y - y_);
   x_ = x;
   y_ = y;
 }

@@ -12,6 +12,7 @@ class SvgCanvas final : public Canvas {
  public:
   SvgCanvas(int width, int height);
   void SetPen(Color color, int width = 1) override;
+  void SetPenStyle(PenStyle style) override;
   void SetBrush(Color color) override;
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;
@@ -28,7 +29,11 @@ class SvgCanvas final : public Canvas {
   std::string Document() const;
 
  private:
+  // The stroke-dasharray attribute of the pen's pattern ("" when solid).
+  std::string Dashes() const;
   int width_, height_;
+  PenStyle style_ = PenStyle::Solid;
+  double dashOffset_ = 0;  // length drawn since the last MoveTo
   std::ostringstream body_;
   Color pen_ = 0, brush_ = 0xFFFFFF, text_ = 0;
   int penWidth_ = 1, fontSize_ = 8, x_ = 0, y_ = 0;

@@ -9,10 +9,14 @@ namespace veltan {
 // 0xRRGGBB.
 using Color = std::uint32_t;
 
+enum class PenStyle { Solid, Dash, Dot, DashDot };
+
 class Canvas {
  public:
   virtual ~Canvas() = default;
   virtual void SetPen(Color color, int width = 1) = 0;
+  // The pattern of the lines drawn from now on (surfaces without patterns draw them solid).
+  virtual void SetPenStyle(PenStyle /*style*/) {}
   virtual void SetBrush(Color color) = 0;
   virtual void MoveTo(int x, int y) = 0;
   virtual void LineTo(int x, int y) = 0;

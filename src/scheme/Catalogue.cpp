@@ -52,6 +52,24 @@ const char* const kElementNamesRomanian[17] = {"",
                                                "Element de legatura",
                                                ""};
 
+const char* const kElementNamesEnglish[17] = {"",
+                                              "Arrow right",
+                                              "Arrow left",
+                                              "Arrow up",
+                                              "Arrow down",
+                                              "Connecting line",
+                                              "Connecting line",
+                                              "Connecting line",
+                                              "Connecting line",
+                                              "Connecting line",
+                                              "Connecting line",
+                                              "Connecting line",
+                                              "Connecting line",
+                                              "Connecting line",
+                                              "Connecting line",
+                                              "Connecting line",
+                                              ""};
+
 constexpr Entry kBlocks[] = {
     {17, "Блок суммирования", "Blocul sumarii", InputFamily::UpToThree},
     {18, "Блок вычитания", "Blocul scadere", InputFamily::MinusFirst},
@@ -218,6 +236,144 @@ constexpr Entry kBlocks[] = {
     {147, "Диодный визуализотор", "", InputFamily::UpToThree},
 };
 
+// The English names, by code from kFirstBlockCode; the English help pages head each block with
+// its name.
+constexpr const char* kEnglishBlockNames[] = {
+    "Summing element",                                                // 17
+    "Subtracting element (minus input from below)",                   // 18
+    "Subtracting element (minus input from above)",                   // 19
+    "Subtracting element (two minus inputs)",                         // 20
+    "Multiplying element",                                            // 21
+    "Aperiodic link (first-order lag)",                               // 22
+    "Real differentiating link",                                      // 23
+    "Integro-differentiating link (lead–lag)",                        // 24
+    "PI regulator",                                                   // 25
+    "Oscillatory link (second order)",                                // 26
+    "Integrating link",                                               // 27
+    "Arbitrary transfer-function link",                               // 28
+    "Ideal differentiating link",                                     // 29
+    "Amplifier",                                                      // 30
+    "Transport delay link",                                           // 31
+    "Inverter",                                                       // 32
+    "Step signal",                                                    // 33
+    "Harmonic signal",                                                // 34
+    "Random signal",                                                  // 35
+    "Delta function (unit impulse)",                                  // 36
+    "Ramp signal",                                                    // 37
+    "Absolute value",                                                 // 38
+    "Pulse element (sampler)",                                        // 39
+    "Pulse-amplitude modulator of special form",                      // 40
+    "Pulse-amplitude modulator of the first kind",                    // 41
+    "Pulse-amplitude modulator of the second kind",                   // 42
+    "Parabola",                                                       // 43
+    "Trigger (toggle on level crossing)",                             // 44
+    "Backlash",                                                       // 45
+    "Correction link",                                                // 46
+    "Optimization block",                                             // 47
+    "Analog-to-logic converter",                                      // 48
+    "Universal inverter",                                             // 49
+    "Controlled integrator (integrates while the control is not 0)",  // 50
+    "Controlled integrator (integrates while the control is 0)",      // 51
+    "Normally closed relay contact",                                  // 52
+    "Normally open relay contact",                                    // 53
+    "Additional-input selector 1",                                    // 54
+    "Additional-input selector 2",                                    // 55
+    "Additional-input selector 3",                                    // 56
+    "Additional-input selector 4",                                    // 57
+    "Additional-input selector 5",                                    // 58
+    "Additional-input selector 6",                                    // 59
+    "Frequency-characteristics block",                                // 60
+    "X–Y plotter",                                                    // 61
+    "Time-characteristics block (recorder)",                          // 62
+    "Phase plane",                                                    // 63
+    "Link with controlled delay",                                     // 64
+    "Inverse proportionality (1/x)",                                  // 65
+    "Ideal relay",                                                    // 66
+    "Saturation (limiter)",                                           // 67
+    "Saturation with dead zone",                                      // 68
+    "Dead zone",                                                      // 69
+    "Relay with dead zone",                                           // 70
+    "Relay with hysteresis",                                          // 71
+    "Relay with hysteresis and dead zone",                            // 72
+    "Power function",                                                 // 73
+    "Asymmetric amplifier",                                           // 74
+    "Exponential function A^x",                                       // 75
+    "Universal quantizer",                                            // 76
+    "Binary quantizer",                                               // 77
+    "Mode-parameter block (parameter schedule)",                      // 78
+    "Quadratic function",                                             // 79
+    "Signum relay",                                                   // 80
+    "Commutator (square-wave switch)",                                // 81
+    "Typical structure 1 (multiplier–integrator)",                    // 82
+    "Typical structure 2 (multiplier–integrator)",                    // 83
+    "Comparator",                                                     // 84
+    "Sine function",                                                  // 85
+    "Cosine function",                                                // 86
+    "Tangent function",                                               // 87
+    "Arctangent function",                                            // 88
+    "Exponential function exp(kx)",                                   // 89
+    "Logarithmic function",                                           // 90
+    "Logic NOT",                                                      // 91
+    "Logic AND (3 inputs)",                                           // 92
+    "Logic OR (3 inputs)",                                            // 93
+    "Logic NAND (3 inputs)",                                          // 94
+    "Logic NOR (3 inputs)",                                           // 95
+    "Logic exclusive OR",                                             // 96
+    "Random binary signal",                                           // 97
+    "Left-side limiter",                                              // 98
+    "Right-side limiter",                                             // 99
+    "Maximum selector",                                               // 100
+    "Minimum selector",                                               // 101
+    "Digital PID regulator",                                          // 102
+    "Harmonic generator with amplitude control",                      // 103
+    "Harmonic generator with frequency control",                      // 104
+    "Rectangular pulse generator",                                    // 105
+    "Rectangular pulse train generator",                              // 106
+    "Triangular pulse generator",                                     // 107
+    "Sawtooth generator 1",                                           // 108
+    "Square-wave generator",                                          // 109
+    "Sawtooth generator 2 (alternating sign)",                        // 110
+    "Sawtooth generator 3 (every other period)",                      // 111
+    "Time-function generator 1: a^t",                                 // 112
+    "Time-function generator 2: t^a",                                 // 113
+    "Time-function generator 3: exp(−t²)",                            // 114
+    "Time-function generator 4: t·exp(−t)",                           // 115
+    "Time-function generator 5: A·t²·exp(−kt)",                       // 116
+    "Sawtooth generator 4 (alternating rise time)",                   // 117
+    "Arbitrary (polynomial) signal generator",                        // 118
+    "One-shot (monostable multivibrator)",                            // 119
+    "Time-function generator 6: ln(A·t)",                             // 120
+    "Time-function generator 7: lg(A·t)",                             // 121
+    "Time-function generator 8: exp(k·t)",                            // 122
+    "Maximum memory",                                                 // 123
+    "Minimum memory",                                                 // 124
+    "Commutator I",                                                   // 125
+    "Commutator II",                                                  // 126
+    "Asynchronous RS flip-flop",                                      // 127
+    "Asynchronous JK flip-flop",                                      // 128
+    "T flip-flop",                                                    // 129
+    "Level-clocked RS flip-flop",                                     // 130
+    "Level-clocked JK flip-flop",                                     // 131
+    "Level-clocked D flip-flop",                                      // 132
+    "Edge-clocked RS flip-flop",                                      // 133
+    "Edge-clocked JK flip-flop",                                      // 134
+    "Edge-clocked D flip-flop",                                       // 135
+    "Multiplexer 4 to 1 with strobe",                                 // 136
+    "Counter with arbitrary modulus",                                 // 137
+    "Low-pass filter, first order",                                   // 138
+    "Low-pass filter, second order",                                  // 139
+    "High-pass filter, first order",                                  // 140
+    "High-pass filter, second order",                                 // 141
+    "Band-pass filter",                                               // 142
+    "Band-stop filter",                                               // 143
+    "COM port",                                                       // 144
+    "Pointer indicator",                                              // 145
+    "Digital indicator",                                              // 146
+    "LED indicator",                                                  // 147
+};
+static_assert(std::size(kEnglishBlockNames) == kLastBlockCode - kFirstBlockCode + 1,
+              "one English name per block code");
+
 constexpr bool EveryCodeInOrder() {
   if (std::size(kBlocks) != kLastBlockCode - kFirstBlockCode + 1) return false;
   for (size_t i = 0; i < std::size(kBlocks); ++i)
@@ -234,12 +390,26 @@ const Entry* Find(int code) {
 }  // namespace
 
 std::string BlockName(int code, BlockNameLanguage language) {
-  const bool russian = language == BlockNameLanguage::Russian;
-  if (code == 0 || IsConnector(code))
-    return russian ? kElementNamesRussian[code] : kElementNamesRomanian[code];
+  if (code == 0 || IsConnector(code)) {
+    switch (language) {
+      case BlockNameLanguage::English:
+        return kElementNamesEnglish[code];
+      case BlockNameLanguage::Romanian:
+        return kElementNamesRomanian[code];
+      default:
+        return kElementNamesRussian[code];
+    }
+  }
   const Entry* entry = Find(code);
   if (!entry) return "";
-  return russian ? entry->russian : entry->romanian;
+  switch (language) {
+    case BlockNameLanguage::English:
+      return kEnglishBlockNames[code - kFirstBlockCode];
+    case BlockNameLanguage::Romanian:
+      return entry->romanian;
+    default:
+      return entry->russian;
+  }
 }
 
 InputFamily InputFamilyOf(int code) {

@@ -10,8 +10,8 @@ namespace veltan {
 
 enum class InputFamily : std::uint8_t;
 
-// Russian names serve the Russian and English interfaces; Romanian names the Romanian one.
-enum class BlockNameLanguage { Russian, Romanian };
+// Each interface language has its list of names.
+enum class BlockNameLanguage { Russian, Romanian, English };
 
 // The element's name, or "" when the code has none in that language.
 std::string BlockName(int code, BlockNameLanguage language = BlockNameLanguage::Russian);

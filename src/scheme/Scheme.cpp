@@ -16,9 +16,13 @@ void Scheme::Changed(int left, int top, int right, int bottom) {
   if (listener_) listener_->CellsChanged(left, top, right, bottom);
 }
 
-void Scheme::AddError(GridCell cell) {
+void Scheme::AddError(GridCell cell, SchemeFault fault) {
   if (static_cast<int>(ErrorList.size()) >= kMaxErrors) return;
   if (std::find(ErrorList.begin(), ErrorList.end(), cell) != ErrorList.end()) return;
+  if (ErrorList.empty()) {
+    firstFault_ = fault;
+    firstFaultCell_ = cell;
+  }
   ErrorList.push_back(cell);
 }
 
@@ -41,19 +45,28 @@ int Scheme::BlockNumberAt(int column, int row) const {
 
 bool Scheme::IsBlockAnchor(int column, int row) const {
   const std::uint8_t code = Cell(column, row);
-  return IsLargeBlock(code) && Cell(column + 1, row + 1) == code && Cell(column + 2, row + 2) == code &&
-         Cell(column - 1, row - 1) != code && Cell(column + 3, row + 3) != code;
+  return IsLargeBlock(code) && Cell(column + 1, row + 1) == code &&
+         Cell(column + 2, row + 2) == code && Cell(column - 1, row - 1) != code &&
+         Cell(column + 3, row + 3) != code;
 }
 
-void Scheme::FillCells(int column, int row, int size, std::uint8_t code) {
+void Scheme::SetCells(int column, int row, int size, std::uint8_t code) {
   for (int c = column; c < column + size; ++c)
     for (int r = row; r < row + size; ++r)
       if (InGrid(c, r)) SchemeGrid[c][r] = code;
+}
+
+void Scheme::FillCells(int column, int row, int size, std::uint8_t code) {
+  SetCells(column, row, size, code);
   Changed(column, row, column + size - 1, row + size - 1);
 }
 
 void Scheme::StoreCells(int column, int row, std::uint8_t code) {
-  FillCells(column, row, ElementSize(code), code);
+  // A block's cells are reported by InsertBlock, once its object exists.
+  if (IsBlockObjectCode(code))
+    SetCells(column, row, ElementSize(code), code);
+  else
+    FillCells(column, row, ElementSize(code), code);
 }
 
 void Scheme::EraseBlocksIn(int left, int top, int right, int bottom) {
@@ -81,7 +94,7 @@ PlaceResult Scheme::PlaceElement(int column, int row, std::uint8_t code) {
   // Check the limit only now: the erasures above may have made room.
   if (BlockCount() >= kMaxBlocks) return PlaceResult::TooManyBlocks;
   StoreCells(column, row, code);
-  InsertBlock(column, row, code);
+  if (!InsertBlock(column, row, code)) Changed(column, row, column + size - 1, row + size - 1);
   return PlaceResult::Placed;
 }
 
@@ -110,6 +123,9 @@ BlockObject* Scheme::InsertBlock(int column, int row, std::uint8_t code) {
   BlockObject* raw = block.get();
   blocks_.insert(at, std::move(block));
   RenumberBlocks();
+  // The cells may have been told changed before the object existed; now it can be drawn.
+  const int size = ElementSize(code);
+  Changed(column, row, column + size - 1, row + size - 1);
   return raw;
 }
 
@@ -134,6 +150,7 @@ void Scheme::Clear() {
     for (auto& cell : column) cell = 0;
   Compiled.reset();
   ErrorList.clear();
+  BlocksLeftAtDefaults = 0;
   Text.clear();
   for (auto& d : Descriptions) d.clear();
   Changed(0, 0, kGridSize - 1, kGridSize - 1);

@@ -54,6 +54,20 @@ class SchemeListener {
 
 enum class PlaceResult { Placed, OutsideGrid, TooManyBlocks, InvalidCode };
 
+// Why the compiler marked a cell.
+enum class SchemeFault {
+  Unknown,
+  LineEndsInEmptyCell,         // a line runs into an empty cell
+  LineLeavesGrid,              // a line runs off the grid
+  LineMeetsBlockWithoutArrow,  // a line runs into a block without an arrow
+  LinesDoNotJoin,              // a line runs into a piece that is closed on that side
+  ArrowPointsAtNothing,        // an arrow whose head touches no block
+  SeveralInputs,               // a block of one input is fed by two sources or more
+  SourceWithInput,             // a test source is fed by another block
+  PhasePlaneInputs,            // the phase plane needs exactly one input and no further links
+  UnbrokenLoop,                // a feedback loop without a block that can open it
+};
+
 class Scheme {
  public:
   Scheme();
@@ -85,9 +99,11 @@ class Scheme {
     return number >= 1 && number <= BlockCount() ? blocks_[number - 1].get() : nullptr;
   }
 
-  // Stores a code without erasing anything (the file readers check the cells first).
+  // Stores a code without erasing anything (the file readers check the cells first). A block
+  // code's cells are reported changed only by the InsertBlock that must follow.
   void StoreCells(int column, int row, std::uint8_t code);
-  // Creates the object for an element already stored in the grid; null when 255 blocks exist.
+  // Creates the object for an element already stored in the grid and reports its cells changed;
+  // null when 255 blocks exist.
   BlockObject* InsertBlock(int column, int row, std::uint8_t code);
 
   void SetListener(SchemeListener* listener) { listener_ = listener; }
@@ -101,18 +117,29 @@ class Scheme {
   std::string FileName = "NoName.shm";
   std::optional<CompiledScheme> Compiled;
 
-  void AddError(GridCell cell);
+  void AddError(GridCell cell, SchemeFault fault = SchemeFault::Unknown);
+  // Why the first cell of ErrorList was marked (Unknown when that is not known).
+  SchemeFault FirstFault() const {
+    return !ErrorList.empty() && ErrorList.front() == firstFaultCell_ ? firstFault_
+                                                                      : SchemeFault::Unknown;
+  }
+  // Blocks whose parameters the file read last did not hold: they kept their defaults.
+  int BlocksLeftAtDefaults = 0;
 
  private:
   void RemoveBlock(int column, int row);
   void RenumberBlocks();
   void Changed(int left, int top, int right, int bottom);
-  // Sets the size x size cells from (column, row) to `code` and reports them changed.
+  // Sets the size x size cells from (column, row) to `code`; FillCells also reports them
+  // changed.
+  void SetCells(int column, int row, int size, std::uint8_t code);
   void FillCells(int column, int row, int size, std::uint8_t code);
   void EraseBlocksIn(int left, int top, int right, int bottom);
 
   std::vector<std::unique_ptr<BlockObject>> blocks_;  // sorted by (Column, Row)
   SchemeListener* listener_ = nullptr;
+  SchemeFault firstFault_ = SchemeFault::Unknown;
+  GridCell firstFaultCell_;
 };
 
 }  // namespace veltan

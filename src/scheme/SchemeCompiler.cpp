@@ -58,14 +58,17 @@ class Compiler {
   }
 
  private:
-  void Error(int column, int row) {
+  void Error(int column, int row, SchemeFault fault) {
     if (const BlockObject* block = scheme_.BlockAt(column, row))
-      scheme_.AddError({block->Column, block->Row});
+      scheme_.AddError({block->Column, block->Row}, fault);
     else  // a path that leaves the grid is flagged at the border
       scheme_.AddError({static_cast<std::uint8_t>(std::clamp(column, 0, kGridSize - 1)),
-                        static_cast<std::uint8_t>(std::clamp(row, 0, kGridSize - 1))});
+                        static_cast<std::uint8_t>(std::clamp(row, 0, kGridSize - 1))},
+                       fault);
   }
-  void ErrorAtBlock(int i) { scheme_.AddError({traced_[i]->Column, traced_[i]->Row}); }
+  void ErrorAtBlock(int i, SchemeFault fault) {
+    scheme_.AddError({traced_[i]->Column, traced_[i]->Row}, fault);
+  }
 
   // A path may start at a neighbour in direction d when it is the matching arrow or a piece open
   // back towards the block.
@@ -105,7 +108,10 @@ class Compiler {
       if (!seen.insert({c, r, dir}).second) continue;
       const int code = scheme_.Cell(c, r);
       if (!Scheme::InGrid(c, r) || !IsConnector(code)) {
-        Error(c, r);  // empty cell, grid edge, or a block reached without an arrow
+        Error(c, r,
+              !Scheme::InGrid(c, r) ? SchemeFault::LineLeavesGrid
+              : code == 0           ? SchemeFault::LineEndsInEmptyCell
+                                    : SchemeFault::LineMeetsBlockWithoutArrow);
         continue;
       }
       if (IsArrow(code)) {
@@ -113,7 +119,7 @@ class Compiler {
         continue;
       }
       if (!OpenTowards(code, kOpposite[dir])) {
-        Error(c, r);  // entered through a closed side
+        Error(c, r, SchemeFault::LinesDoNotJoin);  // entered through a closed side
         continue;
       }
       if (code == 5 || code == 6 || code == 11) {
@@ -129,9 +135,10 @@ class Compiler {
   void Arrive(int source, int column, int row, int arrow) {
     const Direction head = ArrowDirection(arrow);
     const int tc = column + kDx[head], tr = row + kDy[head];
-    const BlockObject* target = IsBlockObjectCode(scheme_.Cell(tc, tr)) ? scheme_.BlockAt(tc, tr) : nullptr;
+    const BlockObject* target =
+        IsBlockObjectCode(scheme_.Cell(tc, tr)) ? scheme_.BlockAt(tc, tr) : nullptr;
     if (!target) {
-      Error(column, row);
+      Error(column, row, SchemeFault::ArrowPointsAtNothing);
       return;
     }
     const int code = target->Code;
@@ -166,9 +173,11 @@ class Compiler {
   void CheckScheme() {
     for (int i = 0; i < count_; ++i) {
       const int code = traced_[i]->Code;
-      if (IsLargeBlock(code) && code <= 55 && InputCount(i) > 1) ErrorAtBlock(i);
-      if (IsTestSource(code) && InputCount(i) > 0) ErrorAtBlock(i);
-      if (code == kPhasePlane && (InputCount(i) != 1 || Degree(i) > 1)) ErrorAtBlock(i);
+      if (IsLargeBlock(code) && code <= 55 && InputCount(i) > 1)
+        ErrorAtBlock(i, SchemeFault::SeveralInputs);
+      if (IsTestSource(code) && InputCount(i) > 0) ErrorAtBlock(i, SchemeFault::SourceWithInput);
+      if (code == kPhasePlane && (InputCount(i) != 1 || Degree(i) > 1))
+        ErrorAtBlock(i, SchemeFault::PhasePlaneInputs);
     }
     for (int i = 0; i < count_; ++i) {
       const int code = traced_[i]->Code;
@@ -238,7 +247,7 @@ class Compiler {
       }
       if (!progress) {
         for (int i = 0; i < count_; ++i)
-          if (!listed_[i]) ErrorAtBlock(i);
+          if (!listed_[i]) ErrorAtBlock(i, SchemeFault::UnbrokenLoop);
         return false;
       }
     }

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "scheme/BlockFactory.h"
 #include "scheme/AtomicFile.h"
+#include "scheme/BlockFactory.h"
 #include "scheme/Catalogue.h"
 #include "scheme/Cp1251.h"
 
@@ -89,9 +89,17 @@ void ParseSchemeBytes(const std::vector<std::uint8_t>& bytes, Scheme& scheme) {
         std::string(bytes.begin() + parametersEnd, bytes.begin() + parametersEnd + length));
   }
   BinaryReader parameters(bytes, parametersBegin, parametersEnd);
+  scheme.BlocksLeftAtDefaults = 0;
   try {
     for (const auto& block : scheme.BlockList()) {
-      if (parameters.AtEnd()) break;  // missing data leaves the remaining blocks at defaults
+      if (parameters.AtEnd()) {
+        // Missing data leaves the remaining blocks at defaults; those that store data are
+        // counted, so the reader's caller can say so.
+        BinaryWriter stored;
+        block->SaveToFile(stored);
+        if (!stored.Bytes().empty()) ++scheme.BlocksLeftAtDefaults;
+        continue;
+      }
       block->LoadFromFile(parameters);
     }
   } catch (const FileReadError&) {

@@ -76,7 +76,14 @@ std::string WithSlash(std::string folder) {
 }  // namespace
 
 BlockNameLanguage BlockNameLanguageOf(Language language) {
-  return language == Language::Romanian ? BlockNameLanguage::Romanian : BlockNameLanguage::Russian;
+  switch (language) {
+    case Language::Romanian:
+      return BlockNameLanguage::Romanian;
+    case Language::English:
+      return BlockNameLanguage::English;
+    default:
+      return BlockNameLanguage::Russian;
+  }
 }
 
 IniFile IniFile::Load(const std::string& path) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cstdio>
+#include <optional>
 
 #include "scheme/LinePieces.h"
 #include "shell/ElementPictures.h"
@@ -238,7 +239,7 @@ class SchemeDrawing {
   unsigned ArrowTails(int code, int c, int r) const;
   void DrawBlockJoins(const BlockObject& block);
   void DrawNumber(const BlockObject& block);
-  void DrawLabels(const BlockObject& block, const CellArea* crossing);
+  void DrawLabels(const CellArea* crossing);
   void DrawMarkFrame(const CellArea& area);
 
   Canvas& canvas_;
@@ -246,7 +247,6 @@ class SchemeDrawing {
   const PaintOptions& options_;
   const SchemeColors& colors_;
   std::bitset<kGridSize * kGridSize> errors_;
-  bool labelFontSet_ = false;
 };
 
 ElementStyle SchemeDrawing::BlockStyle(const BlockObject& block) const {
@@ -310,49 +310,37 @@ void SchemeDrawing::DrawNumber(const BlockObject& block) {
   for (int i = 0; i < count; ++i) PixelDigit(canvas_, digits[i] - '0', x + 4 + 4 * i, y + 2);
 }
 
+// Cells a label may take beside its block on each side, when they are free.
+constexpr int kLabelOverhang = 2;
+constexpr const char* kEllipsis = "\u2026";
+
+// `text` cut to `width` pixels of the canvas' font with an ellipsis; empty when not even one
+// character fits.
+std::string Elided(Canvas& canvas, const std::string& text, int width) {
+  if (canvas.TextWidth(text) <= width) return text;
+  std::string cut = text;
+  while (!cut.empty()) {
+    // Drop one UTF-8 character from the end, and blanks before the ellipsis.
+    while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80) cut.pop_back();
+    if (!cut.empty()) cut.pop_back();
+    while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+    if (!cut.empty() && canvas.TextWidth(cut + kEllipsis) <= width) return cut + kEllipsis;
+  }
+  return {};
+}
+
 // Names and descriptions, centred on the block, 35 pixels below its top or 15 above it; when
-// both go to the same side the description takes the next line outwards.
-void SchemeDrawing::DrawLabels(const BlockObject& block, const CellArea* crossing) {
-  const bool name = options_.showNames;
-  const std::string* description = nullptr;
-  if (options_.showDescriptions && block.Number >= 1 && block.Number <= kMaxBlocks &&
-      !scheme_.Descriptions[block.Number - 1].empty())
-    description = &scheme_.Descriptions[block.Number - 1];
-  if (!name && !description) return;
-  const int x = block.Column * CellWidth, y = block.Row * CellHeight;
-  const int cx = x + kBlockWidth / 2;
-  // Canvas font sizes are points of 4/3 pixel.
-  const int lineHeight = options_.labelFontSize * 4 / 3 + 2;
-  if (crossing && (y + 35 + 2 * lineHeight < crossing->PixelTop() ||
-                   y - 15 - lineHeight > crossing->PixelBottom()))
-    return;
-  if (!labelFontSet_) {
-    // Labels are drawn after every picture, so the font set for the first one holds for all.
-    canvas_.SetFont(kPictureFont, options_.labelFontSize);
-    labelFontSet_ = true;
-  }
-  auto put = [&](const std::string& text, int top, Color color) {
-    const int width = canvas_.TextWidth(text);
-    const int left = cx - width / 2;
-    if (crossing && (left + width < crossing->PixelLeft() || left > crossing->PixelRight() ||
-                     top + lineHeight < crossing->PixelTop() || top > crossing->PixelBottom()))
-      return;
-    canvas_.SetTextColor(color);
-    canvas_.TextOut(left, top, text);
-  };
-  bool nameShown = false;
-  if (name) {
-    const std::string text = BlockName(block.Code, options_.language);
-    if (!text.empty()) {
-      put(text, options_.namesBelow ? y + 35 : y - 15, colors_.label);
-      nameShown = true;
-    }
-  }
-  if (description) {
-    int top = options_.descriptionsBelow ? y + 35 : y - 15;
-    if (nameShown && options_.namesBelow == options_.descriptionsBelow)
-      top += options_.descriptionsBelow ? lineHeight : -lineHeight;
-    put(*description, top, colors_.description);
+// both go to the same side the description takes the next line outwards. A label is cut short
+// rather than drawn over a line or another label.
+void SchemeDrawing::DrawLabels(const CellArea* crossing) {
+  const std::vector<PlacedLabel> labels = LayOutLabels(canvas_, scheme_, options_);
+  for (const PlacedLabel& label : labels) {
+    if (crossing &&
+        (label.left + label.width < crossing->PixelLeft() || label.left > crossing->PixelRight() ||
+         label.top + label.height < crossing->PixelTop() || label.top > crossing->PixelBottom()))
+      continue;
+    canvas_.SetTextColor(label.name ? colors_.label : colors_.description);
+    canvas_.TextOut(label.left, label.top, label.text);
   }
 }
 
@@ -405,14 +393,77 @@ void SchemeDrawing::Draw(const CellArea& area, bool labelsCrossingOnly) {
   for (const auto& block : blocks)
     if (inArea(*block)) DrawNumber(*block);
   if (options_.showNames || options_.showDescriptions)
-    for (const auto& block : blocks)
-      if (IsLargeBlock(block->Code) && (labelsCrossingOnly || inArea(*block)))
-        DrawLabels(*block, labelsCrossingOnly ? &area : nullptr);
+    DrawLabels(labelsCrossingOnly ? &area : nullptr);
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
+
+std::vector<PlacedLabel> LayOutLabels(Canvas& canvas, const Scheme& scheme,
+                                      const PaintOptions& options) {
+  std::vector<PlacedLabel> placed;
+  if (!options.showNames && !options.showDescriptions) return placed;
+  canvas.SetFont(kPictureFont, options.labelFontSize);
+  // Canvas font sizes are points of 4/3 pixel.
+  const int lineHeight = options.labelFontSize * 4 / 3 + 2;
+  // A column is free for a label when no element stands in the rows its text covers.
+  auto columnFree = [&](int column, int top) {
+    for (int row = (top + 1) / CellHeight; row <= (top + lineHeight - 2) / CellHeight; ++row)
+      if (!Scheme::InGrid(column, row) || scheme.Cell(column, row) != 0) return false;
+    return true;
+  };
+  auto place = [&](const BlockObject& block, const std::string& text, int top, bool name) {
+    const int column = block.Column;
+    for (int c = column; c < column + 3; ++c)
+      if (!columnFree(c, top)) return false;
+    auto freeRun = [&](int step) {
+      int n = 0;
+      while (n < kLabelOverhang && columnFree(column + (step > 0 ? 2 : 0) + step * (n + 1), top))
+        ++n;
+      return n;
+    };
+    const int overhang = std::min(freeRun(-1), freeRun(1));
+    const std::string shown = Elided(canvas, text, (3 + 2 * overhang) * CellWidth - 2);
+    if (shown.empty()) return false;
+    const int width = canvas.TextWidth(shown);
+    const int left = block.Column * CellWidth + (3 * CellWidth) / 2 - width / 2;
+    for (const PlacedLabel& other : placed)
+      if (left < other.left + other.width && other.left < left + width &&
+          top < other.top + lineHeight && other.top < top + lineHeight)
+        return false;
+    placed.push_back({left, top, width, lineHeight, shown, name, block.Number});
+    return true;
+  };
+  for (const auto& block : scheme.BlockList()) {
+    if (!IsLargeBlock(block->Code)) continue;
+    const int y = block->Row * CellHeight;
+    const int below = y + 35, above = y - 15;
+    // The name on its side, else on the other; the description outward of it on the same side.
+    std::optional<bool> nameBelow;
+    if (options.showNames) {
+      const std::string text = BlockName(block->Code, options.language);
+      if (!text.empty()) {
+        for (bool side : {options.namesBelow, !options.namesBelow})
+          if (place(*block, text, side ? below : above, true)) {
+            nameBelow = side;
+            break;
+          }
+      }
+    }
+    if (options.showDescriptions && block->Number >= 1 && block->Number <= kMaxBlocks) {
+      const std::string& text = scheme.Descriptions[block->Number - 1];
+      if (!text.empty()) {
+        for (bool side : {options.descriptionsBelow, !options.descriptionsBelow}) {
+          int top = side ? below : above;
+          if (nameBelow == side) top += side ? lineHeight : -lineHeight;
+          if (place(*block, text, top, false)) break;
+        }
+      }
+    }
+  }
+  return placed;
+}
 
 void DrawElement(Canvas& canvas, int code, int x, int y, ElementStyle style,
                  const SchemeColors& colors) {

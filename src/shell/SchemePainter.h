@@ -2,6 +2,9 @@
 // whole scheme, drawn through the Canvas so the screen, a print image and an SVG file agree.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/Canvas.h"
 #include "scheme/Catalogue.h"
 #include "scheme/Scheme.h"
@@ -33,6 +36,20 @@ struct PaintOptions {
   BlockNameLanguage language = BlockNameLanguage::Russian;
   bool advancedEditor = false;  // frame the marked region
 };
+
+// A block's name or description as the drawing places it.
+struct PlacedLabel {
+  int left, top, width, height;  // pixels
+  std::string text;              // cut short with an ellipsis when the room is narrower
+  bool name;                     // the block's name, else its description
+  int block;                     // the block's number
+};
+// Where the names and descriptions of the scheme's blocks go. A label is centred on its block,
+// may reach over free cells up to two beside the block, is cut short rather than drawn over a
+// line, a block or another label, and goes to the other side of the block (or is left out) when
+// its own side has no room. `canvas` measures the texts.
+std::vector<PlacedLabel> LayOutLabels(Canvas& canvas, const Scheme& scheme,
+                                      const PaintOptions& options);
 
 // One element's picture with its top-left pixel at (x, y): 21 x 11 for codes 1..21, 63 x 33 for
 // blocks. Code 0 paints the background (erased cell).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,8 +13,8 @@
 #include "scheme/Scheme.h"
 #include "scheme/SchemeFile.h"
 #include "support/CliRunner.h"
-#include "support/SchemeDrawing.h"
 #include "support/Opening.h"
+#include "support/SchemeDrawing.h"
 
 namespace veltan {
 namespace {
@@ -284,9 +285,45 @@ TEST_F(CliTest, ErrorsTheSystemReportsGiveStatusOne) {
   }
 }
 
+TEST_F(CliTest, LanguageOptionShowsTheMessagesInThatInterfaceLanguage) {
+  Scheme broken;
+  Put(broken, 1, 1, 33);
+  Put(broken, 4, 2, kHorizontal);
+  WriteSchemeFile(broken, Path("broken.shm").string());
+  std::ofstream(Path("garbage.shm"), std::ios::binary) << "\x05\x05\xff\x07";
+  const std::string garbage = Path("garbage.shm").string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"simulate", Path("broken.shm").string()}, "error:  Внимание! Ошибка в схеме "},
+      {{"--language", "ru", "simulate", Path("broken.shm").string()},
+       "error:  Внимание! Ошибка в схеме "},
+      {{"--language", "en", "simulate", Path("broken.shm").string()},
+       "error:  Attention! Error in the scheme "},
+      {{"simulate", Path("broken.shm").string(), "--language", "RO"},
+       "error:  Atenție! Eroare în schemă "},
+      {{"info", garbage, "--language", "en"},
+       "error: Error while opening the file " + garbage + ". Try again. The file may be damaged."},
+      {{"--language", "ro", "simulate", kExample, "--step", "0"},
+       "error: Step(s) și Time(s) trebuie să fie pozitive, cu Time(s) / Step(s) de la 1 la "
+       "2147483647"},
+  };
+  for (const auto& c : cases) {
+    const Result result = Cli(c.args);
+    EXPECT_EQ(1, result.status) << ::testing::PrintToString(c.args);
+    const auto lines = SplitLines(result.out);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.error), lines.end()) << result.out;
+  }
+}
+
 TEST_F(CliTest, BadUsageGivesStatusTwoAndPrintsNoTranscript) {
   const std::vector<std::vector<std::string>> cases = {
       {},
+      {"--language", "de", "info", kExample},
+      {"info", kExample, "--language"},
+      {"--language", "en"},
       {"draw", kExample},
       {"info"},
       {"info", kExample, kExample},

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,11 @@ using testing::CliFolderTest;
 using testing::ReadText;
 using testing::SplitLines;
 using Result = testing::CliResult;
+
+std::string ToUpper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
 
 size_t Count(const std::string& text, const std::string& what) {
   size_t n = 0;
@@ -114,7 +120,8 @@ TEST_F(GraphCommandsTest, EveryRecorderGetsItsGraphAndItsCurves) {
     EXPECT_EQ("Number of points = 19", lines[3]) << t.pnt;
   }
   // A recorder's graph is the picture of its curve: drawing the saved curve with the same plot
-  // kind gives the same document, and the curve is drawn in slot 1's lime.
+  // kind gives the same document but for the curve's caption (a point file's name), and the
+  // curve is drawn in slot 1's lime. The picture reads alone: title, scale captions, caption.
   const struct {
     std::string svg, pnt, kind;
   } graphs[] = {{"block4.svg", "block4-1.pnt", "2"},
@@ -125,11 +132,24 @@ TEST_F(GraphCommandsTest, EveryRecorderGetsItsGraphAndItsCurves) {
     EXPECT_EQ(0u, graph.rfind("<?xml", 0)) << g.svg;
     EXPECT_NE(std::string::npos, graph.find("<svg")) << g.svg;
     EXPECT_GE(Count(graph, "stroke=\"#00FF00\""), 1u) << g.svg;
+    EXPECT_NE(std::string::npos,
+              graph.find(g.kind == "1" ? ">Transient process<" : ">Phase  plane<"))
+        << g.svg;
+    EXPECT_NE(std::string::npos, graph.find(">Scale(X) = X * ")) << g.svg;
+    EXPECT_NE(std::string::npos, graph.find(">Scale(Y) = Y * ")) << g.svg;
+    EXPECT_NE(std::string::npos, graph.find(">1: Number")) << g.svg;
     const Result plotted =
         Cli({"plot", Path("out/" + g.pnt), "--svg", Path("again.svg"), "--kind", g.kind});
     ASSERT_EQ(0, plotted.status) << plotted.out << plotted.err;
     EXPECT_EQ("", plotted.out);
-    EXPECT_EQ(graph, ReadText(Path("again.svg"))) << g.svg;
+    std::string again = ReadText(Path("again.svg"));
+    const std::string fileCaption = ">1: " + ToUpper(g.pnt.substr(0, g.pnt.size() - 4)) + "<";
+    const size_t at = again.find(fileCaption);
+    ASSERT_NE(std::string::npos, at) << again;
+    const size_t end = graph.find('<', graph.find(">1: ") + 1);
+    again.replace(at, fileCaption.size(),
+                  graph.substr(graph.find(">1: "), end - graph.find(">1: ") + 1));
+    EXPECT_EQ(graph, again) << g.svg;
   }
 }
 

@@ -150,8 +150,8 @@ class GraphViewerTest : public QObject {
             [&] {
               QVERIFY(viewer_->PointCursorActive());
               QCOMPARE(viewer_->PointCursorIndex(), 1);
-              QCOMPARE(viewer_->CursorXText(), QString(" 1.0E-0002"));
-              QCOMPARE(viewer_->CursorYText(), QString(" 1.0E-0002"));
+              QCOMPARE(viewer_->CursorXText(), QString("0.01"));
+              QCOMPARE(viewer_->CursorYText(), QString::number(Slot(1).y[1].ToDouble(), 'g', 6));
               // The vertical hair inverts what lies under it.
               crossX = viewer_->engine().PixelX(0.01);
               QCOMPARE((viewer_->Picture().pixel(crossX, kRow) ^ beforeCursor.pixel(crossX, kRow)) &
@@ -165,7 +165,7 @@ class GraphViewerTest : public QObject {
             },
             [&] {
               QCOMPARE(viewer_->PointCursorIndex(), 100);
-              QCOMPARE(viewer_->CursorXText(), QString(" 1.0E+0000"));
+              QCOMPARE(viewer_->CursorXText(), QString("1"));
               // A row of the points table moves the cursor there.
               QTableView* grid = viewer_->PointsTable().Grid();
               grid->scrollTo(grid->model()->index(5, 0));
@@ -253,13 +253,17 @@ class GraphViewerTest : public QObject {
               ZoomOnto(QPoint(100, 40), QPoint(400, 300));
             },
             [&] {
-              // The zoomed view shows the extract alone.
+              // The zoomed view shows the extract alone, under the curve's own caption.
               QCOMPARE(viewer_->ZoomLevel(), 1);
-              QCOMPARE(viewer_->Button(1)->text(), QString("ZOOM"));
+              QCOMPARE(viewer_->Button(1)->text(), QString("Number:1"));
               QVERIFY(Slot(2).Empty());
               firstExtract = Slot(1);
               QVERIFY(firstExtract.Count() > 2 && firstExtract.Count() < original.Count());
               QVERIFY(QFile::exists(TFormGraphPg::ZoomFile(1)));
+              // At least four labelled ticks on each axis, however far from the origin.
+              QVERIFY(viewer_->engine().maxX - viewer_->engine().minX >=
+                      3 * viewer_->engine().stepX);
+              Screenshot(viewer_.get(), "graph-viewer-zoomed");
               ZoomOnto(QPoint(50, 50), QPoint(300, 250));
             },
             [&] {
@@ -274,21 +278,23 @@ class GraphViewerTest : public QObject {
               Click("ZoomOutButton");
             },
             [&] {
+              // Back at the caller's curves: one Esc ends the viewing.
               QCOMPARE(viewer_->ZoomLevel(), 0);
               QVERIFY(SameCurve(Slot(1), original));
-              QVERIFY(!viewer_->findChild<QPushButton*>("ZoomOutButton")->isEnabled());
-              QVERIFY(!viewer_->findChild<QPushButton*>("ZoomButton")->isChecked());
-              Key(Qt::Key_Escape);  // leaves the second zoomed view
-            },
-            [&] {
-              QCOMPARE(viewer_->Button(1)->text(), QString("ZOOM"));
-              QVERIFY(SameCurve(Slot(1), firstExtract));
-              Key(Qt::Key_Escape);  // leaves the first
-            },
-            [&] {
               for (int slot = 1; slot <= 3; ++slot)
                 QCOMPARE(viewer_->Button(slot)->text(), QString("Number:%1").arg(slot));
+              QVERIFY(!viewer_->findChild<QPushButton*>("ZoomOutButton")->isEnabled());
+              QVERIFY(!viewer_->findChild<QPushButton*>("ZoomButton")->isChecked());
+              ZoomOnto(QPoint(100, 40), QPoint(400, 300));
+            },
+            [&] {
+              QCOMPARE(viewer_->ZoomLevel(), 1);
+              Key(Qt::Key_Escape);  // one Esc leaves the zoom
+            },
+            [&] {
+              QCOMPARE(viewer_->ZoomLevel(), 0);
               QVERIFY(SameCurve(Slot(1), original));
+              QVERIFY(viewer_->IsViewing());
               Key(Qt::Key_Escape);
             },
         });
@@ -310,8 +316,9 @@ class GraphViewerTest : public QObject {
       int slot;
     };
     const Case cases[] = {
-        {4, "+", 1, QString::fromUtf8("Одна из диаграмм не существует"), 0},
-        {1, "+", 3, QString::fromUtf8("Нет обших точек"), 0},
+        // The English interface: the system's Russian messages in English.
+        {4, "+", 1, "One of the curves does not exist", 0},
+        {1, "+", 3, "The curves have no common points", 0},
         {1, "-", 1, "", 5},
         {1, "*", 2, "", 4},
         {1, "+", 2, "Not enough space", 0},
@@ -441,7 +448,7 @@ class GraphViewerTest : public QObject {
               QVERIFY(!viewer_->PointCursorActive());
               Drag(comments[1], QPoint(2, 2), QPoint(-500, 5000));
               QCOMPARE(comments[1]->pos(),
-                       QPoint(0, TFormGraphPg::kPictureHeight - comments[1]->height()));
+                       QPoint(0, viewer_->model().PictureHeight() - comments[1]->height()));
               viewer_->MoveComment(comments[1], QPoint(400, 40));
               QCOMPARE(comments[1]->pos(), QPoint(400, 40));
               Click("ArithmeticButton");
@@ -449,14 +456,27 @@ class GraphViewerTest : public QObject {
               viewer_->MenuAction("Destroy1")->trigger();
               QCOMPARE(int(viewer_->Comments().size()), 1);
 
-              // The printed page: the title above the picture, the picture's ink in black.
+              // The printed page: the title text above the graph, which is on paper with its own
+              // title, scale captions and curve captions.
               viewer_->TitlePad().SetText("Step response");
               const QImage page = viewer_->PrintImage();
-              QVERIFY(page.height() > TFormGraphPg::kPictureHeight);
-              const int titleHeight = page.height() - TFormGraphPg::kPictureHeight;
-              QCOMPARE(page.pixel(PlotEngine::kLeft + 40, titleHeight + 100) & 0xFFFFFF, 0xFFFFFFu);
-              QCOMPARE(page.pixel(PlotEngine::kLeft - 3, titleHeight + 100) & 0xFFFFFF,
-                       0u);  // frame
+              QCOMPARE(page.width(), viewer_->model().PictureWidth());
+              QVERIFY(page.height() >
+                      viewer_->model().PictureHeight() + PlotEngine::kTitleHeight + 30);
+              auto inkIn = [&](int top, int bottom) {
+                int ink = 0;
+                for (int y = top; y < bottom; ++y)
+                  for (int x = 0; x < page.width(); ++x) ink += qGray(page.pixel(x, y)) < 100;
+                return ink;
+              };
+              QVERIFY(inkIn(0, 16) > 20);                              // "Step response"
+              QVERIFY(inkIn(page.height() - 30, page.height()) > 50);  // the captions
+              int white = 0;                                           // the plot is on white paper
+              for (int x = PlotEngine::kLeft; x < PlotEngine::kLeft + 200; ++x)
+                white += (page.pixel(x, page.height() / 2) & 0xFFFFFF) == 0xFFFFFFu;
+              QVERIFY2(white > 150, qPrintable(QString::number(white)));
+              if (!qEnvironmentVariable("VELTAN_SCREENSHOTS").isEmpty())
+                page.save(qEnvironmentVariable("VELTAN_SCREENSHOTS") + "/graph-printed-page.png");
 
               // "Scale": a typed maximum of Y.
               answerer_->answers << [](QWidget* modal) {

@@ -1,12 +1,18 @@
 // The main window driven like a person would: keys, clicks, dialogs answered as they appear.
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include "analysis/forms/TMethodForm.h"
 #include "blocks/RecordingBlocks.h"
@@ -33,6 +39,7 @@ class ModalAnswerer : public QObject {
     timer_.start(20);
   }
   QStringList messages;
+  QStringList titles;  // of the message boxes, in order
   QList<QStringList> answers;
   int viewings = 0;
 
@@ -42,6 +49,7 @@ class ModalAnswerer : public QObject {
     if (!modal) return;
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
       messages << box->text();
+      titles << box->windowTitle();
       box->accept();
       box->done(QMessageBox::Ok);
       return;
@@ -185,11 +193,14 @@ class MainWindowTest : public QObject {
     MoveCursorTo(5, 6);
     Keys(View(), Qt::Key_Right, 3, Qt::ShiftModifier);  // a line that ends in nothing
     window_->actions().Run2->trigger();
-    QCOMPARE(answerer_->messages.value(0), QString::fromUtf8(" Внимание! Ошибка в схеме "));
+    QCOMPARE(answerer_->messages.value(0), QString(" Attention! Error in the scheme "));
     QCOMPARE(window_->bench().ModeWord, Regime::Edit);
     const auto& errors = CurrentScheme().ErrorList;
     QVERIFY(!errors.empty());
-    const QImage& image = View()->Image();
+    // The status line says what is wrong where.
+    QVERIFY2(window_->StatusText().contains("a line ends in an empty cell"),
+             qPrintable(window_->StatusText()));
+    const QImage image = View()->Render();
     const GridCell cell = errors.front();
     bool red = false;
     for (int x = cell.column * CellWidth; x < cell.column * CellWidth + CellWidth; ++x)
@@ -287,7 +298,7 @@ class MainWindowTest : public QObject {
     QVERIFY(QFile::copy(path, folder_.filePath("1.sht")));
     QVERIFY(window_->OpenScheme(folder_.filePath("1.sht")));
     QVERIFY(!window_->Save1Click());
-    QVERIFY(answerer_->messages.last().startsWith(QString::fromUtf8("Это тестовая схема")));
+    QVERIFY(answerer_->messages.last().startsWith("This is a test scheme: it cannot be changed."));
   }
 
   void parameterTableEditsTheThirdParameter() {
@@ -296,7 +307,9 @@ class MainWindowTest : public QObject {
     TGridForm& table = window_->parameterTable();
     QTableWidget* grid = table.Grid();
     QCOMPARE(grid->rowCount(), 3);
-    QCOMPARE(grid->item(2, 2)->text(), QString("Nu"));
+    // The dialog's label, with the stored name the optimization knows.
+    QCOMPARE(grid->item(2, 2)->text(), QString("H y (Nu)"));
+    QCOMPARE(grid->item(0, 2)->text(), QString("K"));
     grid->item(2, 3)->setText("0.25");
     const auto& parameters = CurrentScheme().Block(1)->Parameters();
     QCOMPARE(parameters[2].value.ToDouble(), 0.25);
@@ -334,9 +347,9 @@ class MainWindowTest : public QObject {
     panel.ListBox1->setCurrentRow(0);
     QVERIFY(panel.ScrollBars[0]->isEnabled());
     QVERIFY(!panel.ScrollBars[1]->isEnabled());
-    QCOMPARE(panel.Captions[1]->text(), QString::fromUtf8("Пусто"));
+    QCOMPARE(panel.Captions[1]->text(), QString("Empty"));
     panel.ListBox1->setCurrentRow(1);
-    QCOMPARE(panel.Captions[2]->text(), QString("Nu"));
+    QCOMPARE(panel.Captions[2]->text(), QString("H y (Nu)"));
     panel.ScrollBars[0]->setValue(25);  // base 2 at position 25 gives 1.5
     QCOMPARE(CurrentScheme().Block(2)->Parameters()[0].value.ToDouble(), 1.5);
     panel.ListEditor->item(1, 1)->setText("0.25");
@@ -366,6 +379,267 @@ class MainWindowTest : public QObject {
     QVERIFY(text.contains("eng=false") || text.contains("eng=0"));
     QVERIFY(text.contains("rom=false") || text.contains("rom=0"));
     QVERIFY(text.contains("points="));
+  }
+
+  // Every placement shows at once: the picture after it is the one a full redraw (F3) makes.
+  void placementsShowAtOnce() {
+    const QImage empty = View()->Render();
+    PlaceFromBank(22, 5, 5);  // Enter
+    const QImage placed = View()->Render();
+    QVERIFY(placed != empty);
+    window_->actions().Refresh1->trigger();
+    QCOMPARE(View()->Render(), placed);
+    auto cellCentre = [this](int column, int row) {
+      const double s = View()->Scale();
+      return QPoint(int((column * CellWidth + 10) * s), int((row * CellHeight + 5) * s));
+    };
+    // A double click and Ctrl + click put the held element too.
+    QTest::mouseDClick(View(), Qt::LeftButton, Qt::NoModifier, cellCentre(12, 5));
+    QCOMPARE(int(CurrentScheme().Cell(12, 5)), 22);
+    QTest::mouseClick(View(), Qt::LeftButton, Qt::ControlModifier, cellCentre(20, 5));
+    QCOMPARE(int(CurrentScheme().Cell(20, 5)), 22);
+    // So does a block file pasted at the cursor.
+    CurrentScheme().Marked = {5, 5, 7, 7};
+    const auto block = BlockFileBytes(CurrentScheme(), CurrentScheme().Marked);
+    CurrentScheme().Cursor = {30, 20};
+    PasteBlockBytes(block, CurrentScheme());
+    QCOMPARE(int(CurrentScheme().Cell(31, 21)), 22);
+    // (The pasted area is marked afterwards, which the window redraws itself.)
+    CurrentScheme().Marked.Clear();
+    const QImage edited = View()->Render();
+    window_->actions().Refresh1->trigger();
+    QCOMPARE(View()->Render(), edited);
+  }
+
+  // The status line says what Enter puts, what an Enter erased and how to get it back; the title
+  // marks unsaved changes; a finished run says how long it took.
+  void statusLineTellsWhatHappens() {
+    QVERIFY(!window_->windowTitle().endsWith("*"));
+    PlaceFromBank(22, 5, 5);
+    QCOMPARE(window_->HeldText(), QString("Enter puts: Aperiodic link (first-order lag)"));
+    QCOMPARE(View()->Ghost(), 22);
+    QVERIFY(window_->windowTitle().endsWith(" *"));
+    PlaceFromBank(30, 6, 6);  // over the first block
+    QCOMPARE(window_->StatusText(),
+             QString("Erased: Aperiodic link (first-order lag). Ctrl+Z brings it back."));
+    window_->actions().Undo1->trigger();
+    QCOMPARE(int(CurrentScheme().Cell(5, 5)), 22);
+    QVERIFY(window_->SaveTo(folder_.filePath("marked.shm")));
+    QVERIFY2(!window_->windowTitle().endsWith("*"), qPrintable(window_->windowTitle()));
+    Screenshot(window_.get(), "main-window-status");
+
+    DrawClosedLoop();
+    answerer_->answers << QStringList{"0.01", "5"};
+    window_->actions().Solve1->trigger();
+    QVERIFY2(window_->StatusText().startsWith("Run finished: 500 steps, "),
+             qPrintable(window_->StatusText()));
+    QCOMPARE(window_->HeldText(), QString("Enter opens the block at the cursor"));
+    QCOMPARE(View()->Ghost(), -1);
+  }
+
+  void messagesSpeakTheInterfaceLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("errorTitle");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("questionTitle");
+    QTest::addColumn<QString>("empty");
+    QTest::newRow("English") << int(Language::English) << " Attention! Error in the scheme "
+                             << "Error"
+                             << "The scheme has not been saved. Save it?"
+                             << "Warning"
+                             << "Empty";
+    QTest::newRow("Russian") << int(Language::Russian)
+                             << QString::fromUtf8(" Внимание! Ошибка в схеме ")
+                             << QString::fromUtf8("Ошибка")
+                             << QString::fromUtf8("Схема не была сохранена. Сохранить схему?")
+                             << QString::fromUtf8("Предупреждение") << QString::fromUtf8("Пусто");
+    QTest::newRow("Romanian") << int(Language::Romanian)
+                              << QString::fromUtf8(" Atenție! Eroare în schemă ")
+                              << QString::fromUtf8("Eroare")
+                              << QString::fromUtf8("Schema nu a fost salvată. O salvați?")
+                              << QString::fromUtf8("Avertisment") << QString::fromUtf8("Gol");
+  }
+
+  void messagesSpeakTheInterfaceLanguage() {
+    QFETCH(int, language);
+    QFETCH(QString, error);
+    QFETCH(QString, errorTitle);
+    QFETCH(QString, question);
+    QFETCH(QString, questionTitle);
+    QFETCH(QString, empty);
+    window_->SwitchLanguage(static_cast<Language>(language));
+    PlaceFromBank(33, 2, 5);
+    MoveCursorTo(5, 6);
+    Keys(View(), Qt::Key_Right, 3, Qt::ShiftModifier);  // a line that ends in nothing
+    window_->actions().Run2->trigger();
+    QCOMPARE(answerer_->messages.value(0), error);
+    QCOMPARE(answerer_->titles.value(0), errorTitle);
+    QVERIFY(window_->runTimePanel().Captions[0]->text() == empty);
+    window_->actions().New1->trigger();  // unsaved: the question
+    QCOMPARE(answerer_->messages.value(1), question);
+    QCOMPARE(answerer_->titles.value(1), questionTitle);
+    Screenshot(window_.get(), "main-window-language-" + QString::number(language));
+  }
+
+  // The view zooms from 50 % to 400 %, drawing lines anew at each scale (a block's outline at
+  // twice the coordinates at 200 %, as sharp as at 100 %); keys and clicks mean the same cells.
+  void zoomDrawsSharplyAndKeepsTheEditing() {
+    PlaceFromBank(22, 10, 5);
+    Keys(View(), Qt::Key_Down, 8);  // the cursor and the ghost away from the block
+    const int y = 5 * CellHeight + 16, left = 10 * CellWidth, right = left + 61;
+    auto dark = [](const QImage& image, int x, int row) {
+      return qGray(image.pixel(x, row)) < 100;
+    };
+    const QImage plain = View()->grab().toImage();
+    QVERIFY(dark(plain, left, y) && !dark(plain, left - 1, y) && !dark(plain, left + 1, y));
+    window_->SetZoom(200);
+    QCOMPARE(View()->Zoom(), 200);
+    QCOMPARE(View()->size(), QSize(2 * SchemeView::kWidth, 2 * SchemeView::kHeight));
+    const QImage zoomed = View()->grab().toImage();
+    for (int x : {left, right}) {
+      QVERIFY2(dark(zoomed, 2 * x, 2 * y) && dark(zoomed, 2 * x + 1, 2 * y),
+               qPrintable(QString::number(x)));
+      QVERIFY(!dark(zoomed, 2 * x - 1, 2 * y) && !dark(zoomed, 2 * x + 2, 2 * y));
+    }
+    Screenshot(window_.get(), "main-window-zoom-200");
+    // The editing is the same: a key moves one cell, a click picks the cell under it.
+    const GridCell before = CurrentScheme().Cursor;
+    Keys(View(), Qt::Key_Right);
+    QCOMPARE(int(CurrentScheme().Cursor.column), before.column + 1);
+    QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(2 * (15 * CellWidth + 10), 2 * (8 * CellHeight + 5)));
+    QCOMPARE(CurrentScheme().Cursor, (GridCell{15, 8}));
+    window_->SetZoom(1000);
+    QCOMPARE(View()->Zoom(), 400);
+    window_->ZoomStep(-20);
+    QCOMPARE(View()->Zoom(), 50);
+    window_->zoomActions().ActualSize1->trigger();
+    QCOMPARE(View()->Zoom(), 100);
+    window_->zoomActions().ZoomIn1->trigger();
+    QVERIFY(View()->Zoom() > 100);
+  }
+
+  // Esc stops a run as Stop does; closing the window during a run stops it and closes, asking
+  // only whether to save.
+  void escStopsARunAndClosingDuringARunCloses() {
+    DrawClosedLoop();
+    window_->findChild<QComboBox*>("SimReal")->setCurrentIndex(1);  // real time: a slow run
+    answerer_->answers << QStringList{"0.01", "40"};
+    QTimer::singleShot(500, View(), [this] { QTest::keyClick(View(), Qt::Key_Escape); });
+    QElapsedTimer clock;
+    clock.start();
+    window_->actions().Solve1->trigger();
+    QVERIFY(clock.elapsed() < 20000);
+    QVERIFY(window_->bench().runState().RunAborted);
+    QCOMPARE(answerer_->messages.value(0), QString("The process was interrupted by the user"));
+
+    answerer_->messages.clear();
+    answerer_->answers << QStringList{"0.01", "40"};
+    QTimer::singleShot(500, window_.get(), [this] { window_->close(); });
+    clock.restart();
+    window_->actions().Solve1->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->isVisible(), 5000);
+    QVERIFY(clock.elapsed() < 20000);
+    QCOMPARE(answerer_->messages, QStringList{"The scheme has not been saved. Save it?"});
+  }
+
+  void parameterDialogSaysWhatItExpects() {
+    TGMenu21Form& dialog = window_->host().ParameterForm();
+    std::vector<PromptRow> rows(2);
+    rows[0] = {"K", "1.0", false, true};
+    rows[1] = {"T", "2.0", false, true};
+    answerer_.reset();
+    QString problem;
+    bool stayed = false, cleared = false, fits = false;
+    QTimer::singleShot(50, [&] {
+      dialog.Edit(1)->setText("1.-");
+      dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+      stayed = dialog.isVisible();
+      problem = dialog.Problem();
+      Screenshot(&dialog, "parameter-dialog-problem");
+      dialog.Edit(1)->setText("0.5");
+      cleared = dialog.Problem().isEmpty();
+      // No strip under the rows: the dialog is as tall as its contents.
+      QApplication::processEvents();
+      fits = dialog.height() == dialog.sizeHint().height();
+      dialog.accept();
+    });
+    QVERIFY(dialog.Prompt("Input Parameters:", rows));
+    QVERIFY(stayed);
+    QVERIFY2(problem.startsWith("T: \"1.-\" is not a number."), qPrintable(problem));
+    QVERIFY(cleared);
+    QVERIFY(fits);
+    // The Romanian title is longer than the rows: the dialog is as wide as the title needs.
+    window_->SwitchLanguage(Language::Romanian);
+    QTimer::singleShot(50, [&] {
+      fits = dialog.width() >= dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + 100;
+      Screenshot(&dialog, "parameter-dialog-romanian");
+      dialog.accept();
+    });
+    QVERIFY(dialog.Prompt("Input Parameters:", rows));
+    QVERIFY(fits);
+  }
+
+  void aShortFileSaysItsBlocksKeptTheirDefaults() {
+    PlaceFromBank(22, 3, 3);
+    PlaceFromBank(30, 9, 3);
+    auto bytes = SchemeBytes(CurrentScheme());
+    bytes.resize(2 * 3 + 1 + 3 * 6);  // the cells and the first block's three parameters
+    const QString path = folder_.filePath("short.shm");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    file.close();
+    window_->editor().Saved = true;
+    QVERIFY(window_->OpenScheme(path));
+    QCOMPARE(answerer_->messages.size(), 1);
+    QVERIFY2(answerer_->messages[0].contains("ends early") &&
+                 answerer_->messages[0].contains("(1 of them)"),
+             qPrintable(answerer_->messages[0]));
+    QCOMPARE(answerer_->titles[0], QString("Message"));
+  }
+
+  void parameterTableKeepsItsColumnsAndSaysWhatItExpects() {
+    PlaceFromBank(22, 3, 3);
+    window_->ParametrsClick();
+    TGridForm& table = window_->parameterTable();
+    QTableWidget* grid = table.Grid();
+    const int before[] = {grid->columnWidth(0), grid->columnWidth(1), grid->columnWidth(2)};
+    grid->item(1, 3)->setText("2");
+    for (int c = 0; c < 3; ++c) QCOMPARE(grid->columnWidth(c), before[c]);
+    grid->item(1, 3)->setText("fast");
+    QVERIFY2(table.statusBar()->currentMessage().contains("is not a number"),
+             qPrintable(table.statusBar()->currentMessage()));
+    QCOMPARE(CurrentScheme().Block(1)->Parameters()[1].value.ToDouble(), 2.0);
+    // A block's full name is shown when the mouse rests on it.
+    QCOMPARE(View()->tooltipFor(4, 4), QString("1. Aperiodic link (first-order lag)"));
+    QVERIFY(View()->tooltipFor(40, 40).isEmpty());
+  }
+
+  // At 1024 x 768 every control of the tool bars shows, in every language.
+  void everyToolBarControlShowsAt1024() {
+    // The first status line follows the language too.
+    window_->SwitchLanguage(Language::Romanian);
+    QVERIFY2(window_->StatusText().startsWith("F1-Ajutor"), qPrintable(window_->StatusText()));
+    for (Language language : {Language::English, Language::Russian, Language::Romanian}) {
+      window_->SwitchLanguage(language);
+      window_->resize(1024, 768);
+      QApplication::processEvents();
+      for (QToolBar* bar : window_->findChildren<QToolBar*>())
+        for (QAction* action : bar->actions()) {
+          if (!action->isVisible() || action->isSeparator()) continue;
+          QWidget* widget = bar->widgetForAction(action);
+          QVERIFY2(widget && widget->isVisible() && widget->geometry().right() < bar->width(),
+                   qPrintable(action->objectName() + " " + action->iconText()));
+          QVERIFY(bar->geometry().right() < window_->width());
+        }
+      // The time box shows its whole text.
+      auto* box = window_->findChild<QComboBox*>("SimReal");
+      QVERIFY2(box->width() >= box->fontMetrics().horizontalAdvance(box->currentText()) + 16,
+               qPrintable(box->currentText()));
+      Screenshot(window_.get(), "main-window-1024-" + QString::number(int(language)));
+    }
   }
 
   void parameterDialogKeepsTheFocusOnANonNumber() {

@@ -6,6 +6,7 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <cmath>
 
@@ -204,8 +205,8 @@ class PrintTest : public QObject {
                          answerer_->answers << [&](QWidget* modal) {
                            auto* preview = qobject_cast<TPrePrnForm*>(modal);
                            QVERIFY(preview);
-                           QCOMPARE(preview->Picture().width(), TFormGraphPg::kPictureWidth);
-                           QVERIFY(preview->Picture().height() > TFormGraphPg::kPictureHeight);
+                           QCOMPARE(preview->Picture().width(), viewer.model().PictureWidth());
+                           QVERIFY(preview->Picture().height() > viewer.model().PictureHeight());
                            preview->ApplyPageZoom("100");
                            preview->SetObjectPosition(QPointF(40, 40));
                            Screenshot(preview, "graph-print-preview");
@@ -223,16 +224,19 @@ class PrintTest : public QObject {
     Scheme& scheme = MainWindow().bench().scheme();
     scheme.PlaceElement(10, 10, 22);
     MainWindow().RedrawAll();
+    // Without names: the occupied cells with a cell before and room for a block after.
+    MainWindow().actions().BlockNames1->setChecked(false);
     const QImage picture = Print().BuildPicture();
     QCOMPARE(picture.size(), QSize(93, 45));
-    // Black and white only; the block starts one cell in from the corner.
+    // Black ink on white paper (grey only where text is smoothed); the block starts one cell in
+    // from the corner.
     int black = 0;
     QRect ink;
     for (int y = 0; y < picture.height(); ++y)
       for (int x = 0; x < picture.width(); ++x) {
-        const QRgb p = picture.pixel(x, y) & 0xFFFFFF;
-        QVERIFY(p == 0 || p == 0xFFFFFF);
-        if (p == 0) {
+        const QRgb p = picture.pixel(x, y);
+        QVERIFY(qRed(p) == qGreen(p) && qGreen(p) == qBlue(p));
+        if (qGray(p) < 128) {
           ++black;
           ink |= QRect(x, y, 1, 1);
         }
@@ -243,6 +247,71 @@ class PrintTest : public QObject {
         qPrintable(
             QString("%1,%2 %3x%4").arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())));
     QVERIFY(ink.left() <= 22 && ink.top() <= 12);
+    QCOMPARE(picture.pixel(21, 20) & 0xFFFFFF, 0u);  // the frame's left side, in black
+
+    // With names, the picture takes in the whole name under the block.
+    MainWindow().actions().BlockNames1->setChecked(true);
+    const QImage named = Print().BuildPicture();
+    QVERIFY(named.height() > 45);
+    int nameInk = 0;
+    for (int y = 45; y < named.height(); ++y)
+      for (int x = 0; x < named.width(); ++x) nameInk += qGray(named.pixel(x, y)) < 128;
+    QVERIFY(nameInk > 20);
+    // The print is drawn anew at any resolution: at three times the size the frame lies at three
+    // times its place, as sharp.
+    const QImage fine = RenderSource(Print().BuildSource(), 3);
+    QCOMPARE(fine.size(), named.size() * 3);
+    const QRect rect = SchemePrintRect(scheme, MainWindow().Options());
+    const int frame = 3 * (10 * 21 - rect.left()), y = 3 * (10 * 11 + 10 - rect.top());
+    for (int x : {frame, frame + 1, frame + 2}) QCOMPARE(fine.pixel(x, y) & 0xFFFFFF, 0u);
+    QCOMPARE(fine.pixel(frame - 1, y) & 0xFFFFFF, 0xFFFFFFu);
+    QCOMPARE(fine.pixel(frame + 3, y) & 0xFFFFFF, 0xFFFFFFu);
+  }
+
+  // Printing to a PDF file asks for the file every time, and a name the file dialog did not
+  // check is never written over silently.
+  void printingToPdfAsksForTheFileEveryTime() {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("a printer is installed");
+    DrawScheme();
+    const QString first = File("first.pdf"), second = File("second.pdf");
+    answerer_->answers << PrintTo(first);
+    MainWindow().actions().Print1->trigger();
+    answerer_->answers << PrintTo(second);
+    MainWindow().actions().Print1->trigger();
+    QVERIFY(answerer_->answers.isEmpty());
+    ExpectPdf(first);
+    ExpectPdf(second);
+    // The same from the preview.
+    const QString third = File("third.pdf");
+    answerer_->answers << [&](QWidget* modal) {
+      auto* preview = qobject_cast<TPrePrnForm*>(modal);
+      QVERIFY(preview);
+      answerer_->answers << PrintTo(third);
+      // After this answer, so the file dialog it opens is answered too.
+      QTimer::singleShot(0, preview, [preview] {
+        preview->PrintClick();
+        preview->accept();
+      });
+    };
+    MainWindow().actions().PrintPreview1->trigger();
+    ExpectPdf(third);
+    // A name without ".pdf" that names an existing file once it is added: asked, refused, asked
+    // again, cancelled.
+    QFile existing(File("kept.pdf"));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.write("keep me");
+    existing.close();
+    // (The question box is answered with neither Yes nor No: not Yes.)
+    answerer_->answers << ChooseFile(File("kept"))
+                       << [](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); };
+    MainWindow().actions().Print1->trigger();
+    QVERIFY(answerer_->answers.isEmpty());
+    QCOMPARE(answerer_->messages.size(), 1);
+    QVERIFY2(answerer_->messages[0].endsWith("kept.pdf already exists. Replace it?"),
+             qPrintable(answerer_->messages[0]));
+    QFile kept(File("kept.pdf"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("keep me"));
   }
 
   void schemePrintsToPdfAndPreviews() {
@@ -262,8 +331,8 @@ class PrintTest : public QObject {
     answerer_->answers << [&](QWidget* modal) {
       auto* preview = qobject_cast<TPrePrnForm*>(modal);
       QVERIFY(preview);
-      const PrintArea area = SchemePrintArea(MainWindow().bench().scheme());
-      QCOMPARE(preview->Picture().size(), QSize(area.width, area.height));
+      const QRect area = SchemePrintRect(MainWindow().bench().scheme(), MainWindow().Options());
+      QCOMPARE(preview->Picture().size(), area.size());
       preview->ApplyPageZoom("75");
       preview->SetObjectPosition(QPointF(60, 80));
       Screenshot(preview, "print-preview");

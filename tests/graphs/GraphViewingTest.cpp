@@ -114,8 +114,9 @@ TEST_F(GraphViewingTest, PointCursorStepsAlongTheCurveAndReadsItsPoints) {
   EXPECT_EQ(1, Viewing().CursorIndex());
   const PointCursorMark mark = Viewing().CursorMark();
   EXPECT_TRUE(mark.shown);
-  EXPECT_EQ(" 1.0E-0002", mark.xText);
-  EXPECT_EQ(" 1.0E-0002", mark.yText);
+  // Six significant digits: the readout is the point's value as far as a person reads it.
+  EXPECT_EQ("0.01", mark.xText);
+  EXPECT_EQ("0.01", mark.yText);
   const PlotEngine& engine = Viewing().engine();
   EXPECT_EQ(engine.PixelX(0.01), mark.x);
   EXPECT_EQ(engine.PixelY(0.01), mark.y);
@@ -130,7 +131,7 @@ TEST_F(GraphViewingTest, PointCursorStepsAlongTheCurveAndReadsItsPoints) {
     Press({s.key});
     EXPECT_EQ(s.to, Viewing().CursorIndex()) << s.from << " key " << s.key;
   }
-  EXPECT_EQ(" 1.0E+0001", Viewing().CursorMark().xText);
+  EXPECT_EQ("10", Viewing().CursorMark().xText);
 
   // While it runs the cursor takes the keys: no slot change, no deletion, no end, no zoom.
   Press({Left, Delete, PgDn, Home});
@@ -183,7 +184,7 @@ TEST_F(GraphViewingTest, ZoomKeepsEachLevelInAFileAndZoomOutReadsItBack) {
   EXPECT_TRUE(SamePoints(original, kept.curve));
   // The extract alone, in the same plot kind.
   const Curve firstExtract = Slot(1);
-  EXPECT_EQ("ZOOM", firstExtract.caption);
+  EXPECT_EQ(original.caption, firstExtract.caption);
   EXPECT_EQ(2, Viewing().engine().plotKind);
   for (int slot = 2; slot <= kCurveSlots; ++slot) EXPECT_TRUE(Slot(slot).Empty()) << slot;
   EXPECT_GT(firstExtract.Count(), 2);
@@ -195,34 +196,69 @@ TEST_F(GraphViewingTest, ZoomKeepsEachLevelInAFileAndZoomOutReadsItBack) {
   const Curve secondExtract = Slot(1);
   EXPECT_LT(secondExtract.Count(), firstExtract.Count());
 
-  // Zoom-out reads each level's file back into the current slot.
+  // Zoom-out goes back one level at a time: the view of the last zoom is left with every slot.
   EXPECT_EQ("", Viewing().ZoomOut().message);
   EXPECT_EQ(1, Viewing().ZoomLevel());
+  EXPECT_EQ(1, Viewing().ZoomDepth());
   EXPECT_TRUE(SamePoints(firstExtract, Slot(1)));
-  EXPECT_EQ("MPOINT2", Slot(1).caption);
+  EXPECT_EQ(original.caption, Slot(1).caption);
   EXPECT_TRUE(Viewing().ZoomToolDown());
   Viewing().ZoomOut();
   EXPECT_EQ(0, Viewing().ZoomLevel());
+  EXPECT_EQ(0, Viewing().ZoomDepth());
   EXPECT_TRUE(SamePoints(original, Slot(1)));
+  for (int slot = 1; slot <= 3; ++slot)
+    EXPECT_EQ("Number:" + std::to_string(slot), Slot(slot).caption);
   EXPECT_FALSE(Viewing().ZoomOutEnabled());
   EXPECT_FALSE(Viewing().ZoomToolDown()) << "the zoom button is released at level 0";
-  Viewing().ZoomOut();  // nothing left to read
+  Viewing().ZoomOut();  // nothing left to go back to
   EXPECT_EQ(0, Viewing().ZoomLevel());
 
-  // Each exit key leaves one zoomed view, then the viewing.
+  // One exit key leaves a zoomed view; at the caller's view it ends the viewing.
+  Viewing().ZoomInto(100, 40, 400, 350);
+  Viewing().ZoomInto(86, 8, 600, 350);
   Press({Esc});
   EXPECT_EQ(1, Viewing().ZoomDepth());
   EXPECT_TRUE(SamePoints(firstExtract, Slot(1)));
   Press({PgDn});
   EXPECT_EQ(0, Viewing().ZoomDepth());
   EXPECT_TRUE(Viewing().IsViewing());
-  for (int slot = 1; slot <= 3; ++slot)
-    EXPECT_EQ("Number:" + std::to_string(slot), Slot(slot).caption);
   EXPECT_TRUE(SamePoints(original, Slot(1)));
   Press({Esc});
   EXPECT_FALSE(Viewing().IsViewing());
   EXPECT_FALSE(fs::exists(first)) << "zoom files go with the viewing";
   EXPECT_FALSE(fs::exists(Path("mpoint2.pnt")));
+}
+
+// The picture grows with the window, never below its smallest size; a zoom rectangle on a grown
+// picture takes the same part of the plot as on the smallest one.
+TEST_F(GraphViewingTest, AGrownPictureZoomsIntoTheSamePartOfThePlot) {
+  Viewing().Start(Ramps(1));
+  Viewing().SetPictureSize(200, 100);
+  EXPECT_EQ(GraphViewing::kPictureWidth, Viewing().PictureWidth());
+  EXPECT_EQ(GraphViewing::kPictureHeight, Viewing().PictureHeight());
+  Viewing().ZoomInto(200, 50, 400, 300);
+  const Curve small = Slot(1);
+  Press({Esc});
+  // Twice the plot area: the same fractions of it.
+  const int width = PlotEngine::kLeft + 2 * 574 + 5, height = PlotEngine::kTop + 2 * 357 + 20;
+  const unsigned long before = Viewing().Revision();
+  Viewing().SetPictureSize(width, height);
+  EXPECT_GT(Viewing().Revision(), before);
+  EXPECT_EQ(width - 5, Viewing().PlotRight());
+  EXPECT_EQ(Viewing().engine().PixelX(Viewing().engine().maxX), width - 5);
+  Viewing().ZoomInto(PlotEngine::kLeft + 2 * (200 - PlotEngine::kLeft),
+                     PlotEngine::kTop + 2 * (50 - PlotEngine::kTop),
+                     PlotEngine::kLeft + 2 * (400 - PlotEngine::kLeft),
+                     PlotEngine::kTop + 2 * (300 - PlotEngine::kTop));
+  EXPECT_TRUE(SamePoints(small, Slot(1)));
+  // Comments stay on the picture when it shrinks back.
+  const int comment = Viewing().CreateComment("note");
+  Viewing().SetCommentSize(comment, 40, 12);
+  Viewing().MoveComment(comment, width - 50, height - 20);
+  Viewing().SetPictureSize(0, 0);
+  EXPECT_EQ(GraphViewing::kPictureWidth - 40, Viewing().Comments().back().x);
+  EXPECT_EQ(GraphViewing::kPictureHeight - 12, Viewing().Comments().back().y);
 }
 
 TEST_F(GraphViewingTest, ZoomLevelsBelongToTheirViews) {
@@ -237,8 +273,6 @@ TEST_F(GraphViewingTest, ZoomLevelsBelongToTheirViews) {
 
   Viewing().ZoomInto(100, 40, 400, 350);
   Viewing().ZoomInto(86, 8, 600, 350);
-  Viewing().ZoomOut();
-  ASSERT_EQ(1, Viewing().ZoomLevel());
   Press({Esc});
   EXPECT_EQ(1, Viewing().ZoomDepth());
   EXPECT_EQ(1, Viewing().ZoomLevel()) << "the outer view keeps its level";
@@ -330,7 +364,8 @@ TEST_F(GraphViewingTest, NormaliseAndAxesEndTheCursorAndRedraw) {
   EXPECT_FALSE(Viewing().CursorActive());
   EXPECT_GT(Viewing().Revision(), revision);
   EXPECT_EQ(20, Viewing().engine().maxY);
-  EXPECT_EQ("Scale(Y) = Y * 10", Viewing().ScaleText(Axis::Y));
+  // 0..20 in tens would show three ticks: the grid takes fives.
+  EXPECT_EQ("Scale(Y) = Y * 5", Viewing().ScaleText(Axis::Y));
   revision = Viewing().Revision();
   Press({Redraw});
   EXPECT_GT(Viewing().Revision(), revision);

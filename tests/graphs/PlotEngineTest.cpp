@@ -50,11 +50,12 @@ Drawing Redraw(PlotEngine& engine) {
   return Drawing(canvas);
 }
 
-// The Y labels as drawn at the left of the plot, top to bottom.
+// The Y labels as drawn at the left of the plot, top to bottom, without the origin's label.
+// A label starts 25 pixels left of the plot, or further left when it is too long for that.
 std::vector<std::string> YLabels(const Drawing& d) {
   std::vector<Text> labels;
   for (const Text& t : d.texts)
-    if (t.x == PlotEngine::kLeft - 25) labels.push_back(t);
+    if (t.x <= PlotEngine::kLeft - 25 && t.x != 13 && t.y != kBottom + 5) labels.push_back(t);
   std::sort(labels.begin(), labels.end(), [](const Text& a, const Text& b) { return a.y < b.y; });
   std::vector<std::string> texts;
   for (const Text& t : labels) texts.push_back(t.text);
@@ -126,6 +127,8 @@ TEST(PlotEngineTest, OriginAxesAndLabelsOfACurveAcrossZero) {
   EXPECT_EQ(engine.PixelY(-2), kBottom);
 }
 
+// The power of ten just below the largest magnitude, made finer while fewer than four of its
+// multiples (the origin counted) lie in the range.
 TEST(PlotEngineTest, GridStepIsThePowerOfTenJustBelowTheLargestMagnitude) {
   const struct {
     double maximum;
@@ -134,10 +137,10 @@ TEST(PlotEngineTest, GridStepIsThePowerOfTenJustBelowTheLargestMagnitude) {
   } cases[] = {
       {9, 1, {" 9", " 8", " 7", " 6", " 5", " 4", " 3", " 2", " 1"}},
       {10, 1, {"10", " 9", " 8", " 7", " 6", " 5", " 4", " 3", " 2", " 1"}},
-      {10.5, 10, {" 1"}},
-      {0.3, 0.1, {" 3", " 2", " 1"}},  // 3 x 0.1 is a hair above 0.3 in binary
+      {10.5, 2, {" 5", " 4", " 3", " 2", " 1"}},  // tens and fives would give 2 and 3 ticks
+      {0.3, 0.1, {" 3", " 2", " 1"}},             // 3 x 0.1 is a hair above 0.3 in binary
       {0.007, 0.001, {" 7", " 6", " 5", " 4", " 3", " 2", " 1"}},
-      {250000, 100000, {" 2", " 1"}},
+      {250000, 50000, {" 5", " 4", " 3", " 2", " 1"}},
   };
   for (const auto& c : cases) {
     PlotEngine engine;
@@ -170,7 +173,7 @@ TEST(PlotEngineTest, ScaleCaptionsWriteTheStepByItsSize) {
   PlotEngine engine;
   engine.Slot(1) = MakeCurve({0, 0.002}, {0, 40});
   Redraw(engine);
-  EXPECT_EQ(engine.ScaleCaption(Axis::X), "Scale(X) = X * 0.001000");
+  EXPECT_EQ(engine.ScaleCaption(Axis::X), "Scale(X) = X * 0.000500");
   EXPECT_EQ(engine.ScaleCaption(Axis::Y), "Scale(Y) = Y * 10");
 }
 
@@ -358,11 +361,12 @@ TEST(PlotEngineTest, ZoomExtractTakesThePointsInsideTheRectangle) {
     ys.push_back(i);
   }
   engine.Slot(1) = MakeCurve(xs, ys);
+  engine.Slot(1).caption = "Number:3";
   Redraw(engine);
   // X from 2 to 5 on the 574-pixel overlay (57.4 pixels a unit), the whole height.
   const auto extract = engine.ZoomExtract(380, 364, 200, 7);
   ASSERT_TRUE(extract.has_value());
-  EXPECT_EQ(extract->caption, "ZOOM");
+  EXPECT_EQ(extract->caption, "Number:3");  // the curve keeps its name
   ASSERT_EQ(extract->Count(), 3);
   EXPECT_EQ(extract->x[0], 3);
   EXPECT_EQ(extract->x[2], 5);
@@ -390,6 +394,92 @@ TEST(PlotEngineTest, ZoomExtractReadsAtMost4998Points) {
   const auto extract = engine.ZoomExtract(0, 0, 700, 400);
   ASSERT_TRUE(extract.has_value());
   EXPECT_EQ(extract->Count(), 4998);
+}
+
+// A zoomed extract lies far from the origin: its grid still shows at least four labelled ticks
+// on each axis, in multiples of the step the caption states.
+TEST(PlotEngineTest, ARangeAwayFromTheOriginKeepsFourLabelledTicks) {
+  PlotEngine engine;
+  engine.Slot(1) = MakeCurve({3.2, 3.3, 3.4, 3.5}, {10.1, 10.4, 10.2, 10.3});
+  const Drawing d = Redraw(engine);
+  EXPECT_DOUBLE_EQ(engine.stepX, 0.1);
+  EXPECT_DOUBLE_EQ(engine.stepY, 0.1);
+  EXPECT_EQ(XLabels(d), (Strings{"32", "33", "34", "35"}));
+  EXPECT_EQ(YLabels(d), (Strings{"104", "103", "102", "101"}));
+  EXPECT_EQ(engine.ScaleCaption(Axis::X), "Scale(X) = X * 0.100000");
+}
+
+TEST(PlotEngineTest, ValueLabelsWriteWhatEachTickStandsFor) {
+  PlotEngine engine;
+  engine.valueLabels = true;
+  engine.Slot(1) = MakeCurve({0, 0.002}, {-40, 40});
+  const Drawing d = Redraw(engine);
+  EXPECT_EQ(XLabels(d), (Strings{"0", "500e-6", "1e-3", "1.5e-3", "2e-3"}));
+  EXPECT_EQ(YLabels(d), (Strings{"40", "30", "20", "10", "-10", "-20", "-30", "-40"}));
+
+  const struct {
+    double value;
+    const char* text;
+  } numbers[] = {{0, "0"},
+                 {2.5, "2.5"},
+                 {-0.25, "-250e-3"},
+                 {1500, "1.5e3"},
+                 {0.00015, "150e-6"},
+                 {999999.9, "1e6"},
+                 {0.30000000000000004, "300e-3"}};
+  for (const auto& n : numbers) EXPECT_EQ(EngineeringNumber(n.value), n.text) << n.value;
+}
+
+// Long labels move left rather than into the plot, and neighbouring labels never overlap.
+TEST(PlotEngineTest, TickLabelsStayClearOfThePlotAndOfEachOther) {
+  PlotEngine engine;
+  engine.valueLabels = true;
+  engine.Slot(1) = MakeCurve({-123456, 123456}, {0.000001, 0.000009});
+  const Drawing d = Redraw(engine);
+  std::vector<Text> under;
+  for (const Text& t : d.texts) {
+    const int width = 6 * static_cast<int>(t.text.size());  // the recording canvas' measure
+    if (t.y == kBottom + 5)
+      under.push_back(t);
+    else
+      EXPECT_LE(t.x + width, PlotEngine::kLeft - 6) << t.text;
+  }
+  std::sort(under.begin(), under.end(), [](const Text& a, const Text& b) { return a.x < b.x; });
+  ASSERT_GE(under.size(), 4u);
+  for (size_t i = 1; i < under.size(); ++i)
+    EXPECT_LT(under[i - 1].x + 6 * static_cast<int>(under[i - 1].text.size()), under[i].x)
+        << under[i - 1].text << " and " << under[i].text;
+}
+
+TEST(PlotEngineTest, ADocumentCarriesItsTitleScalesAndCurveCaptions) {
+  PlotEngine engine;
+  engine.plotKind = 1;
+  engine.style = PlotStyle::Paper();
+  engine.Slot(1) = MakeCurve({0, 1, 2}, {0, 1, 4});
+  engine.Slot(1).caption = "Number:2";
+  engine.Slot(3) = MakeCurve({0, 1, 2}, {1, 2, 3});
+  engine.Slot(3).caption = "OUT.PNT";
+  RecordingCanvas canvas;
+  engine.DrawDocument(canvas, kWidth, kHeight);
+  const Drawing d(canvas);
+  for (const char* text : {"Transient process", "Scale(X) = X * 0.500000", "Scale(Y) = Y * 1",
+                           "1: Number:2", "3: OUT.PNT"})
+    EXPECT_NE(d.FindText(text), nullptr) << text;
+  // On paper: a white page, each curve in its own colour, black text.
+  EXPECT_EQ(d.boxes.front().brush, 0xFFFFFFu);
+  const PlotStyle paper = PlotStyle::Paper();
+  EXPECT_FALSE(d.InColour(paper.curves[0]).empty());
+  EXPECT_FALSE(d.InColour(paper.curves[2]).empty());
+  EXPECT_NE(paper.curves[0], paper.curves[2]);
+  EXPECT_NE(paper.patterns[0], paper.patterns[1]);
+  EXPECT_EQ(d.FindText("1: Number:2")->color, 0x000000u);
+  // The plot lies between the title and the captions.
+  const Text* title = d.FindText("Transient process");
+  const Text* scale = d.FindText("Scale(X) = X * 0.500000");
+  ASSERT_NE(scale, nullptr);
+  EXPECT_LT(title->y, PlotEngine::kTitleHeight);
+  EXPECT_GT(scale->y, PlotEngine::kTitleHeight + engine.PixelY(0));
+  EXPECT_LT(scale->y, kHeight);
 }
 
 TEST(PlotEngineTest, TitlesExistForEveryKindInEveryLanguage) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -61,6 +63,44 @@ TEST(CatalogueTest, EveryBlockHasARussianNameAndOnlySixLackARomanianOne) {
   for (int code = kFirstBlockCode; code <= kLastBlockCode; ++code) {
     EXPECT_FALSE(BlockName(code, Lang::Russian).empty()) << code;
     EXPECT_EQ(BlockName(code, Lang::Romanian).empty(), withoutRomanian.count(code) == 1) << code;
+  }
+}
+
+TEST(CatalogueTest, EveryElementHasAnEnglishNameOfItsOwn) {
+  const struct {
+    int code;
+    const char* english;
+  } samples[] = {{1, "Arrow right"},
+                 {3, "Arrow up"},
+                 {5, "Connecting line"},
+                 {17, "Summing element"},
+                 {22, "Aperiodic link (first-order lag)"},
+                 {62, "Time-characteristics block (recorder)"},
+                 {147, "LED indicator"},
+                 {0, ""},
+                 {148, ""}};
+  for (const auto& sample : samples)
+    EXPECT_EQ(BlockName(sample.code, Lang::English), sample.english) << sample.code;
+  for (int code = 1; code <= kLastBlockCode; ++code) {
+    if (code == 16) continue;  // no element
+    const std::string english = BlockName(code, Lang::English);
+    EXPECT_FALSE(english.empty()) << code;
+    // No Russian name slipped into the English list: no Cyrillic letter (UTF-8 lead bytes
+    // 0xD0..0xD3).
+    for (const unsigned char c : english)
+      EXPECT_FALSE(c >= 0xD0 && c <= 0xD3) << code << " " << english;
+  }
+}
+
+// The English help heads each block's page with the name the interface shows.
+TEST(CatalogueTest, TheEnglishHelpNamesEachBlockAsTheInterfaceDoes) {
+  std::ifstream in(std::string(VELTAN_DATA_DIR) + "/help/en/blocks.html", std::ios::binary);
+  ASSERT_TRUE(in);
+  const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (int code = kFirstBlockCode; code <= kLastBlockCode; ++code) {
+    const std::string heading = "id=\"code" + std::to_string(code) + "\">" + std::to_string(code) +
+                                " \u2014 " + BlockName(code, Lang::English) + "</h3>";
+    EXPECT_NE(page.find(heading), std::string::npos) << heading;
   }
 }
 

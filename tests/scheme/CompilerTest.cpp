@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "scheme/BlockFactory.h"
 #include "platform/scripted/ScriptedHost.h"
+#include "scheme/BlockFactory.h"
 #include "scheme/SchemeCompiler.h"
 #include "shell/Workbench.h"
 #include "support/SchemeDrawing.h"
@@ -513,6 +513,71 @@ TEST(CompilerTest, TheExampleClosedLoopCompiles) {
   EXPECT_EQ(scheme.Block(2)->Inputs[1], scheme.Block(1));
   EXPECT_EQ(scheme.Block(5)->Inputs[0], scheme.Block(3));
   EXPECT_EQ(scheme.Block(5)->Inputs[1], nullptr);
+}
+
+// The compiler says why it marked its first cell, so the editor can tell the user.
+TEST(CompilerTest, TheFirstMarkedCellCarriesItsFault) {
+  const struct {
+    const char* name;
+    std::function<void(Scheme&)> draw;
+    SchemeFault fault;
+  } cases[] = {
+      {"line into nothing",
+       [](Scheme& s) {
+         PlaceBlock(s, 2, 2, 33);
+         HorizontalLine(s, 3, 5, 7);
+       },
+       SchemeFault::LineEndsInEmptyCell},
+      {"line into a block without an arrow",
+       [](Scheme& s) {
+         PlaceBlock(s, 2, 2, 33);
+         HorizontalLine(s, 3, 5, 7);
+         PlaceBlock(s, 8, 2, 22);
+       },
+       SchemeFault::LineMeetsBlockWithoutArrow},
+      {"pieces that do not join",
+       [](Scheme& s) {
+         PlaceBlock(s, 2, 2, 33);
+         Put(s, 5, 3, kHorizontal);
+         Put(s, 6, 3, kVertical);
+       },
+       SchemeFault::LinesDoNotJoin},
+      {"arrow at nothing",
+       [](Scheme& s) {
+         PlaceBlock(s, 2, 2, 33);
+         RunRight(s, 3, 5, 7);
+       },
+       SchemeFault::ArrowPointsAtNothing},
+      {"two sources on one input",
+       [](Scheme& s) {
+         PlaceBlock(s, 2, 2, 33);
+         PlaceBlock(s, 2, 8, 33);
+         PlaceBlock(s, 10, 2, 22);
+         RunRight(s, 3, 5, 9);
+         HorizontalLine(s, 9, 5, 10);
+         Put(s, 11, 9, kCornerLeftUp);
+         VerticalLine(s, 11, 6, 8);
+         Put(s, 11, 5, kArrowUp);
+       },
+       SchemeFault::SeveralInputs},
+      {"a source fed by a block",
+       [](Scheme& s) {
+         PlaceBlock(s, 2, 2, 33);
+         PlaceBlock(s, 8, 2, 34);
+         RunRight(s, 3, 5, 7);
+       },
+       SchemeFault::SourceWithInput},
+  };
+  for (const auto& c : cases) {
+    Scheme scheme;
+    c.draw(scheme);
+    EXPECT_EQ(CompileScheme(scheme), CompileResult::Failed) << c.name;
+    EXPECT_EQ(scheme.FirstFault(), c.fault) << c.name;
+  }
+  // Marks placed by anyone else carry no reason.
+  Scheme scheme;
+  scheme.AddError({4, 4});
+  EXPECT_EQ(scheme.FirstFault(), SchemeFault::Unknown);
 }
 
 }  // namespace

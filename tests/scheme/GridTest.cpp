@@ -259,5 +259,40 @@ TEST(GridTest, ErrorListKeepsDistinctCellsUpToItsCapacity) {
   EXPECT_EQ(scheme.ErrorList.size(), static_cast<size_t>(kMaxErrors));
 }
 
+// A view redraws the changed cells from the grid and the block list at the moment it is told:
+// every notice must find each block cell's object already there.
+TEST(GridTest, ChangedCellsAreReportedOnlyOnceTheirBlocksExist) {
+  struct Watcher : SchemeListener {
+    const Scheme* scheme = nullptr;
+    int notices = 0;
+    std::vector<std::pair<int, int>> orphans;  // block cells reported without their object
+    void CellsChanged(int left, int top, int right, int bottom) override {
+      ++notices;
+      for (int c = left; c <= right; ++c)
+        for (int r = top; r <= bottom; ++r)
+          if (scheme->Cell(c, r) > 16 && !scheme->BlockAt(c, r)) orphans.emplace_back(c, r);
+    }
+  } watcher;
+  Scheme scheme;
+  watcher.scheme = &scheme;
+  scheme.SetListener(&watcher);
+  const struct {
+    int column, row, code;
+  } placements[] = {{5, 5, 22}, {12, 6, 17}, {6, 6, 62}, {20, 20, 21}, {20, 20, 18}};
+  for (const auto& p : placements) {
+    const int before = watcher.notices;
+    ASSERT_EQ(scheme.PlaceElement(p.column, p.row, static_cast<std::uint8_t>(p.code)),
+              PlaceResult::Placed);
+    EXPECT_GT(watcher.notices, before) << p.code;
+  }
+  // The file readers store the cells first and create the object after.
+  scheme.StoreCells(40, 40, 33);
+  scheme.InsertBlock(40, 40, 33);
+  EXPECT_TRUE(watcher.orphans.empty())
+      << watcher.orphans.size() << " cells, first at (" << watcher.orphans.front().first << ", "
+      << watcher.orphans.front().second << ")";
+  EXPECT_NE(scheme.BlockAt(41, 41), nullptr);
+}
+
 }  // namespace
 }  // namespace veltan

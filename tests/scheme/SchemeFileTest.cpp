@@ -151,17 +151,21 @@ TEST(SchemeReadTest, MissingParameterDataLeavesTheRemainingBlocksAtDefaults) {
   struct Case {
     const char* what;
     Bytes bytes;
+    int leftAtDefaults;  // blocks with data of their own that the file did not hold
   } cases[] = {
-      {"no terminator", {4, 4, 22, 10, 4, 30}},
-      {"no parameters", {4, 4, 22, 10, 4, 30, 0}},
-      {"no parameters, text", {4, 4, 22, 10, 4, 30, 0, 'x', 1, 0x2A}},
-      {"first block only", Concat({{4, 4, 22, 10, 4, 30, 0}, kOne, kOne, kOne, {0, 0x2A}})},
+      {"no terminator", {4, 4, 22, 10, 4, 30}, 2},
+      {"no parameters", {4, 4, 22, 10, 4, 30, 0}, 2},
+      {"no parameters, text", {4, 4, 22, 10, 4, 30, 0, 'x', 1, 0x2A}, 2},
+      {"first block only", Concat({{4, 4, 22, 10, 4, 30, 0}, kOne, kOne, kOne, {0, 0x2A}}), 1},
+      // A junction stores nothing: a file ending before it lacks nothing.
+      {"all data", Concat({{4, 4, 22, 10, 4, 30, 20, 20, 17, 0}, kOne, kOne, kOne, kOne}), 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Scheme scheme;
     ParseSchemeBytes(c.bytes, scheme);
-    ASSERT_EQ(scheme.BlockCount(), 2);
+    EXPECT_EQ(scheme.BlocksLeftAtDefaults, c.leftAtDefaults);
+    ASSERT_GE(scheme.BlockCount(), 2);
     const auto& link = scheme.Block(1)->Parameters();
     const bool linkRead = c.bytes.size() > 20;
     EXPECT_EQ(link[2].value.ToDouble(), linkRead ? 1.0 : 0.0);  // Nu

@@ -7,6 +7,7 @@
 
 #include "platform/scripted/RecordingCanvas.h"
 #include "shell/SchemePainter.h"
+#include "support/SchemeDrawing.h"
 
 namespace veltan {
 namespace {
@@ -495,6 +496,47 @@ TEST_F(SchemeDrawingTest, LabelsAboveOrBelowTheBlock) {
   const std::vector<Label> labels = Labels(Redraw());
   ASSERT_EQ(labels.size(), 1u);
   EXPECT_EQ(labels[0].text, "Element aperiodic");
+}
+
+// Labels never cover a line, a block or each other: a long name is cut short with an ellipsis,
+// moves to the other side of its block when a line runs along its own side, and is left out
+// when both sides are taken (the window shows it when the mouse rests on the block).
+TEST_F(SchemeDrawingTest, LabelsKeepClearOfLinesBlocksAndEachOther) {
+  options.showNames = true;
+  auto overlap = [](const Label& a, const Label& b) {
+    const int aw = 6 * static_cast<int>(a.text.size()), bw = 6 * static_cast<int>(b.text.size());
+    return a.x < b.x + bw && b.x < a.x + aw && a.y == b.y;
+  };
+  // Two long names side by side, one free column between the blocks.
+  scheme.PlaceElement(4, 6, 136);
+  scheme.PlaceElement(8, 6, 136);
+  std::vector<Label> labels = Labels(Redraw());
+  ASSERT_EQ(labels.size(), 2u);
+  for (const Label& label : labels) {
+    EXPECT_NE(label.text.find("\u2026"), std::string::npos) << label.text;
+    EXPECT_LT(label.text.size(), BlockName(136).size());
+  }
+  EXPECT_FALSE(overlap(labels[0], labels[1]));
+
+  // A line along the row under the first block: its name goes above it.
+  HorizontalLine(scheme, 9, 2, 7);
+  labels = Labels(Redraw());
+  ASSERT_EQ(labels.size(), 2u);
+  EXPECT_EQ(labels[0].y, 66 - 15);
+  EXPECT_EQ(labels[1].y, 66 + 35);
+  const auto layout = [&] {
+    RecordingCanvas measure;
+    return LayOutLabels(measure, scheme, options);
+  };
+  for (const PlacedLabel& label : layout())
+    for (int c = label.left / CellWidth; c <= (label.left + label.width) / CellWidth; ++c)
+      EXPECT_EQ(scheme.Cell(c, (label.top + 5) / CellHeight), 0) << label.text;
+
+  // With a line above it too, the first block's name is left out.
+  HorizontalLine(scheme, 4, 2, 7);
+  labels = Labels(Redraw());
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_EQ(layout().front().block, 2);
 }
 
 TEST_F(SchemeDrawingTest, PartialRedrawRepaintsLabelsCrossingItsArea) {

@@ -55,6 +55,7 @@ const std::vector<std::string>& Arguments::All(const std::string& name) const {
 int Usage(const std::string& problem) {
   std::cerr << "veltan-cli: " << problem << "\nusage:\n";
   for (const Command& command : Commands()) std::cerr << "  veltan-cli " << command.usage << '\n';
+  std::cerr << "every command also takes --language en|ru|ro: its messages in that language\n";
   return kBadUsage;
 }
 

@@ -12,7 +12,9 @@ namespace veltan::cli {
 
 namespace {
 
-constexpr int kPictureWidth = 668, kPictureHeight = 448;
+// The graph viewer's picture, with room above it for the title and below it for the scale
+// captions and the curves' captions: the picture reads the same outside the program.
+constexpr int kPictureWidth = 668, kPictureHeight = 448 + PlotEngine::kTitleHeight + 54;
 
 // A point file as the viewer's "Open..." reads it into slot 1; nothing when it was not read.
 std::optional<Curve> OpenPointFile(const std::string& path, ScriptedHost& host, int& status) {
@@ -53,7 +55,7 @@ int Plot(const Arguments& args, ScriptedHost& host) {
   engine.plotKind = kind;
   engine.Slot(1) = std::move(*curve);
   SvgCanvas canvas(kPictureWidth, kPictureHeight);
-  engine.Redraw(canvas, kPictureWidth, kPictureHeight);
+  engine.DrawDocument(canvas, kPictureWidth, kPictureHeight);
   WriteText(args.Option("--svg"), canvas.Document(), host);
   return Status(host);
 }

@@ -17,8 +17,9 @@ namespace veltan::cli {
 
 namespace {
 
-// The graph viewer's picture.
-constexpr int kPictureWidth = 668, kPictureHeight = 448;
+// The graph viewer's picture, with room above it for the title and below it for the scale
+// captions and the curves' captions: the picture reads the same outside the program.
+constexpr int kPictureWidth = 668, kPictureHeight = 448 + PlotEngine::kTitleHeight + 54;
 
 void WriteCsv(Workbench& bench, const std::string& path, ScriptedHost& host) {
   std::ostringstream out;
@@ -38,7 +39,7 @@ void WriteCsv(Workbench& bench, const std::string& path, ScriptedHost& host) {
 
 std::string Svg(PlotEngine& engine) {
   SvgCanvas canvas(kPictureWidth, kPictureHeight);
-  engine.Redraw(canvas, kPictureWidth, kPictureHeight);
+  engine.DrawDocument(canvas, kPictureWidth, kPictureHeight);
   return canvas.Document();
 }
 

@@ -3,21 +3,15 @@
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrinter>
+#include <memory>
 
 #include "graphs/forms/GraphViewerParts.h"
 #include "graphs/forms/TFormGraphPg.h"
-#include "shell/forms/SchemePrint.h"
+#include "platform/qt/PictureCanvas.h"
+#include "platform/qt/QtCanvas.h"
 #include "shell/forms/TPrePrnForm.h"
 
 namespace veltan {
-
-namespace {
-
-// A pixel of the graph that prints: anything drawn on the black picture, but not the dark edge
-// pixels of smoothed text.
-bool IsGraphInk(QRgb pixel) { return std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}) > 96; }
-
-}  // namespace
 
 // --- point files --------------------------------------------------------------------------------
 
@@ -53,7 +47,7 @@ QPrinter& TFormGraphPg::Printer() {
   return *ownPrinter_;
 }
 
-QImage TFormGraphPg::PrintImage() {
+PrintSource TFormGraphPg::PrintPage() {
   QFont textFont("DejaVu Sans");
   textFont.setPixelSize(14);
   const QFontMetrics metrics(textFont);
@@ -63,35 +57,58 @@ QImage TFormGraphPg::PrintImage() {
   const QStringList title = lines(QString::fromStdString(model_.titleText));
   const QStringList mainText = lines(QString::fromStdString(model_.mainText));
   constexpr int kTextLeft = 70, kGap = 6;
-  int width = plot_.width();
+  // The graph as a document on paper, from a copy of the viewer's curves and settings, at the
+  // size the viewer shows it: the comments keep their places on it.
+  auto graph = std::make_shared<PlotEngine>(model_.engine());
+  graph->style = PlotStyle::Paper();
+  const int graphWidth = model_.PictureWidth();
+  PictureCanvas measure;
+  const int graphHeight = graph->DocumentHeight(measure, graphWidth, model_.PictureHeight());
+  int width = graphWidth;
   for (const QString& line : title + mainText)
     width = std::max(width, kTextLeft + metrics.horizontalAdvance(line) + kGap);
   const int titleHeight = title.isEmpty() ? 0 : title.size() * metrics.lineSpacing() + kGap;
   const int mainHeight = mainText.isEmpty() ? 0 : mainText.size() * metrics.lineSpacing() + kGap;
-
-  QImage page(width, titleHeight + plot_.height() + mainHeight, QImage::Format_RGB32);
-  page.fill(Qt::white);
-  QPainter painter(&page);
-  painter.drawImage(0, titleHeight, BlackOnWhite(plot_, plot_.rect(), IsGraphInk, this));
-  painter.setPen(Qt::black);
-  painter.setFont(textFont);
-  for (int i = 0; i < title.size(); ++i)
-    painter.drawText(kTextLeft, i * metrics.lineSpacing() + metrics.ascent(), title[i]);
-  const int mainTop = titleHeight + plot_.height() + kGap;
-  for (int i = 0; i < mainText.size(); ++i)
-    painter.drawText(kTextLeft, mainTop + i * metrics.lineSpacing() + metrics.ascent(),
-                     mainText[i]);
-  for (const CommentLabel* label : Comments()) {
-    painter.setFont(label->font());
-    painter.drawText(label->geometry().translated(0, titleHeight), label->alignment(),
-                     label->text());
-  }
-  return page;
+  struct Comment {
+    QRect place;
+    QFont font;
+    int alignment;
+    QString text;
+  };
+  std::vector<Comment> comments;
+  for (const CommentLabel* label : Comments())
+    comments.push_back({label->geometry().translated(0, titleHeight + PlotEngine::kTitleHeight),
+                        label->font(), int(label->alignment()), label->text()});
+  const QSizeF size(width, titleHeight + graphHeight + mainHeight);
+  return {size, [=](QPainter& painter) {
+            painter.fillRect(QRectF(QPointF(0, 0), size), Qt::white);
+            painter.save();
+            painter.translate(0, titleHeight);
+            QtCanvas canvas(painter);
+            graph->DrawDocument(canvas, graphWidth, graphHeight);
+            painter.restore();
+            painter.setPen(Qt::black);
+            painter.setFont(textFont);
+            for (int i = 0; i < title.size(); ++i)
+              painter.drawText(QPointF(kTextLeft, i * metrics.lineSpacing() + metrics.ascent()),
+                               title[i]);
+            const int mainTop = titleHeight + graphHeight + kGap;
+            for (int i = 0; i < mainText.size(); ++i)
+              painter.drawText(
+                  QPointF(kTextLeft, mainTop + i * metrics.lineSpacing() + metrics.ascent()),
+                  mainText[i]);
+            for (const Comment& comment : comments) {
+              painter.setFont(comment.font);
+              painter.drawText(comment.place, comment.alignment, comment.text);
+            }
+          }};
 }
+
+QImage TFormGraphPg::PrintImage() { return RenderSource(PrintPage()); }
 
 void TFormGraphPg::PrintPreview1Click() {
   TPrePrnForm preview(Printer(), this);
-  preview.SetPicture(PrintImage());
+  preview.SetSource(PrintPage());
   preview.exec();
 }
 
@@ -101,15 +118,11 @@ void TFormGraphPg::PrinterSetup1Click() {
 }
 
 void TFormGraphPg::Print1Click() {
-  const QImage page = PrintImage();
+  const PrintSource page = PrintPage();
   QPrinter& printer = Printer();
   if (!AskForPrinter(printer, this)) return;
-  // Across the page width, centred; reduced when that would run off the page's foot.
-  const QSizeF room = PrintableSize(printer);
-  const QSizeF size = FitInside(
-      QSizeF(room.width(), room.width() * page.height() / std::max(1, page.width())), room);
-  PrintPictureAt(printer, page,
-                 QRectF((room.width() - size.width()) / 2, 0, size.width(), size.height()), this);
+  // As wide as the page's margins let it be, centred.
+  PrintSourceAt(printer, page, PlaceOnPage(printer, page.size, true), this);
 }
 
 }  // namespace veltan

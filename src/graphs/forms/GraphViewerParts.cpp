@@ -21,8 +21,6 @@ namespace {
 
 // The overlay covers the plot area of the viewer's picture: its corner is the plot's corner.
 constexpr int kOverlayLeft = PlotEngine::kLeft, kOverlayTop = PlotEngine::kTop;
-constexpr int kOverlayRight = kOverlayLeft + ZoomOverlay::kWidth;
-constexpr int kOverlayBottom = kOverlayTop + ZoomOverlay::kHeight;
 
 }  // namespace
 
@@ -35,17 +33,26 @@ PlotPicture::PlotPicture(QSize size, QWidget* parent)
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void PlotPicture::SetPictureSize(QSize size) { setFixedSize(size); }
+
 void PlotPicture::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.drawImage(0, 0, image_);
+  painter.drawImage(QRectF(rect()), image_);
 }
 
 // --- zoom overlay -------------------------------------------------------------------------------
 
-ZoomOverlay::ZoomOverlay(QWidget* parent) : QWidget(parent) {
+ZoomOverlay::ZoomOverlay(QWidget* parent)
+    : QWidget(parent), right_(kOverlayLeft + kWidth), bottom_(kOverlayTop + kHeight) {
   setObjectName("ZoomOverlay");
   setGeometry(kOverlayLeft, kOverlayTop, kWidth, kHeight);
   SetActive(false);
+}
+
+void ZoomOverlay::SetPictureSize(QSize size) {
+  right_ = size.width() - 5;
+  bottom_ = size.height() - 20;
+  setGeometry(kOverlayLeft, kOverlayTop, right_ - kOverlayLeft, bottom_ - kOverlayTop);
 }
 
 void ZoomOverlay::SetActive(bool active) {
@@ -84,8 +91,8 @@ void ZoomOverlay::mousePressEvent(QMouseEvent* event) {
 void ZoomOverlay::mouseMoveEvent(QMouseEvent* event) {
   if (!dragging_) return;
   const QPoint p = ToPicture(event->position().toPoint());
-  second_ = QPoint(std::clamp(p.x(), kOverlayLeft, kOverlayRight),
-                   std::clamp(p.y(), kOverlayTop, kOverlayBottom));
+  second_ =
+      QPoint(std::clamp(p.x(), kOverlayLeft, right_), std::clamp(p.y(), kOverlayTop, bottom_));
   update();
 }
 

@@ -16,13 +16,16 @@ class QPlainTextEdit;
 
 namespace veltan {
 
-// The plot as an image; the viewer draws into it and the widget shows it unscaled.
+// The plot as an image; the viewer draws into it (at the screen's pixel density) and the widget
+// shows it at its own size.
 class PlotPicture final : public QWidget {
   Q_OBJECT
  public:
   explicit PlotPicture(QSize size, QWidget* parent = nullptr);
   QImage& Image() { return image_; }
   const QImage& Image() const { return image_; }
+  // The picture's size in widget pixels.
+  void SetPictureSize(QSize size);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -40,6 +43,8 @@ class ZoomOverlay final : public QWidget {
   static constexpr int kHeight = PlotEngine::kZoomOverlayHeight;
   explicit ZoomOverlay(QWidget* parent = nullptr);
   void SetActive(bool active);
+  // The plot area of a picture of this size: the overlay covers it.
+  void SetPictureSize(QSize size);
   // The rectangle being dragged, in picture pixels (null when none).
   QRect Dragged() const { return dragging_ ? QRect(first_, second_).normalized() : QRect(); }
 
@@ -56,6 +61,7 @@ class ZoomOverlay final : public QWidget {
   QPoint ToPicture(QPoint local) const;
   bool dragging_ = false;
   QPoint first_, second_;
+  int right_, bottom_;  // the plot area's far corner in picture pixels
 };
 
 // A curve slot's button: the slot's caption over a strip in the slot's colour.

@@ -23,6 +23,7 @@
 #include "graphs/forms/TPntGridForm.h"
 #include "platform/Folders.h"
 #include "platform/qt/QtCanvas.h"
+#include "shell/MessageCatalog.h"
 
 namespace veltan {
 
@@ -41,8 +42,6 @@ TFormGraphPg::TFormGraphPg(QWidget* parent)
   // The caller waits for the viewing: nothing else of the program may change meanwhile.
   setWindowModality(Qt::ApplicationModal);
   commentFont_ = QFont("DejaVu Sans", 10);
-  plot_ = QImage(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
-  plot_.fill(Qt::black);
   CreateWidgets();
   CreateMenus();
   pointsTable_ = new TPntGridForm(this);
@@ -87,6 +86,10 @@ void TFormGraphPg::RetranslateUi() {
                                                      {"Font1", tr("Fo&nt")},
                                                      {"Scale1", tr("Scale")}};
   for (const auto& [name, text] : actions) MenuAction(name)->setText(text);
+  MenuAction("ValueLabels1")->setText(tr("Label axes with &values"));
+  MenuAction("ValueLabels1")
+      ->setToolTip(tr("Write the values at the ticks instead of multiples of the scale captions"));
+  findChild<QMenu*>("ViewMenu")->setTitle(tr("&View"));
   findChild<QMenu*>("FileMenu")->setTitle(tr("&File"));
   findChild<QMenu*>("CommentsMenu")->setTitle(tr("Comme&nts"));
   const std::pair<const char*, QString> buttons[] = {{"ZoomButton", tr("Zoom")},
@@ -316,6 +319,13 @@ void TFormGraphPg::CreateMenus() {
   scale->setObjectName("Scale1");
   connect(scale, &QAction::triggered, this, &TFormGraphPg::ScaleClick);
   actions_.push_back(scale);
+  QMenu* view = menuBar()->addMenu(QString());
+  view->setObjectName("ViewMenu");
+  QAction* values = add(view, "ValueLabels1", [this] {
+    model_.SetValueLabels(MenuAction("ValueLabels1")->isChecked());
+    Apply({});
+  });
+  values->setCheckable(true);
 }
 
 QAction* TFormGraphPg::MenuAction(const QString& name) const {
@@ -381,11 +391,15 @@ void TFormGraphPg::Apply(ViewerReply reply) {
                                         : model_.SaveAs(path.toStdString());
   }
   Sync();
-  if (!reply.message.empty()) ShowMessage(QString::fromStdString(reply.message));
+  // The system's messages in the interface language.
+  auto shown = [this](const std::string& text) {
+    return QString::fromStdString(TranslateMessage(text, language_));
+  };
+  if (!reply.message.empty()) ShowMessage(shown(reply.message));
   if (!reply.unwrittenFile.empty())
     ShowMessage(tr("The points could not be written to %1: %2")
                     .arg(QDir::toNativeSeparators(QString::fromStdString(reply.unwrittenFile)),
-                         QString::fromStdString(reply.writeError)));
+                         shown(reply.writeError)));
   if (shown_ && !model_.IsViewing()) close();
 }
 
@@ -408,6 +422,12 @@ void TFormGraphPg::WindUp() {
 // --- keys ---------------------------------------------------------------------------------------
 
 bool TFormGraphPg::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == scroll_->viewport() && event->type() == QEvent::Resize) {
+    // The picture fills the window: the plot grows with it.
+    const QSize room = scroll_->viewport()->size();
+    model_.SetPictureSize(room.width(), room.height());
+    Sync();
+  }
   if (event->type() == QEvent::KeyPress && model_.IsViewing()) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget && widget->window() == this && KeyDown(widget, static_cast<QKeyEvent*>(event)))
@@ -460,11 +480,23 @@ bool TFormGraphPg::KeyDown(QWidget* receiver, QKeyEvent* event) {
 // --- picture and slots --------------------------------------------------------------------------
 
 void TFormGraphPg::Sync() {
-  if (drawnRevision_ != model_.Revision()) {
+  const QSize size(model_.PictureWidth(), model_.PictureHeight());
+  const double ratio = devicePixelRatioF();
+  if (drawnRevision_ != model_.Revision() || plot_.size() != size * ratio) {
+    // Drawn at the screen's pixel density, so lines and labels stay sharp.
+    plot_ = QImage(size * ratio, QImage::Format_RGB32);
+    plot_.setDevicePixelRatio(ratio);
+    plot_.fill(Qt::black);
     QPainter painter(&plot_);
     QtCanvas canvas(painter);
     model_.Draw(canvas);
     drawnRevision_ = model_.Revision();
+    picture_->SetPictureSize(size);
+    overlay_->SetPictureSize(size);
+  }
+  {
+    const QSignalBlocker quiet(MenuAction("ValueLabels1"));
+    MenuAction("ValueLabels1")->setChecked(model_.ValueLabels());
   }
   scaleX_->setText(QString::fromStdString(model_.ScaleText(Axis::X)));
   scaleY_->setText(QString::fromStdString(model_.ScaleText(Axis::Y)));
@@ -495,7 +527,7 @@ void TFormGraphPg::ShowPicture() {
     return;
   }
   const int left = PlotEngine::kLeft, top = PlotEngine::kTop;
-  const int right = GraphViewing::kPlotRight, bottom = GraphViewing::kPlotBottom;
+  const int right = model_.PlotRight(), bottom = model_.PlotBottom();
   QImage shown = plot_;
   QPainter painter(&shown);
   // Exclusive or: the cross-hair shows on every colour and the curve shows through it.

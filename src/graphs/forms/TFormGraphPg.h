@@ -32,6 +32,7 @@ class CommentLabel;
 class CursorUpDown;
 class TextPad;
 class TPntGridForm;
+struct PrintSource;
 
 class TFormGraphPg final : public QMainWindow {
   Q_OBJECT
@@ -45,7 +46,10 @@ class TFormGraphPg final : public QMainWindow {
   // What the workbench tells the viewer.
   void SetPointsFolder(const QString& folder);
   void SetVariableStep(bool variable) { model_.SetVariableStep(variable); }
-  void SetLanguage(Language language) { model_.SetLanguage(language); }
+  void SetLanguage(Language language) {
+    language_ = language;
+    model_.SetLanguage(language);
+  }
   // The printer shared with the rest of the program (the viewer keeps its own until then).
   void SetPrinter(QPrinter* printer) { sharedPrinter_ = printer; }
 
@@ -97,7 +101,10 @@ class TFormGraphPg final : public QMainWindow {
   void PrintPreview1Click();
   void PrinterSetup1Click();
   void Print1Click();
-  // The printed page: title text, the picture in black on white, the comments, the main text.
+  // The printed page: the title text, the graph on paper with its title, scale captions and
+  // curve captions, the comments, the main text.
+  PrintSource PrintPage();
+  // That page as a picture at screen resolution.
   QImage PrintImage();
   void ScaleClick();
   void NormalisClick(bool on);
@@ -144,6 +151,7 @@ class TFormGraphPg final : public QMainWindow {
   QPrinter& Printer();
 
   GraphViewing model_;
+  Language language_ = Language::English;
   QPrinter* sharedPrinter_ = nullptr;
   std::unique_ptr<QPrinter> ownPrinter_;
 

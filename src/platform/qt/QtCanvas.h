@@ -1,4 +1,5 @@
-// The Canvas on a QPainter: the scheme window, the bank, print images and PNG files.
+// The Canvas on a QPainter: the scheme window, the bank, print images, PDF pages and PNG files,
+// at any scale of the painter.
 #pragma once
 
 #include <QPainter>
@@ -8,11 +9,15 @@
 
 namespace veltan {
 
+// The font a canvas size (points of 4/3 pixel) stands for.
+QFont CanvasFont(const std::string& family, int size, bool bold);
+
 class QtCanvas final : public Canvas {
  public:
   explicit QtCanvas(QPainter& painter);
 
   void SetPen(Color color, int width = 1) override;
+  void SetPenStyle(PenStyle style) override;
   void SetBrush(Color color) override;
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;
@@ -29,7 +34,11 @@ class QtCanvas final : public Canvas {
   static QColor ToQColor(Color color);
 
  private:
+  // True when the painter draws the picture's pixels one to one.
+  bool PixelExact();
   QPainter& painter_;
+  Qt::PenStyle style_ = Qt::SolidLine;
+  double dashOffset_ = 0;  // length drawn since the last MoveTo
   QPoint position_;
   QColor brush_ = Qt::white;
   QColor text_ = Qt::black;

@@ -8,6 +8,7 @@
 #include "platform/qt/QtSerialPort.h"
 #include "scheme/forms/TGMenu21Form.h"
 #include "serial/SerialLink.h"
+#include "shell/MessageCatalog.h"
 
 namespace veltan {
 
@@ -20,23 +21,34 @@ QtHost::QtHost(QWidget* parent, HostWindow& window)
 
 QtHost::~QtHost() = default;
 
+QString QtHost::Shown(const std::string& text) const {
+  return QString::fromStdString(TranslateMessage(text, language_));
+}
+
+QString QtHost::ErrorCaption() { return QCoreApplication::translate("veltan::QtHost", "Error"); }
+
+QString QtHost::NoticeCaption() { return QCoreApplication::translate("veltan::QtHost", "Message"); }
+
 void QtHost::ShowError(const std::string& text) {
-  QMessageBox::critical(parent_, QString::fromUtf8("Ошибка"), QString::fromStdString(text));
+  if (quiet_) return;
+  QMessageBox::critical(parent_, ErrorCaption(), Shown(text));
+  ClearUpperVectorState();
 }
 
 void QtHost::ShowNotice(const std::string& text) {
-  QMessageBox::information(parent_, QString::fromUtf8("Сообщение"), QString::fromStdString(text));
+  if (quiet_) return;
+  QMessageBox::information(parent_, NoticeCaption(), Shown(text));
+  ClearUpperVectorState();
 }
 
 void QtHost::ShowMessage(const std::string& text) {
-  QMessageBox box(QMessageBox::NoIcon, QString(), QString::fromStdString(text), QMessageBox::Ok,
-                  parent_);
+  if (quiet_) return;
+  QMessageBox box(QMessageBox::NoIcon, QString(), Shown(text), QMessageBox::Ok, parent_);
   box.exec();
+  ClearUpperVectorState();
 }
 
-void QtHost::ShowStatus(const std::string& text) {
-  window_.ShowStatusText(QString::fromStdString(text));
-}
+void QtHost::ShowStatus(const std::string& text) { window_.ShowStatusText(Shown(text)); }
 
 bool QtHost::PromptParameters(const std::string& caption, std::vector<PromptRow>& rows) {
   const bool accepted = dialog_->Prompt(QString::fromStdString(caption), rows);

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "core/Language.h"
 #include "platform/Host.h"
 
 namespace veltan {
@@ -40,6 +41,14 @@ class QtHost final : public Host {
   ~QtHost() override;
 
   TGMenu21Form& ParameterForm() { return *dialog_; }
+  // The interface language the system's messages are shown in.
+  void SetLanguage(Language language) { language_ = language; }
+  Language language() const { return language_; }
+  // While quiet, message boxes are not shown (the window is closing).
+  void SetQuiet(bool quiet) { quiet_ = quiet; }
+  // The captions of error and notice boxes in the interface language.
+  static QString ErrorCaption();
+  static QString NoticeCaption();
 
   void ShowError(const std::string& text) override;
   void ShowNotice(const std::string& text) override;
@@ -67,8 +76,12 @@ class QtHost final : public Host {
   SerialLink* Serial() override { return serial_.get(); }
 
  private:
+  QString Shown(const std::string& text) const;
+
   QWidget* parent_;
   HostWindow& window_;
+  Language language_ = Language::English;
+  bool quiet_ = false;
   TGMenu21Form* dialog_;
   QElapsedTimer escapeClock_;
   std::unique_ptr<QtSerialPort> serialPort_;

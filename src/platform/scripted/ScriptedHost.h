@@ -68,10 +68,13 @@ class ScriptedHost final : public Host {
   SerialLink* Serial() override { return serial_.get(); }
   ScriptedSerialPort& SerialDevice() { return port_; }
 
-  void ShowError(const std::string& text) override { Emit("error: " + text); }
-  void ShowNotice(const std::string& text) override { Emit("notice: " + text); }
-  void ShowMessage(const std::string& text) override { Emit("notice: " + text); }
-  void ShowStatus(const std::string& text) override { Emit("status: " + text); }
+  // Shows the system's messages in an interface language (unset: as the system writes them).
+  std::function<std::string(const std::string&)> translate;
+
+  void ShowError(const std::string& text) override { Emit("error: " + Shown(text)); }
+  void ShowNotice(const std::string& text) override { Emit("notice: " + Shown(text)); }
+  void ShowMessage(const std::string& text) override { Emit("notice: " + Shown(text)); }
+  void ShowStatus(const std::string& text) override { Emit("status: " + Shown(text)); }
   bool PromptParameters(const std::string& caption, std::vector<PromptRow>& rows) override;
   int ViewGraph(const GraphRequest& request) override;
   void SetRunControlsEnabled(bool) override {}
@@ -96,6 +99,7 @@ class ScriptedHost final : public Host {
 
  private:
   void Emit(const std::string& line);
+  std::string Shown(const std::string& text) const { return translate ? translate(text) : text; }
   struct Answer {
     bool cancel = false;
     std::vector<std::string> texts;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "scheme/Parameters.h"
 
@@ -42,6 +43,13 @@ TGMenu21Form::TGMenu21Form(QWidget* parent) : QDialog(parent) {
     marks_[i] = new QCheckBox;
     labels_[i] = new QLabel("K =");
     edits_[i] = new QLineEdit("1.0");
+    // A field that holds a number again takes its message away.
+    connect(edits_[i], &QLineEdit::textChanged, this, [this] {
+      if (problem_->isVisible() && std::all_of(edits_.begin(), edits_.end(), [](QLineEdit* e) {
+            return !e->isVisible() || ValidNumber(e->text());
+          }))
+        ShowProblem(nullptr);
+    });
     edits_[i]->setMinimumWidth(160);
     edits_[i]->installEventFilter(this);
     marks_[i]->installEventFilter(this);
@@ -49,12 +57,22 @@ TGMenu21Form::TGMenu21Form(QWidget* parent) : QDialog(parent) {
     grid->addWidget(labels_[i], i + 1, 1, Qt::AlignRight);
     grid->addWidget(edits_[i], i + 1, 2);
   }
+  problem_ = new QLabel;
+  problem_->setObjectName("Problem");
+  problem_->setWordWrap(true);
+  problem_->setStyleSheet("color: #C00000;");
+  problem_->hide();
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   connect(buttons, &QDialogButtonBox::accepted, this, &TGMenu21Form::OKClick);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
+  layout->addWidget(problem_);
   layout->addWidget(buttons);
+  titleRoom_ = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+  layout->addSpacerItem(titleRoom_);
+  // The dialog is as large as its rows: hidden rows leave no empty strip.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   RetranslateUi();
 }
 
@@ -72,6 +90,7 @@ bool TGMenu21Form::eventFilter(QObject* watched, QEvent* event) {
         return true;  // discarded
       if (event->type() == QEvent::FocusOut && isVisible() && !ValidNumber(edits_[i]->text())) {
         QLineEdit* field = edits_[i];
+        ShowProblem(field);
         // The focus goes back to a field that does not hold a number.
         QTimer::singleShot(0, field, [field] {
           field->setFocus();
@@ -87,20 +106,47 @@ bool TGMenu21Form::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
+void TGMenu21Form::ShowProblem(QLineEdit* field) {
+  if (!field || ValidNumber(field->text())) {
+    problem_->hide();
+    problem_->clear();
+    return;
+  }
+  int row = 0;
+  while (row < kRows && edits_[row] != field) ++row;
+  const QString label = row < kRows ? labels_[row]->text().trimmed() : QString();
+  problem_->setText(
+      tr("%1: \"%2\" is not a number. Type a number such as 2.5 or -0.04, with a point "
+         "before the decimals; pi after a number multiplies it by pi (2pi).")
+          .arg(label, field->text()));
+  problem_->show();
+}
+
+QString TGMenu21Form::Problem() const {
+  return problem_->isVisible() ? problem_->text() : QString();
+}
+
 void TGMenu21Form::OKClick() {
   for (int i = 0; i < kRows; ++i) {
     if (edits_[i]->isVisible() && !ValidNumber(edits_[i]->text())) {
+      ShowProblem(edits_[i]);
       edits_[i]->setFocus();
       edits_[i]->selectAll();
       return;
     }
   }
+  ShowProblem(nullptr);
   accept();
 }
 
 bool TGMenu21Form::Prompt(const QString& caption, std::vector<PromptRow>& rows) {
   RetranslateUi();
   if (caption != ParameterDialog::kCaption) setWindowTitle(caption);
+  ShowProblem(nullptr);
+  // Room for the title beside the window's own buttons.
+  titleRoom_->changeSize(fontMetrics().horizontalAdvance(windowTitle()) + 140, 0,
+                         QSizePolicy::Fixed, QSizePolicy::Fixed);
+  layout()->invalidate();
   const int n = std::min<int>(static_cast<int>(rows.size()), kRows);
   for (int i = 0; i < kRows; ++i) {
     const bool shown = i < n;

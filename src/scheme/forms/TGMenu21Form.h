@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpacerItem>
 #include <array>
 #include <vector>
 
@@ -24,18 +25,25 @@ class TGMenu21Form final : public QDialog {
 
   QLineEdit* Edit(int row) { return edits_[row]; }
   QCheckBox* Mark(int row) { return marks_[row]; }
+  // What the dialog says about a value it cannot read (empty while all are numbers).
+  QString Problem() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void OKClick();
+  // Says what a field holding no number should hold, or hides the message.
+  void ShowProblem(QLineEdit* field);
   std::array<QLabel*, kRows> labels_{};
   std::array<QLineEdit*, kRows> edits_{};
   std::array<QCheckBox*, kRows> marks_{};
   QLabel* markHeading_;
   QLabel* parameterHeading_;
   QLabel* valueHeading_;
+  QLabel* problem_;
+  // Keeps the dialog as wide as its title needs.
+  QSpacerItem* titleRoom_;
 };
 
 }  // namespace veltan

@@ -7,7 +7,10 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStatusBar>
+#include <algorithm>
 
+#include "scheme/BlockObject.h"
 #include "shell/Workbench.h"
 
 namespace veltan {
@@ -17,6 +20,16 @@ QWidget* FilteredValueDelegate::createEditor(QWidget* parent, const QStyleOption
   QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
   editor->installEventFilter(filter_);
   return editor;
+}
+
+std::string ParameterCaption(const BlockObject& block, int index, const std::string& storedName) {
+  const auto declarations = block.ParameterDeclarations();
+  if (index < 0 || index >= static_cast<int>(declarations.size())) return storedName;
+  const std::string label = declarations[index].label;
+  if (label.empty() || QString::fromStdString(label).compare(QString::fromStdString(storedName),
+                                                             Qt::CaseInsensitive) == 0)
+    return label.empty() ? storedName : label;
+  return label + " (" + storedName + ")";
 }
 
 bool DiscardedValueKey(const QString& text) {
@@ -79,27 +92,48 @@ void TGridForm::Refill() {
   filling_ = true;
   table_ = bench_.FillParameterTable();
   grid_->setRowCount(static_cast<int>(table_.rows.size()));
+  const BlockObject* owner = nullptr;
+  int index = 0;
   for (int r = 0; r < static_cast<int>(table_.rows.size()); ++r) {
     const auto& row = table_.rows[r];
+    if (!row.number.empty()) {
+      owner = bench_.scheme().Block(std::stoi(row.number));
+      index = 0;
+    } else {
+      ++index;
+    }
     const std::string name =
-        row.number.empty()
-            ? std::string()
-            : BlockName(bench_.scheme().Block(std::stoi(row.number))->Code, language_);
+        row.number.empty() || !owner ? std::string() : BlockName(owner->Code, language_);
+    const std::string parameter =
+        owner ? ParameterCaption(*owner, index, row.parameter) : row.parameter;
     const QString cells[] = {QString::fromStdString(row.number), QString::fromStdString(name),
-                             QString::fromStdString(row.parameter),
-                             QString::fromStdString(row.value)};
+                             QString::fromStdString(parameter), QString::fromStdString(row.value)};
     for (int c = 0; c < 4; ++c) {
       auto* item = new QTableWidgetItem(cells[c]);
       if (c != 3) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
       grid_->setItem(r, c, item);
     }
   }
+  // Columns grow to their texts but never shrink: an edit does not make the table jump.
+  std::vector<int> widths;
+  for (int c = 0; c < grid_->columnCount(); ++c) widths.push_back(grid_->columnWidth(c));
   grid_->resizeColumnsToContents();
+  for (int c = 0; c < grid_->columnCount() - 1; ++c)
+    grid_->setColumnWidth(c, std::max(widths[c], grid_->columnWidth(c)));
   filling_ = false;
 }
 
 void TGridForm::ValueEdited(int row, const QString& text) {
-  if (bench_.EditTableValue(table_, row, text.toStdString())) emit valuesChanged();
+  if (bench_.EditTableValue(table_, row, text.toStdString())) {
+    statusBar()->clearMessage();
+    emit valuesChanged();
+  } else if (!ParseParameterText(text.toStdString())) {
+    statusBar()->showMessage(
+        tr("\"%1\" is not a number: the value stays as it was. Type a number such as 2.5 or "
+           "-0.04, with a point before the decimals.")
+            .arg(text),
+        10000);
+  }
   Refill();
 }
 

@@ -12,6 +12,12 @@
 namespace veltan {
 
 class Workbench;
+class BlockObject;
+
+// A parameter as the table and the run-time panel name it: as the block's dialog labels it, with
+// the stored name (the one the optimization uses) after it where the two differ more than in
+// letter case.
+std::string ParameterCaption(const BlockObject& block, int index, const std::string& storedName);
 
 // The text of a key typed into a value cell that the cell discards: printable, and neither a
 // digit, "-" nor "." (Backspace and navigation keys are kept).

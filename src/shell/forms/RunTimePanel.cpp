@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "scheme/BlockObject.h"
 #include "scheme/Parameters.h"
 #include "scheme/forms/TGridForm.h"
 #include "serial/forms/RS232Page.h"
@@ -19,7 +20,7 @@ RunTimePanel::RunTimePanel(Workbench& bench, QWidget* parent) : QWidget(parent),
   ListBox1->setObjectName("ListBox1");
   ListEditor = new QTableWidget(3, 2);
   ListEditor->setObjectName("ListEditor");
-  ListEditor->setHorizontalHeaderLabels({QString::fromUtf8("Парам."), QString::fromUtf8("Знач.")});
+  ListEditor->setHorizontalHeaderLabels({tr("Param."), tr("Val.")});
   ListEditor->verticalHeader()->hide();
   ListEditor->horizontalHeader()->setStretchLastSection(true);
   ListEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -34,7 +35,7 @@ RunTimePanel::RunTimePanel(Workbench& bench, QWidget* parent) : QWidget(parent),
     ScrollBars[j]->setRange(0, 100);
     ScrollBars[j]->setEnabled(false);
     ScrollBars[j]->setMinimumHeight(120);
-    Captions[j] = new QLabel(QString::fromUtf8("Пусто"));
+    Captions[j] = new QLabel(tr("Empty"));
     Captions[j]->setAlignment(Qt::AlignCenter);
     auto* marks = new QVBoxLayout;
     for (const char* mark : {"100", "50", "0"}) {
@@ -52,7 +53,7 @@ RunTimePanel::RunTimePanel(Workbench& bench, QWidget* parent) : QWidget(parent),
   changePage->setLayout(bars);
   Pages = new QTabWidget;
   Pages->setObjectName("PageControl1");
-  Pages->addTab(changePage, QString::fromUtf8("Изменение"));
+  Pages->addTab(changePage, tr("Change"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(ListBox1, 1);
   layout->addWidget(ListEditor);
@@ -82,12 +83,15 @@ void RunTimePanel::ChooseBlock(int index) {
   filling_ = true;
   for (int j = 0; j < 3; ++j) {
     const bool present = j < static_cast<int>(rows.size());
-    const QString name = present ? QString::fromStdString(rows[j].parameter) : QString();
+    const BlockObject* block = bench_.scheme().Block(block_);
+    const QString name =
+        present && block ? QString::fromStdString(ParameterCaption(*block, j, rows[j].parameter))
+                         : QString();
     const QString value = present ? QString::fromStdString(rows[j].value) : QString();
     ListEditor->setItem(j, 0, new QTableWidgetItem(name));
     ListEditor->item(j, 0)->setFlags(Qt::ItemIsEnabled);
     ListEditor->setItem(j, 1, new QTableWidgetItem(value));
-    Captions[j]->setText(present ? name : QString::fromUtf8("Пусто"));
+    Captions[j]->setText(present ? name : tr("Empty"));
     bases_[j] = present ? static_cast<double>(rows[j].exactValue) : 0;
     QSignalBlocker blocker(ScrollBars[j]);
     ScrollBars[j]->setValue(0);
@@ -116,6 +120,16 @@ void RunTimePanel::ApplyRow(int j, const QString& text) {
 
 void RunTimePanel::AddSerialPage(SerialLink& link, Messages& messages) {
   Pages->addTab(new RS232Page(link, messages), "RS232");
+}
+
+void RunTimePanel::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) {
+    ListEditor->setHorizontalHeaderLabels({tr("Param."), tr("Val.")});
+    Pages->setTabText(0, tr("Change"));
+    for (int j = 0; j < 3; ++j)
+      if (!ScrollBars[j]->isEnabled()) Captions[j]->setText(tr("Empty"));
+  }
+  QWidget::changeEvent(event);
 }
 
 bool RunTimePanel::eventFilter(QObject* watched, QEvent* event) {

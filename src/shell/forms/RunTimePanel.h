@@ -44,6 +44,7 @@ class RunTimePanel final : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   Workbench& bench_;

@@ -1,65 +1,85 @@
 #include "shell/forms/SchemePrint.h"
 
-#include <QCoreApplication>
 #include <QPageSetupDialog>
+#include <QPainter>
 #include <QPrinter>
-#include <QProgressDialog>
 
+#include "platform/qt/PictureCanvas.h"
+#include "platform/qt/QtCanvas.h"
 #include "scheme/Scheme.h"
 #include "shell/Workbench.h"
-#include "shell/forms/SchemeView.h"
 #include "shell/forms/TFormMain.h"
-#include "shell/forms/TPrePrnForm.h"
 
 namespace veltan {
 
 namespace {
 
-// Grey level (0 black .. 255 white) below which a pixel is ink: halfway between the darkest
+// Grey level (0 black .. 255 white) below which a colour is ink: halfway between the darkest
 // paper tone of the drawing (the number boxes, about 240) and its palest ink (about 135).
 constexpr int kInkThreshold = 188;
-// Columns between two steps of the progress window.
-constexpr int kProgressColumns = 64;
+
+// Draws through another canvas with every colour as it prints.
+class PrintCanvas final : public Canvas {
+ public:
+  explicit PrintCanvas(Canvas& target) : target_(target) {}
+  void SetPen(Color color, int width) override { target_.SetPen(PrintColor(color), width); }
+  void SetPenStyle(PenStyle style) override { target_.SetPenStyle(style); }
+  void SetBrush(Color color) override { target_.SetBrush(PrintColor(color)); }
+  void MoveTo(int x, int y) override { target_.MoveTo(x, y); }
+  void LineTo(int x, int y) override { target_.LineTo(x, y); }
+  void Rectangle(int l, int t, int r, int b) override { target_.Rectangle(l, t, r, b); }
+  void FillRect(int l, int t, int r, int b) override { target_.FillRect(l, t, r, b); }
+  void Ellipse(int l, int t, int r, int b) override { target_.Ellipse(l, t, r, b); }
+  void SetFont(const std::string& family, int size, bool bold) override {
+    target_.SetFont(family, size, bold);
+  }
+  void SetTextColor(Color color) override { target_.SetTextColor(PrintColor(color)); }
+  void TextOut(int x, int y, const std::string& text) override { target_.TextOut(x, y, text); }
+  int TextWidth(const std::string& text) override { return target_.TextWidth(text); }
+  void SetClip(int l, int t, int r, int b) override { target_.SetClip(l, t, r, b); }
+  void ResetClip() override { target_.ResetClip(); }
+
+ private:
+  Canvas& target_;
+};
 
 }  // namespace
 
-bool IsInk(QRgb pixel) { return qGray(pixel) < kInkThreshold; }
-
-QImage BlackOnWhite(const QImage& source, const QRect& area, bool (*isInk)(QRgb),
-                    QWidget* progressParent) {
-  if (area.isEmpty()) return {};
-  QImage picture(area.size(), QImage::Format_RGB32);
-  picture.fill(Qt::white);
-  const QImage pixels = source.convertToFormat(QImage::Format_RGB32);
-  std::unique_ptr<QProgressDialog> progress;
-  if (progressParent) {
-    const QString caption = QCoreApplication::translate("veltan::Printing", "Progress");
-    progress =
-        std::make_unique<QProgressDialog>(caption, QString(), 0, area.width(), progressParent);
-    progress->setWindowTitle(caption);
-    progress->setMinimumDuration(500);
-  }
-  const QRgb black = qRgb(0, 0, 0);
-  // The rows of the area that lie on the source.
-  const int firstRow = std::max(0, -area.y());
-  const int lastRow = std::min(area.height(), pixels.height() - area.y());
-  for (int x = 0; x < area.width(); ++x) {
-    if (progress && x % kProgressColumns == 0) progress->setValue(x);
-    const int sourceX = area.x() + x;
-    if (sourceX < 0 || sourceX >= pixels.width()) continue;
-    for (int y = firstRow; y < lastRow; ++y) {
-      const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(area.y() + y));
-      if (isInk(line[sourceX])) reinterpret_cast<QRgb*>(picture.scanLine(y))[x] = black;
-    }
-  }
-  if (progress) progress->setValue(area.width());
-  return picture;
+Color PrintColor(Color color) {
+  const QColor c = QtCanvas::ToQColor(color);
+  return qGray(c.red(), c.green(), c.blue()) < kInkThreshold ? 0x000000 : 0xFFFFFF;
 }
 
-QImage SchemePrintImage(const QImage& drawing, const PrintArea& area, QWidget* progressParent) {
+QRect SchemePrintRect(const Scheme& scheme, const PaintOptions& options) {
+  const PrintArea area = SchemePrintArea(scheme);
   if (area.empty) return {};
-  return BlackOnWhite(drawing, QRect(area.sourceX, area.sourceY, area.width, area.height), IsInk,
-                      progressParent);
+  QRect rect(area.sourceX, area.sourceY, area.width, area.height);
+  // Names and descriptions that reach beyond the cells are printed whole.
+  PictureCanvas measure;
+  for (const PlacedLabel& label : LayOutLabels(measure, scheme, options))
+    rect |= QRect(label.left - 2, label.top - 1, label.width + 4, label.height + 2);
+  return rect;
+}
+
+PrintSource SchemePrintSource(const Scheme& scheme, const PaintOptions& options,
+                              const RunContext* run) {
+  const QRect rect = SchemePrintRect(scheme, options);
+  if (rect.isEmpty()) return {};
+  PaintOptions print = options;
+  print.advancedEditor = false;
+  return {QSizeF(rect.size()), [&scheme, print, run, rect](QPainter& painter) {
+            painter.save();
+            painter.translate(-rect.topLeft());
+            painter.setClipRect(rect, Qt::IntersectClip);
+            QtCanvas surface(painter);
+            PrintCanvas canvas(surface);
+            SchemeColors paper;
+            paper.numberBox = paper.background;
+            RedrawScheme(canvas, scheme, print, paper);
+            if (run && run->hasResults)
+              for (const auto& block : scheme.BlockList()) block->Refresh(canvas, *run);
+            painter.restore();
+          }};
 }
 
 SchemePrint::SchemePrint(TFormMain& window)
@@ -69,42 +89,31 @@ SchemePrint::SchemePrint(TFormMain& window)
 
 SchemePrint::~SchemePrint() = default;
 
-QImage SchemePrint::BuildPicture() {
-  return SchemePrintImage(window_.schemeView().Image(), SchemePrintArea(window_.bench().scheme()),
-                          &window_);
+PrintSource SchemePrint::BuildSource() {
+  return SchemePrintSource(window_.bench().scheme(), window_.Options(),
+                           &window_.bench().runState().context);
 }
+
+QImage SchemePrint::BuildPicture() { return RenderSource(BuildSource()); }
 
 void SchemePrint::Print1Click() {
   if (window_.bench().ModeWord == Regime::AdvRed) window_.AdvancedEditorClick();
-  if (SchemePrintArea(window_.bench().scheme()).empty) {
+  const PrintSource source = BuildSource();
+  if (source.IsNull()) {
     window_.ShowStatusText(tr("The scheme is empty: nothing to print."));
     return;
   }
   if (!AskForPrinter(*printer_, &window_)) return;
   window_.ShowStatusText(tr("Printing..."));
-  const QImage picture = BuildPicture();
-  // Whole printer pixels per screen pixel keep the lines even; the picture is centred across
-  // the page and reduced when it would not fit.
-  const double screen = ScreenDpi();
-  const QSizeF page = PrintableSize(*printer_);
-  const int sx = std::max(1, static_cast<int>(printer_->logicalDpiX() / screen));
-  const int sy = std::max(1, static_cast<int>(printer_->logicalDpiY() / screen));
-  const double pageWidth = page.width() * screen / printer_->logicalDpiX();
-  const double offset = picture.width() < pageWidth ? (pageWidth - picture.width()) / 2 : 0;
-  QRectF target(offset * sx, 0, picture.width() * sx, picture.height() * sy);
-  if (target.right() > page.width() || target.height() > page.height()) {
-    const QSizeF fitted = FitInside(QSizeF(picture.width() * sx, picture.height() * sy), page);
-    target = QRectF((page.width() - fitted.width()) / 2, 0, fitted.width(), fitted.height());
-  }
-  PrintPictureAt(*printer_, picture, target, &window_);
+  // At the printer's resolution, fitted inside the margins and centred across the page.
+  PrintSourceAt(*printer_, source, PlaceOnPage(*printer_, source.size), &window_);
   window_.ShowStatusText(QString());
 }
 
 void SchemePrint::PrintPreview1Click() {
-  const QImage picture = BuildPicture();
   window_.ShowStatusText(tr("Printing..."));
   TPrePrnForm preview(*printer_, &window_);
-  preview.SetPicture(picture);
+  preview.SetSource(BuildSource());
   preview.exec();
   window_.ShowStatusText(QString());
 }

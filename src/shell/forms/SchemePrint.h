@@ -1,12 +1,15 @@
-// Printing the scheme: the black-on-white picture of the occupied part of the drawing, and the
-// main window's "&Print...", "Print Preview" and "Printer Setup".
+// Printing the scheme: the occupied part of the drawing, drawn anew in black on white at the
+// printer's resolution, and the main window's "&Print...", "Print Preview" and "Printer Setup".
 #pragma once
 
 #include <QImage>
 #include <QObject>
+#include <QRect>
 #include <memory>
 
 #include "shell/PrintPicture.h"
+#include "shell/SchemePainter.h"
+#include "shell/forms/TPrePrnForm.h"
 
 class QPrinter;
 class QWidget;
@@ -14,18 +17,19 @@ class QWidget;
 namespace veltan {
 
 class TFormMain;
+struct RunContext;
 
-// A pixel of a drawing that a print shows in black: ink of any colour, not the white paper or
-// the pale fill of the number boxes, nor the faint edge pixels of smoothed text.
-bool IsInk(QRgb pixel);
+// A colour of the drawing as a print shows it: ink of any colour in black, the white paper and
+// the pale fills (the number boxes) in white.
+Color PrintColor(Color color);
 
-// The part `area` of `source` (which may reach beyond it) in black where `isInk` holds and white
-// elsewhere. A progress window "Progress" follows the columns when the work takes long.
-QImage BlackOnWhite(const QImage& source, const QRect& area, bool (*isInk)(QRgb),
-                    QWidget* progressParent = nullptr);
-// The picture of `area` cut from the scheme drawing, its ink in black. Null for an empty area.
-QImage SchemePrintImage(const QImage& drawing, const PrintArea& area,
-                        QWidget* progressParent = nullptr);
+// The part of the drawing a print shows, in drawing pixels: the print area of the occupied
+// cells, widened so that no block's name or description is cut. Empty for an empty scheme.
+QRect SchemePrintRect(const Scheme& scheme, const PaintOptions& options);
+// The scheme as a print: the drawing of `rect` (see SchemePrintRect), the pictures the recording
+// blocks show after a run included (`run` null: none), all in black on white.
+PrintSource SchemePrintSource(const Scheme& scheme, const PaintOptions& options,
+                              const RunContext* run);
 
 class SchemePrint final : public QObject {
   Q_OBJECT
@@ -35,7 +39,9 @@ class SchemePrint final : public QObject {
 
   // Shared by every print of the program, so the printer setup holds for all of them.
   QPrinter& Printer() { return *printer_; }
-  // The picture of the open scheme as the drawing shows it now.
+  // The open scheme as it prints now.
+  PrintSource BuildSource();
+  // That print as a picture at screen resolution (null for an empty scheme).
   QImage BuildPicture();
 
   void Print1Click();

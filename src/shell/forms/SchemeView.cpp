@@ -1,30 +1,71 @@
 #include "shell/forms/SchemeView.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <QWheelEvent>
+#include <cmath>
 
+#include "platform/qt/QtCanvas.h"
 #include "scheme/Scheme.h"
 #include "shell/SchemePainter.h"
 
 namespace veltan {
 
-SchemeView::SchemeView(QWidget* parent)
-    : QWidget(parent), image_(kWidth, kHeight, QImage::Format_RGB32) {
-  image_.fill(Qt::white);
-  painter_ = std::make_unique<QPainter>(&image_);
-  canvas_ = std::make_unique<QtCanvas>(*painter_);
-  setFixedSize(kWidth, kHeight);
+namespace {
+// The cursor frame and the ghost of a block cover 3 x 3 cells.
+constexpr int kFrameWidth = 3 * CellWidth, kFrameHeight = 3 * CellHeight;
+}  // namespace
+
+SchemeView::SchemeView(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(false);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  SetZoom(100);
+}
+
+QImage SchemeView::Render(double scale) const {
+  QImage image(std::max(1, int(std::lround(kWidth * scale))),
+               std::max(1, int(std::lround(kHeight * scale))), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.scale(scale, scale);
+  picture_.Replay(painter, QRect(0, 0, kWidth, kHeight));
+  return image;
+}
+
+void SchemeView::SetZoom(int percent) {
+  zoom_ = std::clamp(percent, kMinZoom, kMaxZoom);
+  setFixedSize(int(std::lround(kWidth * Scale())), int(std::lround(kHeight * Scale())));
+  update();
+}
+
+QRect SchemeView::OnWidget(const QRect& picture) const {
+  const double s = Scale();
+  return QRect(QPoint(int(std::floor(picture.left() * s)), int(std::floor(picture.top() * s))),
+               QPoint(int(std::ceil((picture.right() + 1) * s)),
+                      int(std::ceil((picture.bottom() + 1) * s))))
+      .adjusted(-2, -2, 2, 2);
+}
+
+void SchemeView::UpdateCursorArea() {
+  update(OnWidget(
+      QRect(cursor_.x() * CellWidth, cursor_.y() * CellHeight, kFrameWidth + 2, kFrameHeight + 2)));
 }
 
 void SchemeView::SetCursorCell(int column, int row) {
-  const QRect old(cursor_.x() * CellWidth, cursor_.y() * CellHeight, 64, 34);
+  UpdateCursorArea();
   cursor_ = QPoint(column, row);
-  update(old);
-  update(QRect(column * CellWidth, row * CellHeight, 64, 34));
+  UpdateCursorArea();
+}
+
+void SchemeView::SetGhost(int code) {
+  if (code == ghost_) return;
+  ghost_ = code;
+  UpdateCursorArea();
 }
 
 void SchemeView::SetOverlay(const QRect& selection, const std::vector<QRect>& outlines) {
@@ -34,25 +75,72 @@ void SchemeView::SetOverlay(const QRect& selection, const std::vector<QRect>& ou
 }
 
 QPoint SchemeView::CellAt(const QPoint& pixel) const {
-  return QPoint(std::clamp(pixel.x() / CellWidth, 0, kGridSize - 1),
-                std::clamp(pixel.y() / CellHeight, 0, kGridSize - 1));
+  const double s = Scale();
+  return QPoint(std::clamp(int(std::floor(pixel.x() / s / CellWidth)), 0, kGridSize - 1),
+                std::clamp(int(std::floor(pixel.y() / s / CellHeight)), 0, kGridSize - 1));
 }
 
 void SchemeView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  painter.drawImage(event->rect(), image_, event->rect());
+  painter.fillRect(event->rect(), Qt::white);
+  const double s = Scale();
+  painter.scale(s, s);
+  const QRectF exposed = QRectF(event->rect()).adjusted(-1, -1, 1, 1);
+  const QRect area(
+      QPoint(int(std::floor(exposed.left() / s)), int(std::floor(exposed.top() / s))),
+      QPoint(int(std::ceil(exposed.right() / s)), int(std::ceil(exposed.bottom() / s))));
+  picture_.Replay(painter, area);
+
+  // The held element, faintly, where Enter would put it.
+  if (ghost_ >= 0) {
+    painter.save();
+    painter.setOpacity(0.45);
+    QtCanvas canvas(painter);
+    SchemeColors ghost;
+    ghost.normal = 0x008000;
+    ghost.marked = 0x008000;
+    const int x = cursor_.x() * CellWidth, y = cursor_.y() * CellHeight;
+    if (ghost_ == 0) {
+      // The eraser: a cross over the cell it would clear.
+      canvas.SetPen(0xC00000, 1);
+      canvas.MoveTo(x + 6, y + 1);
+      canvas.LineTo(x + 14, y + 9);
+      canvas.MoveTo(x + 14, y + 1);
+      canvas.LineTo(x + 6, y + 9);
+    } else {
+      DrawElement(canvas, ghost_, x, y, ElementStyle::Normal, ghost);
+    }
+    painter.restore();
+  }
+
   QPen frame(QColor(0, 160, 0));
-  frame.setWidth(1);
+  frame.setWidthF(1);
   frame.setStyle(Qt::DashLine);
   painter.setPen(frame);
   painter.setBrush(Qt::NoBrush);
-  painter.drawRect(cursor_.x() * CellWidth, cursor_.y() * CellHeight, 62, 32);
+  painter.setRenderHint(QPainter::Antialiasing, zoom_ != 100);
+  painter.drawRect(QRectF(cursor_.x() * CellWidth + 0.5, cursor_.y() * CellHeight + 0.5,
+                          kFrameWidth - 1, kFrameHeight - 1));
   if (!selection_.isNull()) {
     painter.setPen(QPen(QColor(0, 96, 224), 1, Qt::DotLine));
-    painter.drawRect(selection_);
+    painter.drawRect(QRectF(selection_).translated(0.5, 0.5));
   }
   painter.setPen(QPen(QColor(128, 128, 128), 1, Qt::DotLine));
-  for (const QRect& r : outlines_) painter.drawRect(r);
+  for (const QRect& r : outlines_) painter.drawRect(QRectF(r).translated(0.5, 0.5));
+}
+
+bool SchemeView::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QPoint cell = CellAt(help->pos());
+    const QString text = tooltipFor ? tooltipFor(cell.x(), cell.y()) : QString();
+    if (text.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(help->globalPos(), text, this);
+    return true;
+  }
+  return QWidget::event(event);
 }
 
 void SchemeView::keyPressEvent(QKeyEvent* event) { emit keyPressed(event); }
@@ -74,6 +162,16 @@ void SchemeView::mouseMoveEvent(QMouseEvent* event) {
 
 void SchemeView::mouseReleaseEvent(QMouseEvent* event) {
   emit mouseReleased(event->position().toPoint(), event->button());
+}
+
+void SchemeView::wheelEvent(QWheelEvent* event) {
+  if (!(event->modifiers() & Qt::ControlModifier)) {
+    event->ignore();  // the scroll area scrolls
+    return;
+  }
+  const int steps = event->angleDelta().y() / 120;
+  if (steps != 0) emit zoomRequested(steps, event->position().toPoint());
+  event->accept();
 }
 
 // --- bank -------------------------------------------------------------------------------------

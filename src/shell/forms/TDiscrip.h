@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 
@@ -28,14 +30,25 @@ class TDiscrip final : public QDialog {
  signals:
   void applied();
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
+  void RetranslateUi();
   Workbench& bench_;
   QTableWidget* grid_;
   QCheckBox* descriptions_;
   QCheckBox* names_;
   QRadioButton* namesBelow_;
   QRadioButton* descriptionsBelow_;
+  QRadioButton* namesAbove_;
+  QRadioButton* descriptionsAbove_;
+  QGroupBox* namesBox_;
+  QGroupBox* descriptionsBox_;
   QComboBox* fontSize_;
+  QPushButton* apply_;
+  QPushButton* exit_;
+  QPushButton* refresh_;
 };
 
 }  // namespace veltan

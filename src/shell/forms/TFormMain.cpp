@@ -37,7 +37,8 @@ QString FolderOr(const QString& folder) {
 }
 
 const char* const kInitialStatus =
-    "F1-Help F2-Menu Spase-HoldBlock ENTER-PutBlock ESC-MainMenu   Tirvelox-95";
+    QT_TRANSLATE_NOOP("veltan::TFormMain",
+                      "F1-Help F2-Menu Spase-HoldBlock ENTER-PutBlock ESC-MainMenu   Tirvelox-95");
 
 }  // namespace
 
@@ -92,15 +93,22 @@ TFormMain::TFormMain(const QString& programFolder, QWidget* parent)
   connect(schemeView_, &SchemeView::cellDoubleClicked, this, &TFormMain::CellDoubleClicked);
   connect(schemeView_, &SchemeView::mouseDragged, this, &TFormMain::MouseDragged);
   connect(schemeView_, &SchemeView::mouseReleased, this, &TFormMain::MouseReleased);
+  connect(schemeView_, &SchemeView::zoomRequested, this,
+          [this](int steps, QPoint pixel) { ZoomStep(steps, pixel); });
+  schemeView_->tooltipFor = [this](int column, int row) { return SchemeTooltip(column, row); };
   for (BankView* bank : {smallBank_, bigBank_}) {
     connect(bank, &BankView::picked, this, &TFormMain::BankPicked);
     connect(bank, &BankView::hovered, this, &TFormMain::BankHovered);
     connect(bank, &BankView::helpRequested, this, &TFormMain::BankHelp);
   }
-  connect(gridForm_, &TGridForm::valuesChanged, this, [this] { editor_.Saved = false; });
+  connect(gridForm_, &TGridForm::valuesChanged, this, [this] {
+    editor_.Saved = false;
+    Edited();
+  });
   connect(Panel4_, &RunTimePanel::parameterChanged, this, [this] {
     editor_.Saved = false;
     gridForm_->Refill();
+    Edited();
   });
 
   StatusTimer_ = new QTimer(this);
@@ -122,8 +130,10 @@ TFormMain::TFormMain(const QString& programFolder, QWidget* parent)
   AttachScheme();
   // The last language set to true in the settings wins; without a settings file, English.
   SwitchLanguage(config_.IniExists ? config_.Chosen : Language::English);
-  InfoPanel_->setText(kInitialStatus);
+  InfoPanel_->setText(tr(kInitialStatus));
+  InfoPanel_->setProperty("initial", true);
   RedrawAll();
+  Edited();
   schemeView_->setFocus();
 }
 
@@ -155,8 +165,10 @@ void TFormMain::CreateActions() {
     QAction* a = Add(slot, name, nullptr, key, nullptr);
     connect(a, &QAction::triggered, this, [this, code] {
       if (bench_.ModeWord != Regime::Edit && bench_.ModeWord != Regime::AdvRed) return;
+      const auto before = BlockPlaces();
       editor_.Command(code);
-      UpdateUndoButtons();
+      ReportErased(before);
+      Edited();
     });
   };
   command(actions_.MarkBegin1, "MarkBegin1", QKeySequence("Ctrl+B"), kMarkBegin);
@@ -207,6 +219,14 @@ void TFormMain::CreateMenus() {
   edit->addSeparator();
   Add(actions_.Refresh1, "Refresh1", edit, QKeySequence(Qt::Key_F3), &TFormMain::RedrawAll);
   Add(actions_.Labels1, "Labels1", edit, QKeySequence(Qt::Key_F4), &TFormMain::Descriptions1Click);
+  edit->addSeparator();
+  Add(zoomActions_.ZoomIn1, "ZoomIn1", edit, QKeySequence::ZoomIn, nullptr);
+  zoomActions_.ZoomIn1->setShortcuts({QKeySequence::ZoomIn, QKeySequence("Ctrl+=")});
+  connect(zoomActions_.ZoomIn1, &QAction::triggered, this, [this] { ZoomStep(1); });
+  Add(zoomActions_.ZoomOut1, "ZoomOut1", edit, QKeySequence::ZoomOut, nullptr);
+  connect(zoomActions_.ZoomOut1, &QAction::triggered, this, [this] { ZoomStep(-1); });
+  Add(zoomActions_.ActualSize1, "ActualSize1", edit, QKeySequence("Ctrl+0"), nullptr);
+  connect(zoomActions_.ActualSize1, &QAction::triggered, this, [this] { SetZoom(100); });
 
   QMenu* run = menu(menus_.Run1, "Run1");
   Add(actions_.Run2, "Run2", run, QKeySequence("Ctrl+R"), &TFormMain::Run2Click);
@@ -367,8 +387,11 @@ void TFormMain::CreateToolBar() {
   bar->addSeparator();
   button(buttons_.Runbtn, "Runbtn", actions_.Run2);
   button(buttons_.SolveBtn, "SolveBtn", actions_.Solve1);
-  connect(button(buttons_.Stopbuton, "Stopbuton", nullptr), &QAction::triggered, this,
-          [this] { bench_.runState().StopRequested = true; });
+  connect(button(buttons_.Stopbuton, "Stopbuton", nullptr), &QAction::triggered, this, [this] {
+    // The constant-step loop reads the stop request, the variable-step one the Esc key.
+    bench_.runState().StopRequested = true;
+    escapePending_ = true;
+  });
   connect(button(buttons_.pause, "pause", nullptr), &QAction::triggered, this, [this] {
     bench_.runState().PauseRequested = true;
     buttons_.pause->setVisible(false);
@@ -388,19 +411,25 @@ void TFormMain::CreateToolBar() {
   real->setCheckable(true);
   connect(real, &QAction::toggled, this, [this](bool down) { Panel4_->setVisible(down); });
   for (QAction* a : {buttons_.Stopbuton, buttons_.pause, buttons_.AftPause}) a->setEnabled(false);
-  bar->addSeparator();
+  // The two lists on a bar of their own, which goes under the buttons when the window is too
+  // narrow for both in one row.
+  listBar_ = addToolBar(QString());
+  listBar_->setObjectName("ListBar");
+  listBar_->setMovable(false);
   SimReal_ = new QComboBox;
   SimReal_->setObjectName("SimReal");
-  SimReal_->addItems({QString::fromUtf8("Машинное время"), QString::fromUtf8("Реальное время")});
-  bar->addWidget(SimReal_);
+  SimReal_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  SimReal_->addItems({tr("Machine time"), tr("Real time")});
+  listBar_->addWidget(SimReal_);
   connect(SimReal_, &QComboBox::currentIndexChanged, this, [this](int index) {
     (index == 1 ? actions_.Variable1 : actions_.Constant2)->setChecked(true);
   });
   // The block list: "number. name" of every listed block; choosing one moves the cursor there.
   BlockList_ = new QComboBox;
   BlockList_->setObjectName("BlockList");
-  BlockList_->setMinimumContentsLength(28);
-  bar->addWidget(BlockList_);
+  BlockList_->setMinimumContentsLength(14);
+  BlockList_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  listBar_->addWidget(BlockList_);
   connect(BlockList_, &QComboBox::activated, this, [this](int index) {
     const int number = BlockList_->itemData(index).toInt();
     if (const BlockObject* block = bench_.scheme().Block(number)) {
@@ -445,12 +474,18 @@ void TFormMain::CreateStatusBar() {
   InfoPanel_ = new QLabel;
   InfoPanel_->setObjectName("InfoPanel");
   LockPanel_ = new QLabel;
+  HeldPanel_ = new QLabel;
+  HeldPanel_->setObjectName("HeldPanel");
+  ZoomPanel_ = new QLabel("100 %");
+  ZoomPanel_->setObjectName("ZoomPanel");
   CountPaintBox_ = new ProgressStrip;
   CountPaintBox_->setObjectName("CountPaintBox");
   statusBar()->addWidget(CountPanel_);
   statusBar()->addWidget(TimePanel_);
   statusBar()->addWidget(CountPaintBox_);
   statusBar()->addWidget(InfoPanel_, 1);
+  statusBar()->addPermanentWidget(HeldPanel_);
+  statusBar()->addPermanentWidget(ZoomPanel_);
   statusBar()->addPermanentWidget(LockPanel_);
 }
 
@@ -500,8 +535,19 @@ void TFormMain::RetranslateUi() {
   text(actions_.BlockNames1, tr("Block names"));
   text(actions_.TimeOfProgress1, tr("Time of &Progress"));
   text(actions_.ConstantStep1, tr("&Constant"));
-  text(actions_.Constant2, QString::fromUtf8("Машинное время"));
-  text(actions_.Variable1, QString::fromUtf8("В реальном времини"));
+  text(actions_.Constant2, tr("Machine time"));
+  text(actions_.Variable1, tr("In real time"));
+  SimReal_->setItemText(0, tr("Machine time"));
+  SimReal_->setItemText(1, tr("Real time"));
+  // As wide as the longer of its texts in this language.
+  SimReal_->setMinimumContentsLength(
+      int(std::max(SimReal_->itemText(0).size(), SimReal_->itemText(1).size())));
+  if (InfoPanel_->property("initial").toBool()) InfoPanel_->setText(tr(kInitialStatus));
+  SimReal_->setToolTip(tr("Machine time or real time"));
+  BlockList_->setToolTip(tr("The blocks with parameters: choose one to go to it"));
+  text(zoomActions_.ZoomIn1, tr("Zoom in"));
+  text(zoomActions_.ZoomOut1, tr("Zoom out"));
+  text(zoomActions_.ActualSize1, tr("Actual size (100 %)"));
   text(actions_.VariableStep1, tr("&Variable"));
   text(actions_.EnglishLang, tr("&English"));
   text(actions_.RussianLang, tr("&Russian"));
@@ -537,13 +583,17 @@ void TFormMain::RetranslateUi() {
   }
   UpdateTitle();
   UpdateModePanel();
+  Edited();
   host_.ParameterForm().RetranslateUi();
   gridForm_->RetranslateUi();
+  // Texts of another length may need the tool bars in other rows.
+  ArrangeToolBars();
 }
 
 void TFormMain::SwitchLanguage(Language language) {
   language_ = language;
   config_.Chosen = language;
+  host_.SetLanguage(language);
   QCoreApplication::removeTranslator(&translator_);
   const QString code = LanguageCode();
   if (language != Language::English && translator_.load(":/i18n/veltan_" + code + ".qm"))
@@ -590,7 +640,7 @@ void TFormMain::CellsChanged(int left, int top, int right, int bottom) {
   canvas.SetClip(pixels.left(), pixels.top(), pixels.right(), pixels.bottom());
   RedrawCells(canvas, bench_.scheme(), left, top, right, bottom, Options());
   canvas.ResetClip();
-  schemeView_->update(pixels);
+  schemeView_->PictureChanged(pixels);
 }
 
 void TFormMain::AttachScheme() {
@@ -603,10 +653,34 @@ Canvas& TFormMain::SchemeDrawing() { return schemeView_->Drawing(); }
 
 void TFormMain::UpdateModePanel() {
   CountPanel_->setText(bench_.ModeWord == Regime::AdvRed ? "Editor" : RegimeWord(bench_.ModeWord));
+  // What Enter does now; the ghost of the held element shows only where Enter places it.
+  const bool placing = bench_.ModeWord == Regime::Edit || bench_.ModeWord == Regime::AdvRed;
+  schemeView_->SetGhost(placing ? editor_.HeldElement : -1);
+  const int held = editor_.HeldElement;
+  if (placing) {
+    const QString name =
+        held == 0 ? tr("eraser")
+                  : QString::fromStdString(BlockName(held, BlockNameLanguageOf(language_)));
+    HeldPanel_->setText(tr("Enter puts: %1").arg(name));
+    HeldPanel_->setToolTip(
+        tr("The element Enter places at the cursor; Space takes the one under "
+           "the cursor, the bank another"));
+  } else if (bench_.ModeWord == Regime::Run) {
+    HeldPanel_->setText(tr("Enter opens the block at the cursor"));
+    HeldPanel_->setToolTip(QString());
+  } else if (bench_.ModeWord == Regime::Bank) {
+    HeldPanel_->setText(tr("Enter takes the chosen block"));
+    HeldPanel_->setToolTip(QString());
+  }
 }
 
 void TFormMain::UpdateTitle() {
-  setWindowTitle("VELTAN For Windows : " + QString::fromStdString(bench_.scheme().FileName));
+  const QString title =
+      titleOverride_.isEmpty()
+          ? "VELTAN For Windows : " + QString::fromStdString(bench_.scheme().FileName)
+          : titleOverride_;
+  // The mark of a scheme with unsaved changes.
+  setWindowTitle(editor_.Saved ? title : title + " *");
 }
 
 void TFormMain::UpdateUndoButtons() {
@@ -615,33 +689,39 @@ void TFormMain::UpdateUndoButtons() {
 }
 
 VisibleArea TFormMain::Visible() const {
+  // In cells of the picture, whatever the zoom.
+  const double s = schemeView_->Scale();
   VisibleArea area;
-  area.firstColumn = schemeScroll_->horizontalScrollBar()->value() / CellWidth;
-  area.firstRow = schemeScroll_->verticalScrollBar()->value() / CellHeight;
-  area.columns = std::max(1, schemeScroll_->viewport()->width() / CellWidth);
-  area.rows = std::max(1, schemeScroll_->viewport()->height() / CellHeight);
+  area.firstColumn = int(schemeScroll_->horizontalScrollBar()->value() / s) / CellWidth;
+  area.firstRow = int(schemeScroll_->verticalScrollBar()->value() / s) / CellHeight;
+  area.columns = std::max(1, int(schemeScroll_->viewport()->width() / s) / CellWidth);
+  area.rows = std::max(1, int(schemeScroll_->viewport()->height() / s) / CellHeight);
   return area;
 }
 
 void TFormMain::ScrollToCursor() {
   const auto& cursor = bench_.scheme().Cursor;
   schemeView_->SetCursorCell(cursor.column, cursor.row);
-  const int x = cursor.column * CellWidth + 31, y = cursor.row * CellHeight + 16;
+  const double s = schemeView_->Scale();
+  const int x = int((cursor.column * CellWidth + 31) * s),
+            y = int((cursor.row * CellHeight + 16) * s);
   if (actions_.CentreElement1->isChecked())
     schemeScroll_->ensureVisible(x, y, schemeScroll_->viewport()->width() / 2,
                                  schemeScroll_->viewport()->height() / 2);
   else
-    schemeScroll_->ensureVisible(x, y, 40, 25);
+    schemeScroll_->ensureVisible(x, y, int(40 * s), int(25 * s));
 }
 
 void TFormMain::ZoomMapClick() {
   // The whole drawing scaled into one window: a map of the scheme.
   QDialog map(this);
-  map.setWindowTitle(QString::fromUtf8("Хочешь в Масштабе? Смотри карту! ..:_Title"));
+  map.setObjectName("SchemeMap");
+  map.setWindowTitle(tr("Want it to scale? Look at the map! ..:_Title"));
   auto* picture = new QLabel;
-  const QImage& drawing = schemeView_->Image();
-  picture->setPixmap(QPixmap::fromImage(
-      drawing.scaled(drawing.size() / 2, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+  const double ratio = devicePixelRatioF();
+  QImage drawing = schemeView_->Render(0.5 * ratio);
+  drawing.setDevicePixelRatio(ratio);
+  picture->setPixmap(QPixmap::fromImage(drawing));
   auto* layout = new QVBoxLayout(&map);
   layout->addWidget(picture);
   map.exec();
@@ -649,11 +729,17 @@ void TFormMain::ZoomMapClick() {
 
 // --- host window ------------------------------------------------------------------------------
 
-void TFormMain::ShowStatusText(const QString& text) {
+void TFormMain::ShowStatusText(const QString& text) { ShowStatusText(text, 2000); }
+
+void TFormMain::ShowStatusText(const QString& text, int milliseconds) {
   InfoPanel_->setStyleSheet("font-weight: bold; font-size: 10pt;");
+  InfoPanel_->setProperty("initial", false);
   InfoPanel_->setText(" " + text);
-  StatusTimer_->start();
+  StatusTimer_->start(milliseconds);
 }
+
+QString TFormMain::StatusText() const { return InfoPanel_->text().trimmed(); }
+QString TFormMain::HeldText() const { return HeldPanel_->text(); }
 
 void TFormMain::StatusTimerTimer() {
   StatusTimer_->stop();
@@ -679,6 +765,8 @@ void TFormMain::SetRunControlsEnabled(bool running) {
   buttons_.AftPause->setVisible(false);
   if (!running) UpdateUndoButtons();
   escapePending_ = false;
+  // A close asked for during the run goes ahead once the run has stopped.
+  if (!running && closeAfterRun_) QTimer::singleShot(0, this, [this] { close(); });
 }
 
 int TFormMain::ProgressWidth() const { return CountPaintBox_->width(); }
@@ -709,10 +797,16 @@ int TFormMain::ShowGraph(const GraphRequest& request) {
 
 void TFormMain::closeEvent(QCloseEvent* event) {
   if (running_) {
+    // The run stops as with Stop, quietly, and the window closes after it.
     bench_.runState().StopRequested = true;
+    escapePending_ = true;
+    closeAfterRun_ = true;
+    host_.SetQuiet(true);
     event->ignore();
     return;
   }
+  closeAfterRun_ = false;
+  host_.SetQuiet(false);
   if (!AskToSave()) {
     event->ignore();
     return;

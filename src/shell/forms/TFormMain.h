@@ -9,10 +9,13 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTranslator>
 #include <map>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 #include "analysis/forms/TMethodForm.h"
 #include "platform/TickClock.h"
@@ -68,6 +71,11 @@ struct ToolButtons {
   QAction *AftPause = nullptr, *Parametrs = nullptr, *SpeedButton1 = nullptr, *realt = nullptr;
 };
 
+// Zoom of the scheme view: Ctrl+plus, Ctrl+minus, Ctrl+0.
+struct ZoomActions {
+  QAction *ZoomIn1 = nullptr, *ZoomOut1 = nullptr, *ActualSize1 = nullptr;
+};
+
 struct MainMenus {
   QMenu *File1 = nullptr, *Edit2 = nullptr, *Run1 = nullptr, *Options1 = nullptr, *Tools1 = nullptr,
         *Help1 = nullptr, *Language1 = nullptr, *TimeMode1 = nullptr, *Step1 = nullptr;
@@ -94,6 +102,10 @@ class TFormMain final : public QMainWindow,
   Language language() const { return language_; }
   const MainActions& actions() const { return actions_; }
   const ToolButtons& buttons() const { return buttons_; }
+  const ZoomActions& zoomActions() const { return zoomActions_; }
+  // The status line's message, and the held element's panel.
+  QString StatusText() const;
+  QString HeldText() const;
   // The tool-bar widget of a button, by its object name (for the tests and the layout).
   QWidget* button(const QString& name) const;
 
@@ -105,6 +117,8 @@ class TFormMain final : public QMainWindow,
   void RedrawAll();
   // Refills the block list with the blocks the parameter table lists.
   void RefillBlockList();
+  // The options of the main window that change the drawing.
+  PaintOptions Options() const;
 
   // Commands.
   void New1Click();
@@ -136,9 +150,15 @@ class TFormMain final : public QMainWindow,
   void LoadTestScheme(int code);
   void ShowTestDescription();
   void ShowHelp(const QString& page = "index.html", const QString& anchor = QString());
+  // The scheme view's zoom in percent (50..400), keeping the picture point under `anchor` (view
+  // pixels; the centre of the visible part when null) where it is.
+  void SetZoom(int percent, QPoint anchor = QPoint(-1, -1));
+  void ZoomStep(int steps, QPoint anchor = QPoint(-1, -1));
 
   // HostWindow.
   void ShowStatusText(const QString& text) override;
+  // A message that stays `milliseconds` in the status line.
+  void ShowStatusText(const QString& text, int milliseconds);
   void SetRunControlsEnabled(bool running) override;
   int ProgressWidth() const override;
   void SetProgress(int x) override;
@@ -165,17 +185,32 @@ class TFormMain final : public QMainWindow,
  protected:
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void CreateActions();
   void CreateMenus();
   void CreateToolBar();
   void CreateStatusBar();
+  // Puts the lists' tool bar under the buttons' one when both do not fit in one row.
+  void ArrangeToolBars();
   void RetranslateUi();
   void AttachScheme();
   void UpdateModePanel();
   void UpdateTitle();
   void UpdateUndoButtons();
+  // After anything that may have changed the scheme or the held element: title mark, undo
+  // buttons, the held element's panel and ghost.
+  void Edited();
+  // The blocks of the scheme by place and code, to tell which ones an edit erased.
+  std::vector<std::tuple<int, int, int>> BlockPlaces();
+  // Says in the status line which blocks of `before` an edit erased, and how to get them back.
+  void ReportErased(const std::vector<std::tuple<int, int, int>>& before);
+  // A failed compilation: what is wrong at the first marked cell.
+  void ReportFault();
+  // A scheme file that ended early: which blocks kept their defaults.
+  void ReportShortFile(const QString& path);
+  QString SchemeTooltip(int column, int row);
   void ScrollToCursor();
   // Puts the cursor on a cell, kept within the cells it may reach (1..88).
   void PutCursor(int column, int row);
@@ -186,7 +221,6 @@ class TFormMain final : public QMainWindow,
   void ShowBank(bool shown);
   bool AskToSave();
   VisibleArea Visible() const;
-  PaintOptions Options() const;
   void CellPressed(int column, int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
   void CellDoubleClicked(int column, int row);
   void MouseDragged(QPoint pixel, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
@@ -224,12 +258,15 @@ class TFormMain final : public QMainWindow,
   QLabel* TimePanel_;
   QLabel* InfoPanel_;
   QLabel* LockPanel_;
+  QLabel* HeldPanel_;
+  QLabel* ZoomPanel_;
   ProgressStrip* CountPaintBox_;
   QTimer* StatusTimer_;
   QTimer* Timer1_;
   QTimer* rtime_;    // wakes the real-time wait at every tick
   TickClock ticks_;  // the real-time tick counter
   QComboBox* SimReal_;
+  QToolBar* listBar_ = nullptr;
   TGridForm* gridForm_;
   TPathForm* pathForm_ = nullptr;
   TDiscrip* discrip_ = nullptr;
@@ -242,6 +279,7 @@ class TFormMain final : public QMainWindow,
 
   MainActions actions_;
   ToolButtons buttons_;
+  ZoomActions zoomActions_;
   MainMenus menus_;
   std::map<QString, QWidget*> buttonWidgets_;
   QActionGroup* stepGroup_ = nullptr;
@@ -252,6 +290,10 @@ class TFormMain final : public QMainWindow,
   bool lineStroke_ = false;
   bool escapePending_ = false;
   bool running_ = false;
+  // The window was closed during a run: it closes once the run has stopped.
+  bool closeAfterRun_ = false;
+  // The title's text before the file name; a test scheme has a title of its own.
+  QString titleOverride_;
   bool bankSelectionBig_ = true;
   QString lastTestScheme_;
   Regime previousMode_ = Regime::Edit;

@@ -1,5 +1,6 @@
 // The main window's commands: files, regimes, Run and Solve, analyses, undo and redo, tools,
 // paths, descriptions, test schemes and help.
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -24,8 +25,7 @@ namespace veltan {
 bool TFormMain::AskToSave() {
   if (editor_.Saved) return true;
   const auto answer =
-      QMessageBox::warning(this, QString::fromUtf8("Предупреждение"),
-                           QString::fromUtf8("Схема не была сохранена. Сохранить схему?"),
+      QMessageBox::warning(this, tr("Warning"), tr("The scheme has not been saved. Save it?"),
                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   if (answer == QMessageBox::Cancel) return false;
   if (answer == QMessageBox::Yes) return Save1Click();
@@ -38,11 +38,13 @@ void TFormMain::New1Click() {
   bench_.NewScheme();
   AttachScheme();
   editor_.Saved = true;
+  titleOverride_.clear();
   RefillLists();
   UpdateModePanel();
   UpdateTitle();
   RedrawAll();
-  ShowStatusText(QString::fromUtf8("Создан."));
+  Edited();
+  host_.ShowStatus("Создан.");
 }
 
 bool TFormMain::OpenScheme(const QString& path) {
@@ -56,18 +58,32 @@ bool TFormMain::OpenScheme(const QString& path) {
     return false;
   }
   SchemeOpened();
+  ReportShortFile(path);
   return true;
 }
 
 void TFormMain::SchemeOpened() {
   AttachScheme();
   editor_.Saved = true;
+  titleOverride_.clear();
   if (discrip_) discrip_->Rebuild();
   RefillLists();
   UpdateTitle();
   UpdateModePanel();
   UpdateUndoButtons();
   RedrawAll();
+  Edited();
+}
+
+void TFormMain::ReportShortFile(const QString& path) {
+  const int left = bench_.scheme().BlocksLeftAtDefaults;
+  if (left == 0) return;
+  host_.ShowNotice(tr("The file %1 ends early: blocks whose parameters it lacks keep their "
+                      "defaults (%2 of them). Saving the scheme writes these defaults into the "
+                      "file.")
+                       .arg(QFileInfo(path).fileName())
+                       .arg(left)
+                       .toStdString());
 }
 
 void TFormMain::Open1Click() {
@@ -76,7 +92,7 @@ void TFormMain::Open1Click() {
       QFileDialog::getOpenFileName(this, tr("Open"), QString::fromStdString(config_.SchemesFolder),
                                    tr("scheme (*.shm *.sht);;all files (*)"));
   if (path.isEmpty()) return;
-  if (OpenScheme(path)) ShowStatusText(QString::fromUtf8("Открыт."));
+  if (OpenScheme(path)) host_.ShowStatus("Открыт.");
 }
 
 bool TFormMain::Save1Click() {
@@ -105,6 +121,7 @@ bool TFormMain::SaveTo(const QString& path) {
   if (path.endsWith(".sht", Qt::CaseInsensitive)) return false;
   if (!bench_.SaveScheme(path.toStdString())) return false;
   editor_.Saved = true;
+  titleOverride_.clear();
   UpdateTitle();
   return true;
 }
@@ -134,6 +151,7 @@ void TFormMain::Run2Click() {
     bench_.ModeWord = Regime::Run;  // an empty scheme enters Run with nothing compiled
   } else if (!bench_.RunCommand() || hadErrors) {
     RedrawAll();  // the faulty cells in the error colour, or back out of it
+    if (!bench_.scheme().ErrorList.empty()) ReportFault();
   }
   RefillLists();
   UpdateModePanel();
@@ -144,10 +162,18 @@ void TFormMain::Solve1Click() {
   if (bench_.ModeWord != Regime::Run) Run2Click();
   // A scheme that did not compile has said why; an empty one has nothing to solve.
   if (bench_.ModeWord != Regime::Run || !bench_.scheme().Compiled) return;
+  QElapsedTimer clock;
+  clock.start();
   bench_.SolveCommand();
   AttachScheme();
   UpdateModePanel();
   schemeView_->update();
+  const RunState& state = bench_.runState();
+  if (state.context.hasResults && !state.RunAborted && !closeAfterRun_)
+    ShowStatusText(tr("Run finished: %1 steps, %2 s")
+                       .arg(state.context.N)
+                       .arg(clock.elapsed() / 1000.0, 0, 'f', 2),
+                   6000);
 }
 
 void TFormMain::ChangeParameters1Click() {
@@ -161,6 +187,7 @@ void TFormMain::ChangeParameters1Click() {
   editor_.Saved = false;
   RefillLists();
   RedrawAll();
+  Edited();
 }
 
 void TFormMain::AnalysisClick(AnalysisMode mode) {
@@ -192,6 +219,7 @@ void TFormMain::StepHistory(bool back) {
   UpdateUndoButtons();
   UpdateModePanel();
   RedrawAll();
+  Edited();
 }
 
 // --- the drawing surface of the analyses -------------------------------------------------------
@@ -205,10 +233,12 @@ void TFormMain::ClearSurface() {
 
 void TFormMain::FillOnSurface(int left, int top, int right, int bottom, Color color) {
   Canvas& canvas = schemeView_->Drawing();
-  const QPoint origin(schemeScroll_->horizontalScrollBar()->value(),
-                      schemeScroll_->verticalScrollBar()->value());
-  const int width = schemeScroll_->viewport()->width(),
-            height = schemeScroll_->viewport()->height();
+  // Places on the visible part of the drawing, in picture pixels whatever the zoom.
+  const double s = schemeView_->Scale();
+  const QPoint origin(int(schemeScroll_->horizontalScrollBar()->value() / s),
+                      int(schemeScroll_->verticalScrollBar()->value() / s));
+  const int width = int(schemeScroll_->viewport()->width() / s),
+            height = int(schemeScroll_->viewport()->height() / s);
   canvas.SetPen(color);
   canvas.SetBrush(color);
   canvas.FillRect(origin.x() + left, origin.y() + top, origin.x() + (right < 0 ? width - 1 : right),
@@ -218,8 +248,9 @@ void TFormMain::FillOnSurface(int left, int top, int right, int bottom, Color co
 
 void TFormMain::WriteOnSurface(int x, int y, const QString& text) {
   Canvas& canvas = schemeView_->Drawing();
-  const QPoint origin(schemeScroll_->horizontalScrollBar()->value(),
-                      schemeScroll_->verticalScrollBar()->value());
+  const double s = schemeView_->Scale();
+  const QPoint origin(int(schemeScroll_->horizontalScrollBar()->value() / s),
+                      int(schemeScroll_->verticalScrollBar()->value() / s));
   canvas.SetFont("Fixedsys", 9);
   canvas.SetTextColor(0x000000);
   canvas.TextOut(origin.x() + x, origin.y() + y, text.toStdString());
@@ -243,7 +274,7 @@ void TFormMain::Calculator1Click() {
     found = true;
     if (QProcess::startDetached(program, {})) return;
   }
-  ShowStatusText(found ? "Unknown error! No calculator!" : "Calculator not found!");
+  ShowStatusText(found ? tr("Unknown error! No calculator!") : tr("Calculator not found!"));
 }
 
 void TFormMain::AdvancedEditorClick() {
@@ -305,16 +336,17 @@ void TFormMain::LoadTestScheme(int code) {
     return;
   }
   const auto answer = QMessageBox::question(
-      this, QString::fromUtf8("Сообщение"),
-      QString::fromUtf8("  Внимание! При загрузке тестовой схемы\nтекущая схема будет утеряна.   "
-                        "Продолжить?"),
+      this, QtHost::NoticeCaption(),
+      tr("  Attention! When the test scheme is loaded\nthe current scheme will be lost.   "
+         "Continue?"),
       QMessageBox::Ok | QMessageBox::Cancel);
   if (answer != QMessageBox::Ok) return;
   bench_.EditCommand();
   if (!OpenScheme(path)) return;
   lastTestScheme_ = name;
-  setWindowTitle("VELTAN For Windows : Test scheme.");
-  ShowStatusText("Test scheme loaded.");
+  titleOverride_ = "VELTAN For Windows : Test scheme.";
+  UpdateTitle();
+  host_.ShowStatus("Test scheme loaded.");
 }
 
 void TFormMain::ShowTestDescription() {
@@ -349,7 +381,8 @@ void TFormMain::OpenFromCommandLine(const QStringList& arguments) {
   bench_.AdoptScheme(std::move(scheme));
   bench_.ModeWord = Regime::Edit;
   SchemeOpened();
-  ShowStatusText("Opened.");
+  host_.ShowStatus("Opened.");
+  ReportShortFile(name);
 }
 
 }  // namespace veltan

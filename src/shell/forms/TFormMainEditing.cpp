@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <algorithm>
 
 #include "scheme/AtomicFile.h"
 #include "scheme/Catalogue.h"
@@ -75,7 +76,11 @@ void TFormMain::FormKeyDown(QKeyEvent* event) {
   LockPanel_->setText(QString("%1 %2").arg(numLock_ ? "NUM" : "   ", scrollLock_ ? "SCRL" : ""));
   if (code == 0) return;
   if (running_) {
-    if (code == LegacyKey::Esc) escapePending_ = true;
+    // Esc stops the run as Stop does.
+    if (code == LegacyKey::Esc) {
+      escapePending_ = true;
+      bench_.runState().StopRequested = true;
+    }
     return;
   }
   const Regime mode = bench_.ModeWord;
@@ -120,7 +125,10 @@ void TFormMain::FormKeyDown(QKeyEvent* event) {
   flags.shift = shift;
   flags.numLock = numLock_;
   flags.scrollLock = scrollLock_;
-  if (editor_.Step(code, flags, view)) UpdateUndoButtons();
+  const auto before = BlockPlaces();
+  editor_.Step(code, flags, view);
+  if (code == LegacyKey::Enter) ReportErased(before);
+  Edited();
   ScrollToCursor();
 }
 
@@ -171,12 +179,16 @@ void TFormMain::CellPressed(int column, int row, Qt::MouseButton button,
   if (bench_.ModeWord != Regime::Edit && bench_.ModeWord != Regime::Run) return;
   if (button == Qt::RightButton && (modifiers & Qt::ShiftModifier)) {
     editor_.PickAt(column, row);
+    Edited();
     return;
   }
   if (bench_.ModeWord == Regime::Edit && (modifiers & Qt::ControlModifier)) {
+    const auto before = BlockPlaces();
     if (button == Qt::LeftButton) editor_.PlaceHeldAt(column, row);
     if (button == Qt::RightButton) editor_.EraseAt(column, row);
-    UpdateUndoButtons();
+    ReportErased(before);
+    Edited();
+    ScrollToCursor();
     return;
   }
   if (button == Qt::RightButton) {
@@ -191,8 +203,11 @@ void TFormMain::CellPressed(int column, int row, Qt::MouseButton button,
 
 void TFormMain::CellDoubleClicked(int column, int row) {
   if (running_ || bench_.ModeWord != Regime::Edit) return;
+  const auto before = BlockPlaces();
   editor_.PlaceHeldAt(column, row);
-  UpdateUndoButtons();
+  ReportErased(before);
+  Edited();
+  ScrollToCursor();
 }
 
 void TFormMain::MouseDragged(QPoint pixel, Qt::MouseButtons buttons, Qt::KeyboardModifiers) {
@@ -257,10 +272,12 @@ void TFormMain::MouseReleased(QPoint pixel, Qt::MouseButton button) {
     if (chosen != copy && chosen != move) return;
     PutCursor(scheme.Marked.MarkLeft + offset.x(), scheme.Marked.MarkTop + offset.y());
     undo_.Save(bench_);
+    const auto before = BlockPlaces();
     editor_.Command(chosen == copy ? kCopyRegion : kMoveRegion);
+    ReportErased(before);
     RedrawAll();
     ScrollToCursor();
-    UpdateUndoButtons();
+    Edited();
   }
 }
 
@@ -310,7 +327,7 @@ void TFormMain::AdvancedPopup(QPoint where) {
     host_.ShowError(error.what());
   }
   RedrawAll();
-  UpdateUndoButtons();
+  Edited();
 }
 
 void TFormMain::WriteBlockFile() {
@@ -321,7 +338,7 @@ void TFormMain::WriteBlockFile() {
   if (path.isEmpty()) return;
   try {
     WriteFileAtomically(path.toStdString(), BlockFileBytes(scheme, scheme.Marked));
-    ShowStatusText("Saved.");
+    host_.ShowStatus("Saved.");
   } catch (const std::exception& error) {
     host_.ShowError(std::string(error.what()) + ", try again.");
   }
@@ -337,12 +354,95 @@ void TFormMain::ReadBlockFile() {
     undo_.Save(bench_);
     PasteBlockBytes(*bytes, bench_.scheme());
     editor_.Saved = false;
-    ShowStatusText("Opened.");
+    host_.ShowStatus("Opened.");
   } catch (const SchemeFileError& error) {
     host_.ShowError(OpenErrorMessage(path.toStdString(), error));
   }
   RedrawAll();
+  Edited();
+}
+
+// --- what the status line tells ---------------------------------------------------------------
+
+void TFormMain::Edited() {
+  UpdateTitle();
   UpdateUndoButtons();
+  UpdateModePanel();
+}
+
+std::vector<std::tuple<int, int, int>> TFormMain::BlockPlaces() {
+  std::vector<std::tuple<int, int, int>> places;
+  for (const auto& block : bench_.scheme().BlockList())
+    if (IsLargeBlock(block->Code)) places.emplace_back(block->Column, block->Row, block->Code);
+  return places;
+}
+
+void TFormMain::ReportErased(const std::vector<std::tuple<int, int, int>>& before) {
+  const auto after = BlockPlaces();
+  QStringList erased;
+  for (const auto& [column, row, code] : before)
+    if (std::find(after.begin(), after.end(), std::tuple(column, row, code)) == after.end())
+      erased << QString::fromStdString(BlockName(code, BlockNameLanguageOf(language_)));
+  if (erased.isEmpty()) return;
+  ShowStatusText(tr("Erased: %1. Ctrl+Z brings it back.").arg(erased.join(", ")), 6000);
+}
+
+void TFormMain::ReportFault() {
+  const Scheme& scheme = bench_.scheme();
+  const GridCell cell = scheme.ErrorList.front();
+  QString what;
+  switch (scheme.FirstFault()) {
+    case SchemeFault::LineEndsInEmptyCell:
+      what = tr("a line ends in an empty cell");
+      break;
+    case SchemeFault::LineLeavesGrid:
+      what = tr("a line leaves the grid");
+      break;
+    case SchemeFault::LineMeetsBlockWithoutArrow:
+      what = tr("a line meets a block without an arrow");
+      break;
+    case SchemeFault::LinesDoNotJoin:
+      what = tr("two line pieces do not join");
+      break;
+    case SchemeFault::ArrowPointsAtNothing:
+      what = tr("an arrow points at no block");
+      break;
+    case SchemeFault::SeveralInputs:
+      what = tr("two sources on one input: this block takes one input only");
+      break;
+    case SchemeFault::SourceWithInput:
+      what = tr("a source block is fed by another block");
+      break;
+    case SchemeFault::PhasePlaneInputs:
+      what = tr("the phase plane needs exactly one input");
+      break;
+    case SchemeFault::UnbrokenLoop:
+      what = tr("a feedback loop without a dynamic block to open it");
+      break;
+    default:
+      what = tr("this element is wrongly connected");
+      break;
+  }
+  QString where = tr("cell %1, %2").arg(cell.column).arg(cell.row);
+  if (const BlockObject* block = scheme.BlockAt(cell.column, cell.row))
+    where =
+        tr("block %1 (%2)")
+            .arg(block->Number)
+            .arg(QString::fromStdString(BlockName(block->Code, BlockNameLanguageOf(language_))));
+  ShowStatusText(tr("Error at %1: %2. The faulty cells are marked red.").arg(where, what), 15000);
+}
+
+QString TFormMain::SchemeTooltip(int column, int row) {
+  const Scheme& scheme = bench_.scheme();
+  const BlockObject* block = scheme.BlockAt(column, row);
+  if (!block || !IsLargeBlock(block->Code)) return QString();
+  QString text =
+      QString("%1. %2")
+          .arg(block->Number)
+          .arg(QString::fromStdString(BlockName(block->Code, BlockNameLanguageOf(language_))));
+  const std::string& description = scheme.Descriptions[block->Number - 1];
+  if (!description.empty()) text += "\n" + QString::fromStdString(description);
+  return text;
 }
 
 // --- bank -------------------------------------------------------------------------------------
@@ -355,6 +455,7 @@ void TFormMain::BankPicked(int code) {
                    tr("not available in this version."));
     return;
   }
+  Edited();
   (IsLargeBlock(code) ? smallBank_ : bigBank_)->SetSelected(-1);
   if (bench_.ModeWord == Regime::Bank) {
     bench_.ModeWord = Regime::Edit;
@@ -365,7 +466,8 @@ void TFormMain::BankPicked(int code) {
 }
 
 void TFormMain::BankHovered(int code) {
-  InfoPanel_->setText(QString::fromUtf8(" Блок : ") +
+  InfoPanel_->setProperty("initial", false);
+  InfoPanel_->setText(tr(" Block : ") +
                       QString::fromStdString(BlockName(code, BlockNameLanguageOf(language_))));
   InfoPanel_->setStyleSheet("font-weight: bold; font-size: 12pt; color: #008B8B;");
 }
@@ -374,10 +476,10 @@ void TFormMain::BankHelp(int code, QPoint where) {
   QMenu menu(this);
   QAction* name =
       menu.addAction(QString::fromStdString(BlockName(code, BlockNameLanguageOf(language_))));
-  QAction* test = menu.addAction(QString::fromUtf8("&Загрузить тестовую схему"));
+  QAction* test = menu.addAction(tr("&Load the test scheme"));
   test->setEnabled(!TestSchemeFor(code).isEmpty());
-  QAction* description = menu.addAction(QString::fromUtf8("&Описание"));
-  QAction* about = menu.addAction("&About Help");
+  QAction* description = menu.addAction(tr("&Description"));
+  QAction* about = menu.addAction(tr("&About Help"));
   QAction* chosen = menu.exec(where);
   if (chosen == name || chosen == about)
     ShowHelp("blocks.html", QString("code%1").arg(code));

@@ -39,6 +39,8 @@ constexpr int kMaxObjectZoom = 400;
 constexpr int kMaxPictureSide = 16000;
 // The page lies this far from the desk's edges when it is larger than the visible area.
 constexpr int kDeskMargin = 20;
+// The margin left free around a print that is fitted to the page.
+constexpr double kPageMarginMm = 10;
 
 // Digits with an optional "%": the percentage, saturated at `saturate`; nothing when the text
 // holds no digits.
@@ -55,6 +57,29 @@ std::optional<long long> Percentage(QString text, long long saturate) {
 }
 
 }  // namespace
+
+PrintSource PrintSource::FromImage(const QImage& image) {
+  if (image.isNull()) return {};
+  const QImage picture = image.convertToFormat(QImage::Format_RGB32);
+  return {QSizeF(picture.size()), [picture](QPainter& painter) {
+            // Pixels stay sharp when enlarged: the pictures are line drawings.
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+            painter.drawImage(QPointF(0, 0), picture);
+          }};
+}
+
+QImage RenderSource(const PrintSource& source, double scale) {
+  if (source.IsNull()) return {};
+  const QSize size(std::max(1, int(std::lround(source.size.width() * scale))),
+                   std::max(1, int(std::lround(source.size.height() * scale))));
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.scale(scale, scale);
+  painter.setClipRect(QRectF(QPointF(0, 0), source.size));
+  source.draw(painter);
+  return image;
+}
 
 std::unique_ptr<QPrinter> NewPrinter() {
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -76,23 +101,28 @@ bool AskForPrinter(QPrinter& printer, QWidget* parent) {
   const QString suggested = printer.outputFileName().isEmpty()
                                 ? QDir::home().filePath("veltan-print.pdf")
                                 : printer.outputFileName();
-  QString name = QFileDialog::getSaveFileName(
-      parent, QCoreApplication::translate("veltan::Printing", "Print to a PDF file"), suggested,
-      QCoreApplication::translate("veltan::Printing", "PDF files (*.pdf)"));
-  if (name.isEmpty()) return false;
-  if (QFileInfo(name).suffix().isEmpty()) name += ".pdf";
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(name);
-  return true;
-}
-
-bool EnsurePrinter(QPrinter& printer, QWidget* parent) {
-  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+  const QString caption = QCoreApplication::translate("veltan::Printing", "Print to a PDF file");
+  for (;;) {
+    // The file dialog asks before it lets an existing name be chosen.
+    QString name = QFileDialog::getSaveFileName(
+        parent, caption, suggested,
+        QCoreApplication::translate("veltan::Printing", "PDF files (*.pdf)"));
+    if (name.isEmpty()) return false;
+    if (QFileInfo(name).suffix().isEmpty()) {
+      // The name the dialog checked is not the one written: ask for this one too.
+      name += ".pdf";
+      if (QFileInfo::exists(name) &&
+          QMessageBox::question(
+              parent, caption,
+              QCoreApplication::translate("veltan::Printing", "%1 already exists. Replace it?")
+                  .arg(QDir::toNativeSeparators(name)),
+              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        continue;
+    }
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(name);
     return true;
-  if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty() &&
-      PrintersInstalled())
-    return true;
-  return AskForPrinter(printer, parent);
+  }
 }
 
 QSizeF PrintableSize(const QPrinter& printer) {
@@ -104,8 +134,9 @@ QSizeF FitInside(QSizeF size, QSizeF room) {
   return size.scaled(room, Qt::KeepAspectRatio);
 }
 
-bool PrintPictureAt(QPrinter& printer, const QImage& picture, const QRectF& target,
-                    QWidget* parent) {
+bool PrintSourceAt(QPrinter& printer, const PrintSource& source, const QRectF& target,
+                   QWidget* parent) {
+  if (source.IsNull()) return false;
   QPainter painter;
   if (!painter.begin(&printer)) {
     const QString where = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
@@ -116,10 +147,22 @@ bool PrintPictureAt(QPrinter& printer, const QImage& picture, const QRectF& targ
             .arg(where));
     return false;
   }
-  // Pixels stay sharp when enlarged: the pictures are line drawings.
-  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  painter.drawImage(target, picture);
+  painter.translate(target.topLeft());
+  painter.scale(target.width() / source.size.width(), target.height() / source.size.height());
+  painter.setClipRect(QRectF(QPointF(0, 0), source.size));
+  source.draw(painter);
   return painter.end();
+}
+
+QRectF PlaceOnPage(const QPrinter& printer, QSizeF sourceSize, bool stretch) {
+  const QSizeF page = PrintableSize(printer);
+  const double margin = kPageMarginMm / 25.4 * printer.resolution();
+  const QSizeF room(std::max(1.0, page.width() - 2 * margin),
+                    std::max(1.0, page.height() - 2 * margin));
+  const double perScreenPixel = printer.resolution() / ScreenDpi();
+  const QSizeF size = stretch ? sourceSize.scaled(room, Qt::KeepAspectRatio)
+                              : FitInside(sourceSize * perScreenPixel, room);
+  return QRectF((page.width() - size.width()) / 2, margin, size.width(), size.height());
 }
 
 // --- page panel ---------------------------------------------------------------------------------
@@ -131,16 +174,22 @@ PagePanel::PagePanel(TPrePrnForm& form, QWidget* parent) : QWidget(parent), form
 
 QRectF PagePanel::ObjectRect() const {
   const double zoom = form_.pageZoom_ / 100;
-  return QRectF(form_.position_ * zoom, QSizeF(form_.picture_.size()) * zoom);
+  return QRectF(form_.position_ * zoom, form_.ObjectSize() * zoom);
 }
 
 void PagePanel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
-  if (!form_.picture_.isNull()) {
+  if (!form_.source_.IsNull()) {
     const QRectF object = ObjectRect();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, form_.pageZoom_ < 100);
-    painter.drawImage(object, form_.picture_);
+    // The object drawn anew at the page's scale.
+    painter.save();
+    painter.translate(object.topLeft());
+    const double scale = form_.pageZoom_ / 100 * form_.objectZoom_ / 100;
+    painter.scale(scale, scale);
+    painter.setClipRect(QRectF(QPointF(0, 0), form_.source_.size));
+    form_.source_.draw(painter);
+    painter.restore();
     QPen frame(QColor(150, 170, 210));
     frame.setStyle(Qt::DashLine);
     painter.setPen(frame);
@@ -250,14 +299,18 @@ QSizeF TPrePrnForm::PageSize() const {
   return printer_.pageLayout().paintRect(QPageLayout::Inch).size() * ScreenDpi();
 }
 
-void TPrePrnForm::SetPicture(const QImage& picture) {
-  original_ = picture.convertToFormat(QImage::Format_RGB32);
-  picture_ = original_;
+void TPrePrnForm::SetSource(const PrintSource& source) {
+  source_ = source;
+  picture_ = RenderSource(source_);
   objectZoom_ = 100;
   objectZoomBox_->setCurrentText("100%");
   position_ = QPointF(2, 2);
   KeepObjectOnPage();
   panel_->update();
+}
+
+QSizeF TPrePrnForm::ObjectSize() const {
+  return source_.IsNull() ? QSizeF() : source_.size * (objectZoom_ / 100.0);
 }
 
 void TPrePrnForm::SetObjectPosition(QPointF position) {
@@ -268,8 +321,8 @@ void TPrePrnForm::SetObjectPosition(QPointF position) {
 
 void TPrePrnForm::KeepObjectOnPage() {
   const QSizeF page = PageSize();
-  const double maxX = std::max(0.0, page.width() - picture_.width());
-  const double maxY = std::max(0.0, page.height() - picture_.height());
+  const double maxX = std::max(0.0, page.width() - ObjectSize().width());
+  const double maxY = std::max(0.0, page.height() - ObjectSize().height());
   position_ = QPointF(std::clamp(position_.x(), 0.0, maxX), std::clamp(position_.y(), 0.0, maxY));
 }
 
@@ -326,33 +379,30 @@ void TPrePrnForm::ApplyPageZoom(const QString& text) {
 
 void TPrePrnForm::ApplyObjectZoom(const QString& text) {
   const auto percent = Percentage(text, kMaxObjectZoom);
-  if (!percent || original_.isNull()) {
+  if (!percent || source_.IsNull()) {
     objectZoomBox_->setCurrentText(QString("%1%").arg(objectZoom_));
     return;
   }
   int zoom = static_cast<int>(std::clamp<long long>(*percent, 10, kMaxObjectZoom));
   // Never larger than the largest picture side allows.
-  const int largest = std::max(original_.width(), original_.height());
-  zoom = std::min<long long>(zoom, std::max<long long>(10, 100LL * kMaxPictureSide / largest));
+  const double largest = std::max(source_.size.width(), source_.size.height());
+  zoom = std::min<long long>(
+      zoom, std::max<long long>(10, std::llround(100 * kMaxPictureSide / largest)));
   objectZoom_ = zoom;
   objectZoomBox_->setCurrentText(QString("%1%").arg(zoom));
-  // Always from the picture as handed over, so repeated zooms lose nothing.
-  const QSize size(std::max(1, int(std::lround(original_.width() * zoom / 100.0))),
-                   std::max(1, int(std::lround(original_.height() * zoom / 100.0))));
-  picture_ = zoom == 100 ? original_
-                         : original_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  // Drawn anew from the source, so repeated zooms lose nothing.
+  picture_ = RenderSource(source_, zoom / 100.0);
   KeepObjectOnPage();
   panel_->update();
 }
 
 void TPrePrnForm::PrintClick() {
-  if (picture_.isNull()) return;
-  if (!EnsurePrinter(printer_, this)) return;
-  const double sx = printer_.logicalDpiX() / ScreenDpi();
-  const double sy = printer_.logicalDpiY() / ScreenDpi();
-  const QRectF target(position_.x() * sx, position_.y() * sy, picture_.width() * sx,
-                      picture_.height() * sy);
-  PrintPictureAt(printer_, picture_, target, this);
+  if (source_.IsNull()) return;
+  // Where the print goes is asked every time: a PDF file is never written over unasked.
+  if (!AskForPrinter(printer_, this)) return;
+  const double perScreenPixel = printer_.resolution() / ScreenDpi();
+  const QRectF target(position_ * perScreenPixel, ObjectSize() * perScreenPixel);
+  PrintSourceAt(printer_, source_, target, this);
 }
 
 void TPrePrnForm::PrinterSetupClick() {

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -13,20 +14,35 @@ class QScrollArea;
 
 namespace veltan {
 
+// What is put on a page: a picture drawn anew at every scale, so a print is as sharp as the
+// printer and the preview as sharp as the screen.
+struct PrintSource {
+  QSizeF size;  // in screen pixels at 100 %
+  // Draws the object from (0, 0), one unit a screen pixel, through the painter's transform.
+  std::function<void(QPainter&)> draw;
+  bool IsNull() const { return !draw || size.isEmpty(); }
+  // A bitmap as a source (a picture pasted from the clipboard).
+  static PrintSource FromImage(const QImage& image);
+};
+// The source drawn into an image at `scale` (null for a null source).
+QImage RenderSource(const PrintSource& source, double scale = 1);
+
 // A printer at high resolution; where no printer is installed it prints to PDF files.
 std::unique_ptr<QPrinter> NewPrinter();
 // Screen pixels per inch of the pictures (the primary screen's logical resolution).
 double ScreenDpi();
 // Asks where a print goes: the print dialog, or, with no printer installed, the name of a PDF
-// file. False when the user cancels.
+// file, every time; an existing file is replaced only when the user says so. False when the
+// user cancels.
 bool AskForPrinter(QPrinter& printer, QWidget* parent);
-// Ready to print without the print dialog: a printer is installed or a PDF file is named;
-// otherwise asks for the PDF file. False when the user cancels.
-bool EnsurePrinter(QPrinter& printer, QWidget* parent);
-// Prints `picture` on one page into `target` (printer pixels from the printable area's corner).
+// Prints `source` on one page into `target` (printer pixels from the printable area's corner).
 // Shows the reason and returns false when the job cannot start.
-bool PrintPictureAt(QPrinter& printer, const QImage& picture, const QRectF& target,
-                    QWidget* parent);
+bool PrintSourceAt(QPrinter& printer, const PrintSource& source, const QRectF& target,
+                   QWidget* parent);
+// Where a source goes on the page, centred across it from the top margin: at the printer's
+// resolution and reduced to fit inside the margins when it is larger, or (`stretch`) as large as
+// the margins let it be.
+QRectF PlaceOnPage(const QPrinter& printer, QSizeF sourceSize, bool stretch = false);
 // The printable area in printer pixels.
 QSizeF PrintableSize(const QPrinter& printer);
 // `size` scaled down, keeping its proportions, until it fits `room`.
@@ -41,10 +57,13 @@ class TPrePrnForm final : public QDialog {
   TPrePrnForm(QPrinter& printer, QWidget* parent = nullptr);
   ~TPrePrnForm() override;
 
-  // The picture to place; the object zoom starts at 100 % and the object at (2, 2).
-  void SetPicture(const QImage& picture);
-  // The picture at the object zoom.
+  // The object to place; the object zoom starts at 100 % and the object at (2, 2).
+  void SetSource(const PrintSource& source);
+  void SetPicture(const QImage& picture) { SetSource(PrintSource::FromImage(picture)); }
+  // The object as a picture at the object zoom.
   const QImage& Picture() const { return picture_; }
+  // The object's size on the page at the object zoom, in screen pixels at 100 %.
+  QSizeF ObjectSize() const;
   double PageZoom() const { return pageZoom_; }
   int ObjectZoom() const { return objectZoom_; }
   // Object position on the page in screen pixels at 100 %.
@@ -81,8 +100,8 @@ class TPrePrnForm final : public QDialog {
   void ShowPageZoom();
 
   QPrinter& printer_;
-  QImage original_;  // as handed over or pasted
-  QImage picture_;   // at the object zoom
+  PrintSource source_;  // as handed over or pasted
+  QImage picture_;      // at the object zoom
   QPointF position_{2, 2};
   double pageZoom_ = 100;
   QString fit_;  // "Page Width" or "Whole Page" while chosen
