@@ -217,7 +217,7 @@ class MainWindowTest : public QObject {
     MoveCursorTo(5, 6);
     Keys(View(), Qt::Key_Right, 3, Qt::ShiftModifier);
     window_->actions().Solve1->trigger();
-    QCOMPARE(answerer_->messages, QStringList{QString::fromUtf8(" Внимание! Ошибка в схеме ")});
+    QCOMPARE(answerer_->messages, QStringList{" Attention! Error in the scheme "});
     QCOMPARE(window_->bench().ModeWord, Regime::Edit);
   }
 
