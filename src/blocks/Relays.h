@@ -1,0 +1,157 @@
+// Relays and static nonlinearities: piecewise-constant and piecewise-linear characteristics
+// y = f(x - S1) + S2 of the signal x, with breakpoints on the input axis and levels on the output
+// axis. S1 comes from a selector of code 54 (a shift along the input axis), S2 from one of code
+// 55 (along the output axis), each 0 while no such selector is connected; sources of codes 56..59
+// are not signals. The hysteresis relays remember their level between steps. While no signal is
+// connected a relay keeps its output.
+//
+// For the nonlinear analysis the members give the describing function of a sinusoid
+// x = A sin(wt): y1 = q(A) x + (q1(A)/w) dx/dt (HarmonicCoefficients; q1 is 0 for a
+// single-valued characteristic), and the oscillation amplitude from the linear part's values at a
+// phase-crossover frequency (Characteristic), the root of q(A) V_N - V_D = 0. The formulas take
+// the characteristic as symmetric about the origin, as the parameters' roles suggest (67: c = -a,
+// d = -b; 69: b = -a; 70: c = -a, d = -b).
+#pragma once
+
+#include <cstdint>
+
+#include "scheme/BlockObject.h"
+
+namespace veltan {
+
+// Results of HarmonicCoefficients and Characteristic.
+enum HarmonicResult : std::uint8_t {
+  kHarmonicOk = 0,
+  // The ideal relay is not symmetric (b != -c) or switches away from 0 (Bx != 0): no amplitude.
+  kHarmonicAsymmetricRelay = 1,
+  // V_N = V_D = 0 at the crossover: the balance holds for every amplitude; none is returned.
+  kHarmonicUndefined = 2,
+  // A non-positive amplitude: the describing function has no value there.
+  kHarmonicNoAmplitude = 3,
+};
+// What the user is told for kHarmonicAsymmetricRelay.
+inline constexpr const char* kAsymmetricRelayMessage = " ( b <> c ) OR ( Vhu <> 0 ) ";
+
+// Amplitudes searched by the bisection of Characteristic: from the breakpoint up to this.
+inline constexpr Extended kLargestAmplitude = 10000;
+// The bisection stops when the interval is this narrow.
+inline constexpr Extended kAmplitudeTolerance = 1e-4L;
+
+// What every member shares: the selector inputs, the step over the signal inputs, and the
+// amplitude search of Characteristic.
+class Relay : public BlockObject {
+ public:
+  void Step(const RunContext& run) final;
+  void ResetState(const RunContext& run) override;
+  std::uint8_t Characteristic(Extended& amplitude, Extended vN, Extended vD) override;
+
+ protected:
+  using BlockObject::BlockObject;
+  // f(u) for the shifted input u = x - S1; the hysteresis relays update their level.
+  virtual Extended Curve(Extended u) = 0;
+  // The amplitude from which the bisection searches (the breakpoint); none without one.
+  virtual Extended FirstAmplitude() const { return 0; }
+  // Whether Characteristic(amplitude, ...) searches q(A) V_N = V_D by bisection.
+  virtual bool SearchesAmplitude() const { return true; }
+};
+
+// 66: f(u) = b for u >= Bx, else c.
+//   q(A) = ((b - c)/(pi A)) 2 sqrt(1 - (Bx/A)^2) for A >= |Bx|, 0 below: 4b/(pi A) when
+//   symmetric; the amplitude A = (4/pi) b V_N/V_D only for a symmetric relay switching at 0.
+class IdealRelay final : public Relay {
+ public:
+  IdealRelay();
+  std::uint8_t HarmonicCoefficients(Extended amplitude, Extended& q, Extended& q1) override;
+  std::uint8_t Characteristic(Extended& amplitude, Extended vN, Extended vD) override;
+
+ private:
+  Extended Curve(Extended u) override;
+  bool SearchesAmplitude() const override { return false; }
+};
+
+// 67: f(u) = a for u >= b, c for u <= d, the line through (d, c) and (b, a) between.
+//   q(A) = a/b for A < b, else (2a / (pi b)) (asin r + r sqrt(1 - r^2)), r = b/A.
+class Saturation final : public Relay {
+ public:
+  Saturation();
+  std::uint8_t HarmonicCoefficients(Extended amplitude, Extended& q, Extended& q1) override;
+
+ private:
+  Extended Curve(Extended u) override;
+  Extended FirstAmplitude() const override { return Param(1); }
+};
+
+// 68: f(u) = 0 for f <= u <= b; a (u - b)/(c - b) for b < u < c; a for u >= c;
+//   d (u - f)/(e - f) for e < u < f; d for u <= e.
+//   With k = a/(c - b), P(r) = asin r + r sqrt(1 - r^2): q(A) = 0 for A < b,
+//   k (1 - (2/pi) P(b/A)) for b <= A < c, (2k/pi) (P(c/A) - P(b/A)) for A >= c; with c = b it is
+//   the relay with dead zone, 4a/(pi A) sqrt(1 - (b/A)^2).
+class SaturationWithDeadZone final : public Relay {
+ public:
+  SaturationWithDeadZone();
+  std::uint8_t HarmonicCoefficients(Extended amplitude, Extended& q, Extended& q1) override;
+
+ private:
+  Extended Curve(Extended u) override;
+  Extended FirstAmplitude() const override { return Param(1); }
+};
+
+// 69: f(u) = K (u - a) for u >= a, K (u - b) for u <= b, 0 between.
+//   q(A) = 0 for A < a, else K - (2K/pi) (asin r + r sqrt(1 - r^2)), r = a/A.
+class DeadZone final : public Relay {
+ public:
+  DeadZone();
+  std::uint8_t HarmonicCoefficients(Extended amplitude, Extended& q, Extended& q1) override;
+
+ private:
+  Extended Curve(Extended u) override;
+  Extended FirstAmplitude() const override { return Param(0); }
+};
+
+// 70: f(u) = a for u >= b, c for u <= d, 0 between.
+//   q(A) = 0 for A < b, else (4a / (pi A)) sqrt(1 - (b/A)^2).
+class RelayWithDeadZone final : public Relay {
+ public:
+  RelayWithDeadZone();
+  std::uint8_t HarmonicCoefficients(Extended amplitude, Extended& q, Extended& q1) override;
+
+ private:
+  Extended Curve(Extended u) override;
+  Extended FirstAmplitude() const override { return Param(1); }
+};
+
+// 71: the level becomes a when u >= b and c when u <= d (d wins where both hold), and stays
+// between: hysteresis between d and b; f(u) = the level, Nu at the start.
+//   q(A) = ((a - c)/(pi A)) (sqrt(1 - (b/A)^2) + sqrt(1 - (d/A)^2)),
+//   q1(A) = (a - c)(d - b)/(pi A^2), for A >= max(|b|, |d|); 0 below.
+class HysteresisRelay final : public Relay {
+ public:
+  HysteresisRelay();
+  void ResetState(const RunContext& run) override;
+  std::uint8_t HarmonicCoefficients(Extended amplitude, Extended& q, Extended& q1) override;
+
+ private:
+  Extended Curve(Extended u) override;
+  bool SearchesAmplitude() const override { return false; }
+  Real48 level_;
+};
+
+// 72: the level becomes 0 when f < u < b, then a when u >= c, then d when u <= e, and stays
+// otherwise: on at c and off below b on the positive side, on at e and off above f on the
+// negative side; f(u) = the level, 0 at the start.
+//   q(A) = (a/(pi A)) (sqrt(1 - (c/A)^2) + sqrt(1 - (b/A)^2))       for A >= c
+//        - (d/(pi A)) (sqrt(1 - (e/A)^2) + sqrt(1 - (f/A)^2))       for A >= -e,
+//   q1(A) = a (b - c)/(pi A^2) + d (f - e)/(pi A^2), each term where its pulse is reached.
+class HysteresisRelayWithDeadZone final : public Relay {
+ public:
+  HysteresisRelayWithDeadZone();
+  void ResetState(const RunContext& run) override;
+  std::uint8_t HarmonicCoefficients(Extended amplitude, Extended& q, Extended& q1) override;
+
+ private:
+  Extended Curve(Extended u) override;
+  bool SearchesAmplitude() const override { return false; }
+  Real48 level_;
+};
+
+}  // namespace veltan
