@@ -74,8 +74,8 @@ std::string DelayLink::RunRefusal(const RunContext& run) const {
   const Extended length = BufferLength(T, run);
   if (length > kLargestBuffer)
     return "T = " + FormatTableValue(T) + " with the step " + FormatTableValue(run.h) + " keeps " +
-           FormatTableValue(length) + " past values, more than " + std::to_string(kLargestBuffer) +
-           "; take a larger step or a shorter delay";
+           std::to_string(static_cast<std::int64_t>(length)) + " past values, more than " +
+           std::to_string(kLargestBuffer) + "; take a larger step or a shorter delay";
   return {};
 }
 
