@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "blocks/Selectors.h"
 
@@ -70,22 +71,39 @@ std::uint8_t Relay::Characteristic(Extended& amplitude, Extended vN, Extended vD
     return q * vN - vD;
   };
   // A breakpoint at 0 or below: the describing function starts just above 0.
-  Extended low = std::max(FirstAmplitude(), kAmplitudeTolerance), high = kLargestAmplitude;
-  if (!(low < high)) return kHarmonicOk;
-  Extended rLow = residual(low);
-  const Extended rHigh = residual(high);
-  if ((rLow < 0) == (rHigh < 0)) return kHarmonicOk;
-  while (high - low > kAmplitudeTolerance) {
-    const Extended middle = (low + high) / 2;
-    const Extended r = residual(middle);
-    if ((r < 0) == (rLow < 0)) {
-      low = middle;
-      rLow = r;
-    } else {
-      high = middle;
+  const Extended first = std::max(FirstAmplitude(), kAmplitudeTolerance);
+  if (!(first < kLargestAmplitude)) return kHarmonicOk;
+  // A describing function that rises from 0 and falls again (a dead zone before a level) meets a
+  // gain twice, and the ends of the whole range then have the same sign: the falling branch,
+  // where the oscillation is stable, is searched first, then the rising one.
+  const Extended sign = vN < 0 ? -1 : 1;
+  Extended peak = first, highest = residual(first) * sign;
+  constexpr int kScan = 400;
+  for (int i = 1; i <= kScan; ++i) {
+    const Extended a = first * std::pow(kLargestAmplitude / first, Extended(i) / kScan);
+    const Extended r = residual(a) * sign;
+    if (r > highest) {
+      highest = r;
+      peak = a;
     }
   }
-  amplitude = (low + high) / 2;
+  for (auto [low, high] : {std::pair{peak, kLargestAmplitude}, std::pair{first, peak}}) {
+    Extended rLow = residual(low);
+    const Extended rHigh = residual(high);
+    if (!(low < high) || (rLow < 0) == (rHigh < 0)) continue;
+    while (high - low > kAmplitudeTolerance) {
+      const Extended middle = (low + high) / 2;
+      const Extended r = residual(middle);
+      if ((r < 0) == (rLow < 0)) {
+        low = middle;
+        rLow = r;
+      } else {
+        high = middle;
+      }
+    }
+    amplitude = (low + high) / 2;
+    return kHarmonicOk;
+  }
   return kHarmonicOk;
 }
 

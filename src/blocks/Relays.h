@@ -8,9 +8,11 @@
 // For the nonlinear analysis the members give the describing function of a sinusoid
 // x = A sin(wt): y1 = q(A) x + (q1(A)/w) dx/dt (HarmonicCoefficients; q1 is 0 for a
 // single-valued characteristic), and the oscillation amplitude from the linear part's values at a
-// phase-crossover frequency (Characteristic), the root of q(A) V_N - V_D = 0. The formulas take
-// the characteristic as symmetric about the origin, as the parameters' roles suggest (67: c = -a,
-// d = -b; 69: b = -a; 70: c = -a, d = -b).
+// phase-crossover frequency (Characteristic), the root of q(A) V_N - V_D = 0 between the
+// breakpoint and 10000, found by bisection; where q rises from 0 and falls again (a dead zone
+// before a level) the falling branch, whose oscillation is stable, is searched first. The formulas
+// take the characteristic as symmetric about the origin, as the parameters' roles suggest (67: c =
+// -a, d = -b; 69: b = -a; 70: c = -a, d = -b).
 #pragma once
 
 #include <cstdint>
