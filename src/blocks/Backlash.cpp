@@ -5,6 +5,7 @@
 #include "blocks/Relays.h"
 #include "blocks/Selectors.h"
 #include "blocks/StaticFunctions.h"
+#include "blocks/StepTime.h"
 
 namespace veltan {
 
@@ -73,7 +74,7 @@ void SignumRelay::Step(const RunContext& run) {
   const Extended x = Inputs[0]->Output, h = run.h, period = Param(2);
   time_ = Extended(time_) + h;
   const Extended t = time_;
-  if (t >= Extended(nextReversal_) && period > 0) {
+  if (period > 0 && TimeReached(t, nextReversal_, h)) {
     nextReversal_ = Extended(nextReversal_) + period;
     level_ = -Extended(level_);
   } else if (t > h) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "blocks/StepTime.h"
+
 namespace veltan {
 
 namespace {
@@ -105,8 +107,9 @@ void SecondKindModulator::Step(const RunContext& run) {
   if (!Inputs[0]) return;
   time_ = run.h * run.k;
   const Extended pulse = Param(0), period = Param(1);
-  if (period <= Extended(time_) - Extended(periodStart_)) periodStart_ = time_;
-  Output = Extended(time_) - Extended(periodStart_) > pulse ? Real48() : Inputs[0]->Output;
+  if (TimeReached(Extended(time_) - Extended(periodStart_), period, run.h)) periodStart_ = time_;
+  const Extended sinceStart = Extended(time_) - Extended(periodStart_);
+  Output = TimeReached(pulse, sinceStart, run.h) ? Inputs[0]->Output : Real48();
 }
 
 }  // namespace veltan

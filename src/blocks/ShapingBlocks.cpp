@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "blocks/StepTime.h"
+
 namespace veltan {
 
 namespace {
@@ -31,7 +33,7 @@ void UniversalQuantizer::ResetState(const RunContext&) {
 void UniversalQuantizer::Step(const RunContext& run) {
   if (!Inputs[0]) return;
   const Extended x = Inputs[0]->Output, quantum = Param(0), interval = Param(1);
-  if (std::fabs(Extended(time_) - Extended(lastUpdate_)) >= interval / 2) {
+  if (TimeReached(std::fabs(Extended(time_) - Extended(lastUpdate_)), interval / 2, run.h)) {
     const Extended y = Output, distance = std::fabs(x - y);
     // A quantum set to 0 or below during the run would never be reached: the output stays.
     if (quantum > 0 && distance > quantum / 2) {

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "blocks/StepTime.h"
+
 namespace veltan {
 
 namespace {
@@ -65,7 +67,7 @@ void Commutator::ResetState(const RunContext&) {
 
 void Commutator::Step(const RunContext& run) {
   elapsed_ = Extended(elapsed_) + run.h;
-  if (Extended(elapsed_) >= Param(0)) {
+  if (TimeReached(elapsed_, Param(0), run.h)) {
     Output = -Extended(Output);
     elapsed_ = 0;
   }
@@ -88,7 +90,7 @@ void RandomBinarySource::ResetState(const RunContext&) {
 
 void RandomBinarySource::Step(const RunContext& run) {
   elapsed_ = Extended(elapsed_) + run.h;
-  if (Extended(elapsed_) >= Param(0)) {
+  if (TimeReached(elapsed_, Param(0), run.h)) {
     Output = Draw();
     elapsed_ = 0;
   }
