@@ -45,7 +45,7 @@ struct Driven {
       sources.push_back(std::make_unique<Source>(codes[i]));
       block->Inputs[i] = sources.back().get();
     }
-    run.h = h;
+    run.h = Real48(h);  // as the run settings hold it
     run.N = N;
     run.endTime = h * N;
   }
@@ -55,7 +55,7 @@ struct Driven {
   }
   // One step with the sources at the given values; the block's output after it.
   Extended Step(const std::vector<Extended>& inputs) {
-    for (size_t i = 0; i < inputs.size(); ++i) sources[i]->Output = inputs[i];
+    for (size_t i = 0; i < inputs.size() && i < sources.size(); ++i) sources[i]->Output = inputs[i];
     block->Step(run);
     ++run.k;
     return block->Output;
