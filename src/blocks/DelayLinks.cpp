@@ -80,9 +80,15 @@ std::string DelayLink::RunRefusal(const RunContext& run) const {
 }
 
 std::int64_t DelayLink::DelaySteps(Extended T, const RunContext& run) {
-  const Extended last = static_cast<Extended>(line_.Length() - 1);
-  return static_cast<std::int64_t>(steps_.For(
-      {T, run.h, last}, [&] { return std::clamp<Extended>(StepsIn(T, run.h), 0, last); }));
+  // Kept as a count: converting a real to a count stalls the floating-point unit, and T and h
+  // stay put for a whole run.
+  if (!(T == stepsOf_[0] && run.h == stepsOf_[1] && line_.Length() == stepsLength_)) [[unlikely]] {
+    stepsOf_ = {static_cast<double>(T), static_cast<double>(run.h)};
+    stepsLength_ = line_.Length();
+    steps_ = static_cast<std::int64_t>(
+        std::clamp<Extended>(StepsIn(T, run.h), 0, static_cast<Extended>(stepsLength_ - 1)));
+  }
+  return steps_;
 }
 
 // --- 31 ---------------------------------------------------------------------------------------

@@ -5,11 +5,12 @@
 // Both work with the constant step only.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
-#include "blocks/LinearLink.h"
 #include "scheme/BlockObject.h"
 
 namespace veltan {
@@ -62,7 +63,10 @@ class DelayLink : public BlockObject {
   DelayLine line_;
 
  private:
-  PreparedTerm<3> steps_;  // round(T / h), limited to the buffer
+  // round(T / h) limited to the buffer, and the T, h and buffer length it was computed for.
+  std::int64_t steps_ = 0;
+  std::array<double, 2> stepsOf_{std::numeric_limits<double>::quiet_NaN(), 0};
+  std::int64_t stepsLength_ = -1;
 };
 
 // 31: y(k) = x(k - n - 1), n = round(T/h): the input of n + 1 steps before, 0 before the run.

@@ -26,7 +26,6 @@ constexpr ParameterDeclaration kHysteresisWithDeadZone[] = {{"a", "a", 1},    {"
                                                             {"e", "e", -0.5}, {"f", "f", -0.3}};
 
 constexpr Extended kPi = 3.14159265358979323846264338327950288L;
-constexpr int kShiftAlongInput = kFirstSelector, kShiftAlongOutput = kFirstSelector + 1;
 
 // sqrt(1 - r^2), 0 beyond |r| = 1.
 Extended Cosine(Extended r) { return std::sqrt(std::max<Extended>(0, 1 - r * r)); }
@@ -46,18 +45,6 @@ Extended RelayTerm(Extended level, Extended on, Extended amplitude) {
 }  // namespace
 
 // --- common -----------------------------------------------------------------------------------
-
-void Relay::Step(const RunContext&) {
-  Extended s1 = 0, s2 = 0;
-  for (int i = 0; i < 3; ++i) {
-    if (!Inputs[i]) continue;
-    if (Inputs[i]->Code == kShiftAlongInput) s1 = Inputs[i]->Output;
-    if (Inputs[i]->Code == kShiftAlongOutput) s2 = Inputs[i]->Output;
-  }
-  for (int i = 0; i < 3; ++i)
-    if (Inputs[i] && !IsSelectorInput(Inputs[i]))
-      Output = Curve(Extended(Inputs[i]->Output) - s1) + s2;
-}
 
 void Relay::ResetState(const RunContext&) { Output = 0; }
 
@@ -109,7 +96,7 @@ std::uint8_t Relay::Characteristic(Extended& amplitude, Extended vN, Extended vD
 
 // --- 66 ---------------------------------------------------------------------------------------
 
-IdealRelay::IdealRelay() : Relay(kIdealRelay) {}
+IdealRelay::IdealRelay() : RelayOf(kIdealRelay) {}
 
 Extended IdealRelay::Curve(Extended u) { return u >= Param(0) ? Param(1) : Param(2); }
 
@@ -132,7 +119,7 @@ std::uint8_t IdealRelay::Characteristic(Extended& amplitude, Extended vN, Extend
 
 // --- 67 ---------------------------------------------------------------------------------------
 
-Saturation::Saturation() : Relay(kSaturation) {}
+Saturation::Saturation() : RelayOf(kSaturation) {}
 
 Extended Saturation::Curve(Extended u) {
   const Extended a = Param(0), b = Param(1), c = Param(2), d = Param(3);
@@ -156,7 +143,7 @@ std::uint8_t Saturation::HarmonicCoefficients(Extended amplitude, Extended& q, E
 
 // --- 68 ---------------------------------------------------------------------------------------
 
-SaturationWithDeadZone::SaturationWithDeadZone() : Relay(kSaturationWithDeadZone) {}
+SaturationWithDeadZone::SaturationWithDeadZone() : RelayOf(kSaturationWithDeadZone) {}
 
 Extended SaturationWithDeadZone::Curve(Extended u) {
   const Extended a = Param(0), b = Param(1), c = Param(2), d = Param(3), e = Param(4), f = Param(5);
@@ -186,7 +173,7 @@ std::uint8_t SaturationWithDeadZone::HarmonicCoefficients(Extended amplitude, Ex
 
 // --- 69 ---------------------------------------------------------------------------------------
 
-DeadZone::DeadZone() : Relay(kDeadZone) {}
+DeadZone::DeadZone() : RelayOf(kDeadZone) {}
 
 Extended DeadZone::Curve(Extended u) {
   const Extended a = Param(0), b = Param(1), K = Param(2);
@@ -205,7 +192,7 @@ std::uint8_t DeadZone::HarmonicCoefficients(Extended amplitude, Extended& q, Ext
 
 // --- 70 ---------------------------------------------------------------------------------------
 
-RelayWithDeadZone::RelayWithDeadZone() : Relay(kRelayWithDeadZone) {}
+RelayWithDeadZone::RelayWithDeadZone() : RelayOf(kRelayWithDeadZone) {}
 
 Extended RelayWithDeadZone::Curve(Extended u) {
   if (u >= Param(1)) return Param(0);
@@ -224,7 +211,7 @@ std::uint8_t RelayWithDeadZone::HarmonicCoefficients(Extended amplitude, Extende
 
 // --- 71 ---------------------------------------------------------------------------------------
 
-HysteresisRelay::HysteresisRelay() : Relay(kHysteresisRelay) {}
+HysteresisRelay::HysteresisRelay() : RelayOf(kHysteresisRelay) {}
 
 void HysteresisRelay::ResetState(const RunContext&) {
   level_ = Param(4);
@@ -251,7 +238,7 @@ std::uint8_t HysteresisRelay::HarmonicCoefficients(Extended amplitude, Extended&
 
 // --- 72 ---------------------------------------------------------------------------------------
 
-HysteresisRelayWithDeadZone::HysteresisRelayWithDeadZone() : Relay(kHysteresisWithDeadZone) {}
+HysteresisRelayWithDeadZone::HysteresisRelayWithDeadZone() : RelayOf(kHysteresisWithDeadZone) {}
 
 void HysteresisRelayWithDeadZone::ResetState(const RunContext&) {
   level_ = 0;
@@ -284,5 +271,13 @@ std::uint8_t HysteresisRelayWithDeadZone::HarmonicCoefficients(Extended amplitud
   }
   return kHarmonicOk;
 }
+
+template class RelayOf<IdealRelay>;
+template class RelayOf<Saturation>;
+template class RelayOf<SaturationWithDeadZone>;
+template class RelayOf<DeadZone>;
+template class RelayOf<RelayWithDeadZone>;
+template class RelayOf<HysteresisRelay>;
+template class RelayOf<HysteresisRelayWithDeadZone>;
 
 }  // namespace veltan

@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "scheme/BlockObject.h"
+#include "scheme/CellCodes.h"
 
 namespace veltan {
 
@@ -43,43 +44,70 @@ inline constexpr Extended kAmplitudeTolerance = 1e-4L;
 // amplitude search of Characteristic.
 class Relay : public BlockObject {
  public:
-  void Step(const RunContext& run) final;
   void ResetState(const RunContext& run) override;
   std::uint8_t Characteristic(Extended& amplitude, Extended vN, Extended vD) override;
 
  protected:
   using BlockObject::BlockObject;
-  // f(u) for the shifted input u = x - S1; the hysteresis relays update their level.
-  virtual Extended Curve(Extended u) = 0;
   // The amplitude from which the bisection searches (the breakpoint); none without one.
   virtual Extended FirstAmplitude() const { return 0; }
   // Whether Characteristic(amplitude, ...) searches q(A) V_N = V_D by bisection.
   virtual bool SearchesAmplitude() const { return true; }
+
+  // The step: S1 and S2 from the selectors, then Output := curve(x - S1) + S2 for each signal.
+  template <class F>
+  void StepWith(F&& curve) {
+    Extended s1 = 0, s2 = 0;
+    for (int i = 0; i < 3; ++i) {
+      if (!Inputs[i]) continue;
+      if (Inputs[i]->Code == kShiftAlongInput) s1 = Inputs[i]->Output;
+      if (Inputs[i]->Code == kShiftAlongOutput) s2 = Inputs[i]->Output;
+    }
+    for (int i = 0; i < 3; ++i)
+      if (Inputs[i] && !IsSelector(Inputs[i]->Code))
+        Output = curve(Extended(Inputs[i]->Output) - s1) + s2;
+  }
+
+ private:
+  static constexpr int kShiftAlongInput = kFirstSelector, kShiftAlongOutput = kFirstSelector + 1;
+};
+
+// The step of a member whose characteristic is Law::Curve(u), f(u) for the shifted input
+// u = x - S1 (the hysteresis relays update their level), called without the virtual table.
+template <class Law>
+class RelayOf : public Relay {
+ public:
+  void Step(const RunContext&) final {
+    StepWith([this](Extended u) { return static_cast<Law&>(*this).Curve(u); });
+  }
+
+ protected:
+  using Relay::Relay;
 };
 
 // 66: f(u) = b for u >= Bx, else c.
 //   q(A) = ((b - c)/(pi A)) 2 sqrt(1 - (Bx/A)^2) for A >= |Bx|, 0 below: 4b/(pi A) when
 //   symmetric; the amplitude A = (4/pi) b V_N/V_D only for a symmetric relay switching at 0.
-class IdealRelay final : public Relay {
+class IdealRelay final : public RelayOf<IdealRelay> {
  public:
   IdealRelay();
+  Extended Curve(Extended u);
   std::uint8_t HarmonicCoefficients(Extended amplitude, Extended& q, Extended& q1) override;
   std::uint8_t Characteristic(Extended& amplitude, Extended vN, Extended vD) override;
 
  private:
-  Extended Curve(Extended u) override;
   bool SearchesAmplitude() const override { return false; }
 };
 
 // 67: f(u) = a for u >= b, c for u <= d, the line through (d, c) and (b, a) between.
 //   q(A) = a/b for A < b, else (2a / (pi b)) (asin r + r sqrt(1 - r^2)), r = b/A.
-class Saturation final : public Relay {
+class Saturation final : public RelayOf<Saturation> {
  public:
   Saturation();
+  Extended Curve(Extended u);
   std::uint8_t HarmonicCoefficients(Extended amplitude, Extended& q, Extended& q1) override;
 
  private:
-  Extended Curve(Extended u) override;
   Extended FirstAmplitude() const override { return Param(1); }
 };
 
@@ -88,37 +116,37 @@ class Saturation final : public Relay {
 //   With k = a/(c - b), P(r) = asin r + r sqrt(1 - r^2): q(A) = 0 for A < b,
 //   k (1 - (2/pi) P(b/A)) for b <= A < c, (2k/pi) (P(c/A) - P(b/A)) for A >= c; with c = b it is
 //   the relay with dead zone, 4a/(pi A) sqrt(1 - (b/A)^2).
-class SaturationWithDeadZone final : public Relay {
+class SaturationWithDeadZone final : public RelayOf<SaturationWithDeadZone> {
  public:
   SaturationWithDeadZone();
+  Extended Curve(Extended u);
   std::uint8_t HarmonicCoefficients(Extended amplitude, Extended& q, Extended& q1) override;
 
  private:
-  Extended Curve(Extended u) override;
   Extended FirstAmplitude() const override { return Param(1); }
 };
 
 // 69: f(u) = K (u - a) for u >= a, K (u - b) for u <= b, 0 between.
 //   q(A) = 0 for A < a, else K - (2K/pi) (asin r + r sqrt(1 - r^2)), r = a/A.
-class DeadZone final : public Relay {
+class DeadZone final : public RelayOf<DeadZone> {
  public:
   DeadZone();
+  Extended Curve(Extended u);
   std::uint8_t HarmonicCoefficients(Extended amplitude, Extended& q, Extended& q1) override;
 
  private:
-  Extended Curve(Extended u) override;
   Extended FirstAmplitude() const override { return Param(0); }
 };
 
 // 70: f(u) = a for u >= b, c for u <= d, 0 between.
 //   q(A) = 0 for A < b, else (4a / (pi A)) sqrt(1 - (b/A)^2).
-class RelayWithDeadZone final : public Relay {
+class RelayWithDeadZone final : public RelayOf<RelayWithDeadZone> {
  public:
   RelayWithDeadZone();
+  Extended Curve(Extended u);
   std::uint8_t HarmonicCoefficients(Extended amplitude, Extended& q, Extended& q1) override;
 
  private:
-  Extended Curve(Extended u) override;
   Extended FirstAmplitude() const override { return Param(1); }
 };
 
@@ -126,14 +154,14 @@ class RelayWithDeadZone final : public Relay {
 // between: hysteresis between d and b; f(u) = the level, Nu at the start.
 //   q(A) = ((a - c)/(pi A)) (sqrt(1 - (b/A)^2) + sqrt(1 - (d/A)^2)),
 //   q1(A) = (a - c)(d - b)/(pi A^2), for A >= max(|b|, |d|); 0 below.
-class HysteresisRelay final : public Relay {
+class HysteresisRelay final : public RelayOf<HysteresisRelay> {
  public:
   HysteresisRelay();
+  Extended Curve(Extended u);
   void ResetState(const RunContext& run) override;
   std::uint8_t HarmonicCoefficients(Extended amplitude, Extended& q, Extended& q1) override;
 
  private:
-  Extended Curve(Extended u) override;
   bool SearchesAmplitude() const override { return false; }
   Real48 level_;
 };
@@ -144,16 +172,25 @@ class HysteresisRelay final : public Relay {
 //   q(A) = (a/(pi A)) (sqrt(1 - (c/A)^2) + sqrt(1 - (b/A)^2))       for A >= c
 //        - (d/(pi A)) (sqrt(1 - (e/A)^2) + sqrt(1 - (f/A)^2))       for A >= -e,
 //   q1(A) = a (b - c)/(pi A^2) + d (f - e)/(pi A^2), each term where its pulse is reached.
-class HysteresisRelayWithDeadZone final : public Relay {
+class HysteresisRelayWithDeadZone final : public RelayOf<HysteresisRelayWithDeadZone> {
  public:
   HysteresisRelayWithDeadZone();
+  Extended Curve(Extended u);
   void ResetState(const RunContext& run) override;
   std::uint8_t HarmonicCoefficients(Extended amplitude, Extended& q, Extended& q1) override;
 
  private:
-  Extended Curve(Extended u) override;
   bool SearchesAmplitude() const override { return false; }
   Real48 level_;
 };
+
+// Their steps are instantiated beside the characteristics, which they inline.
+extern template class RelayOf<IdealRelay>;
+extern template class RelayOf<Saturation>;
+extern template class RelayOf<SaturationWithDeadZone>;
+extern template class RelayOf<DeadZone>;
+extern template class RelayOf<RelayWithDeadZone>;
+extern template class RelayOf<HysteresisRelay>;
+extern template class RelayOf<HysteresisRelayWithDeadZone>;
 
 }  // namespace veltan

@@ -67,15 +67,18 @@ std::string BinaryQuantizer::RunRefusal(const RunContext&) const {
   return Param(0) == 0 ? "\"Weigth 1\" is 0: the input would be divided by zero" : "";
 }
 
-void SineFunction::Apply(Extended x) { Output = std::sin(x); }
-void CosineFunction::Apply(Extended x) { Output = std::cos(x); }
+// The circular functions of a 6-byte input (exact in a double) are taken in double precision:
+// exact to far below the 6-byte rounding of the output, and without the slow argument reduction
+// of the extended ones.
+void SineFunction::Apply(Extended x) { Output = std::sin(static_cast<double>(x)); }
+void CosineFunction::Apply(Extended x) { Output = std::cos(static_cast<double>(x)); }
 
 void TangentFunction::Apply(Extended x) {
-  const Extended c = std::cos(x);
-  Output = c == 0 ? kTangentPole : std::sin(x) / c;
+  const Extended c = std::cos(static_cast<double>(x));
+  Output = c == 0 ? kTangentPole : std::sin(static_cast<double>(x)) / c;
 }
 
-void ArctangentFunction::Apply(Extended x) { Output = std::atan(x); }
+void ArctangentFunction::Apply(Extended x) { Output = std::atan(static_cast<double>(x)); }
 
 ExponentialFunction::ExponentialFunction() : StaticFunctionOf(kExponential) {}
 void ExponentialFunction::Apply(Extended x) { Output = std::exp(Param(0) * x); }
