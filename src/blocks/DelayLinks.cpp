@@ -94,8 +94,8 @@ std::int64_t DelayLink::DelaySteps(Extended T, const RunContext& run) {
 // --- 31 ---------------------------------------------------------------------------------------
 
 void TransportDelay::Step(const RunContext& run) {
-  if (!Inputs[0]) return;
-  const Real48 x = Inputs[0]->Output;  // read before the store: the link may feed itself
+  if (!Inputs[0] || line_.Length() == 0) return;  // no buffer before a reset
+  const Real48 x = Inputs[0]->Output;             // read before the store: the link may feed itself
   Output = line_.At(DelaySteps(Param(0), run));
   line_.Push(x);
 }
@@ -115,7 +115,7 @@ void ControlledDelay::Step(const RunContext& run) {
     if (!Inputs[i]) continue;
     (IsSelectorInput(Inputs[i]) ? control : signal) = Inputs[i];
   }
-  if (!signal) return;
+  if (!signal || line_.Length() == 0) return;
   line_.Push(signal->Output);
   if (!control) {
     Output = signal->Output;
