@@ -7,8 +7,7 @@ namespace veltan {
 
 namespace {
 constexpr ParameterDeclaration kStep[] = {{"C", "C", 1}};
-constexpr ParameterDeclaration kHarmonic[] = {
-    {"Amplitude", "A", 1}, {"w", "w", 1}, {"Phase", "Phase", 0}};
+constexpr ParameterDeclaration kHarmonic[] = {{"Amplitude", "A", 1}, {"w", "w", 1}, {"Phase", "Phase", 0}};
 
 unsigned ClockSeed() {
   return static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "blocks/LinearBlocks.h"
-#include "platform/scripted/ScriptedHost.h"
 #include "scheme/BlockFactory.h"
+#include "platform/scripted/ScriptedHost.h"
 #include "scheme/Parameters.h"
-#include "support/Opening.h"
 #include "support/Polynomials.h"
+#include "support/Opening.h"
 
 namespace veltan {
 namespace {

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "scheme/BlockFactory.h"
 #include "blocks/RecordingBlocks.h"
 #include "platform/scripted/ScriptedHost.h"
-#include "scheme/BlockFactory.h"
 #include "scheme/Parameters.h"
 #include "scheme/Scheme.h"
-#include "support/Opening.h"
 #include "support/Polynomials.h"
+#include "support/Opening.h"
 
 namespace veltan {
 namespace {

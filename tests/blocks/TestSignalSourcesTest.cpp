@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "scheme/BlockFactory.h"
 #include "blocks/TestSignalSources.h"
 #include "platform/scripted/ScriptedHost.h"
-#include "scheme/BlockFactory.h"
 #include "scheme/Parameters.h"
 #include "support/Opening.h"
 
