@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "core/Polynomial.h"
@@ -29,6 +30,8 @@ struct RunContext {
   std::int32_t N = 0;          // StepCount
   bool hasResults = false;     // the recordings hold a finished or stopped run
   std::uint8_t criterion = 0;  // the optimization criterion selected for the run
+  Extended endTime = 10;       // EndTime, T
+  bool variableStep = false;   // the run integrates with a variable step
   // What the run lends its blocks (null when the run has none).
   Canvas* picture = nullptr;      // the scheme picture, for blocks that show a signal on it
   bool realTime = false;          // the steps are paced to the clock
@@ -121,11 +124,16 @@ class BlockObject {
     q = q1 = 0;
     return 0;
   }
-  // Oscillation amplitude from the linear part's values at a crossover frequency.
-  virtual std::uint8_t Characteristic(Extended& amplitude, Extended /*re*/, Extended /*im*/) {
+  // Oscillation amplitude from the linear part's values at a crossover frequency: the imaginary
+  // parts V_N(w) of N(jw) and V_D(w) of D(jw); 0 when no oscillation exists.
+  virtual std::uint8_t Characteristic(Extended& amplitude, Extended /*vN*/, Extended /*vD*/) {
     amplitude = 0;
     return 0;
   }
+  // Why the block cannot run with its parameters and this run's step (a division by zero, a
+  // buffer beyond reason), naming the parameter; empty when it can. Asked before every run,
+  // before ResetState. Not one of the 20 operations.
+  virtual std::string RunRefusal(const RunContext& /*run*/) const { return {}; }
   // The type's code: the Code field, except that codes 28 and 46 are one type reporting 28.
   virtual std::uint8_t TypeCode() const { return Code == 46 ? 28 : Code; }
 

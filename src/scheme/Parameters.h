@@ -75,6 +75,9 @@ class ParameterDialog {
     pendingValue_ = value;
   }
   void SetSilent(bool silent) { silent_ = silent; }
+  // The parameter table is handing a value over: a block whose dialogs do not follow its table
+  // rows maps the pending row itself.
+  bool Silent() const { return silent_; }
   void ClearPending() { pendingRow_ = 0; }
 
  private:

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <new>
+
+#include "scheme/Catalogue.h"
 
 #include "serial/SerialLink.h"
 
@@ -124,6 +127,30 @@ void TransientRun::LendContext() {
   run.monitor = watched ? &host_ : nullptr;
   run.serial = watched ? host_.Serial() : nullptr;
   if (run.serial) run.serial->BeginRun();
+  run.endTime = settings_.EndTime;
+  run.variableStep = settings_.VariableStep;
+}
+
+std::string TransientRun::BlockRefusal() const {
+  for (const BlockObject* block : scheme_.Compiled->RunOrder) {
+    const std::string reason = block->RunRefusal(state_.context);
+    if (!reason.empty())
+      return "Block " + std::to_string(block->Number) + " (" + BlockName(block->Code) +
+             "): " + reason;
+  }
+  return {};
+}
+
+RunReport TransientRun::Refuse(const std::string& message) {
+  RunReport report;
+  Report(report, RunOutcome::Refused, message);
+  state_.context.hasResults = false;
+  if (options_.interactive) {
+    host_.ClearProgress();
+    host_.ShowCount("Run");
+    host_.SetRunControlsEnabled(false);
+  }
+  return report;
 }
 
 void TransientRun::Report(RunReport& report, RunOutcome outcome, const std::string& message) {
@@ -199,12 +226,15 @@ RunReport TransientRun::ConstantStepLoop() {
     run.N = static_cast<std::int32_t>(std::lround(Extended(settings_.EndTime) / run.h));
     state_.ProgressScale = Extended(host_.ProgressStripWidth()) / run.N;
   }
+  if (const std::string refusal = BlockRefusal(); !refusal.empty()) return Refuse(refusal);
   try {
     for (BlockObject* block : order) block->ResetState(run);
   } catch (const ArithmeticOverflow&) {
     Report(report, RunOutcome::Aborted, "Process is not stable");
     FinishRun();
     return report;
+  } catch (const std::bad_alloc&) {
+    return Refuse(" Not enough memory");
   }
   if (run.realTime) host_.ResetRealTimeTicks();
 
@@ -291,6 +321,7 @@ RunReport TransientRun::VariableStepRun() {
   const Extended hmin = 1.5e-5L * H;
   if (hasInterval) settings_.StepSize = H;
   run.h = settings_.StepSize;
+  if (const std::string refusal = BlockRefusal(); !refusal.empty()) return Refuse(refusal);
   if (watched) {
     host_.SetRunControlsEnabled(true);
     host_.ClearProgress();
@@ -313,6 +344,8 @@ RunReport TransientRun::VariableStepRun() {
     outcome = integrator_.Integrate(*this, states_, T, H, hmin, settings_.Accuracy);
   } catch (const ArithmeticOverflow&) {
     outcome = IntegratorOutcome::Unstable;
+  } catch (const std::bad_alloc&) {
+    return Refuse(" Not enough memory");
   }
   if (outcome != IntegratorOutcome::Ok) {
     state_.RunAborted = state_.RunAborted || outcome == IntegratorOutcome::Interrupted;

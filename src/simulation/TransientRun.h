@@ -19,6 +19,7 @@ enum class RunOutcome {
   Completed,
   Aborted,           // constant step: unstable, stopped or port failure; results kept
   IntegratorFailed,  // variable step ended with an integrator outcome other than Ok
+  Refused,           // a block's parameters give no run with this step, or no memory: no run
 };
 
 struct RunOptions {
@@ -58,6 +59,11 @@ class TransientRun final : private IntegratedSystem {
   void LendContext();
   void ShowProgress(Extended t, std::int64_t k);
   void FinishRun();
+  // Why the first block in run order refuses to run with its parameters and this step; "" when
+  // none does.
+  std::string BlockRefusal() const;
+  // A run that does not start: the message, and the controls as before the run.
+  RunReport Refuse(const std::string& message);
   // Shows the curves so far and waits until Continue or Stop.
   void Pause(std::int32_t k);
   // A message box in a watched run; the report carries it either way.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "blocks/PendingBlocks.h"
 #include "scheme/BlockFactory.h"
 #include "scheme/BlockObject.h"
 #include "scheme/Catalogue.h"
@@ -41,15 +42,20 @@ TEST(BlockFactoryTest, TheTypeReportsItsCodeAndTheCorrectionLinkReportsTheArbitr
 }
 
 TEST(BlockFactoryTest, SomeModelsAreBuiltAndPendingOnesAreKnown) {
-  for (int code : {17, 18, 19, 20, 21, 22, 27, 30, 33, 34, 60, 62, 63})
+  for (int code : {17, 18, 19, 20, 21, 22, 27, 30, 31, 33, 34, 38, 45, 60, 62, 63, 66})
     EXPECT_TRUE(IsBlockModelBuilt(code)) << code;
-  for (int code : {31, 38, 45, 66}) EXPECT_FALSE(IsBlockModelBuilt(code)) << code;
+  // A code not built yet gets the placeholder type.
+  for (int code = kFirstBlockCode; code <= kLastBlockCode; ++code)
+    EXPECT_EQ(IsBlockModelBuilt(code),
+              dynamic_cast<PendingBlock*>(CreateBlock(code).get()) == nullptr)
+        << code;
 }
 
 // A type that overrides nothing: unity transfer function, zero output after a reset.
 TEST(BlockObjectTest, ABlockWithoutOverridesIsAUnityGain) {
-  const auto block = CreateBlock(66);
-  ASSERT_FALSE(IsBlockModelBuilt(66));
+  std::unique_ptr<BlockObject> block = std::make_unique<PendingBlock>();
+  block->Code = 66;
+  block->SetDefaults();
   for (const Polynomial& p : {block->Numerator(), block->Denominator()}) {
     EXPECT_EQ(p.degree, 0);
     ASSERT_EQ(p.coef.size(), 1u);

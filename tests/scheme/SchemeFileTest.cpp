@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "platform/scripted/ScriptedHost.h"
+#include "scheme/Catalogue.h"
 #include "scheme/SchemeFile.h"
 #include "shell/Workbench.h"
+#include "support/PendingCode.h"
 #include "support/SchemeDrawing.h"
 #include "support/TempFolder.h"
 
@@ -223,12 +225,16 @@ TEST(SchemeReadTest, DamagedFilesAreRefusedAsAWhole) {
     Scheme scheme;
     EXPECT_THROW(ParseSchemeBytes(c.bytes, scheme), SchemeFileError);
   }
-  Scheme scheme;
-  try {
-    ParseSchemeBytes(Concat({{4, 4, 30, 20, 4, 66, 0}, kOne, {0, 0x2A}}), scheme);
-    ADD_FAILURE() << "a block without a model was read";
-  } catch (const UnsupportedBlockError& error) {
-    EXPECT_EQ(error.code, 66);
+  if (const int pending = FirstPendingCode()) {
+    Scheme scheme;
+    try {
+      ParseSchemeBytes(
+          Concat({{4, 4, 30, 20, 4, static_cast<std::uint8_t>(pending), 0}, kOne, {0, 0x2A}}),
+          scheme);
+      ADD_FAILURE() << "a block without a model was read";
+    } catch (const UnsupportedBlockError& error) {
+      EXPECT_EQ(error.code, pending);
+    }
   }
 }
 
@@ -281,21 +287,22 @@ TEST_F(SchemeFileTest, OpenAndSaveReportToThePerson) {
 
   // A damaged file and a file with a block not built yet leave the open scheme as it was.
   const fs::path damaged = folder_ / "damaged.shm";
-  const fs::path relay = folder_ / "relay.shm";
+  const fs::path pending = folder_ / "pending.shm";
+  const int code = FirstPendingCode();
   WriteBytes(damaged, {4, 4, 200, 0, 0, 0x2A});
-  WriteBytes(relay, {4, 4, 66, 0, 0, 0x2A});
   EXPECT_FALSE(bench.OpenScheme(damaged.string()));
-  EXPECT_FALSE(bench.OpenScheme(relay.string()));
+  std::vector<std::string> errors{"error: Ошибка при попытке открыть файл " + damaged.string() +
+                                  ". Попробуйте снова. Возможно файл поврежден."};
+  if (code) {
+    WriteBytes(pending, {4, 4, static_cast<std::uint8_t>(code), 0, 0, 0x2A});
+    EXPECT_FALSE(bench.OpenScheme(pending.string()));
+    errors.push_back("error: Файл " + pending.string() + " не открыт: блок с кодом " +
+                     std::to_string(code) + " (" + BlockName(code) + ") пока не поддерживается.");
+  }
   EXPECT_FALSE(bench.OpenScheme((folder_ / "missing.shm").string()));
-  EXPECT_EQ(host.Lines("error: "),
-            (std::vector<std::string>{
-                "error: Ошибка при попытке открыть файл " + damaged.string() +
-                    ". Попробуйте снова. Возможно файл поврежден.",
-                "error: Файл " + relay.string() +
-                    " не открыт: блок с кодом 66 (Идеальное реле) пока не поддерживается.",
-                "error: Ошибка при попытке открыть файл " + (folder_ / "missing.shm").string() +
-                    ". Попробуйте снова. Возможно файл поврежден.",
-            }));
+  errors.push_back("error: Ошибка при попытке открыть файл " + (folder_ / "missing.shm").string() +
+                   ". Попробуйте снова. Возможно файл поврежден.");
+  EXPECT_EQ(host.Lines("error: "), errors);
   EXPECT_EQ(bench.scheme().BlockCount(), 1);
   EXPECT_EQ(bench.scheme().FileName, saved.string());
 

@@ -12,6 +12,7 @@
 #include "shell/Editor.h"
 #include "shell/UndoHistory.h"
 #include "shell/Workbench.h"
+#include "support/PendingCode.h"
 #include "support/SchemeDrawing.h"
 
 namespace veltan {
@@ -428,8 +429,10 @@ TEST_F(EditorTest, DeleteErasesTheRegionAfterASnapshot) {
 // be saved but never read back.
 TEST_F(EditorTest, BankRefusesBlocksNotBuiltYet) {
   editor_.HeldElement = 22;
-  EXPECT_FALSE(editor_.PickFromBank(66));
-  EXPECT_EQ(editor_.HeldElement, 22);
+  if (const int pending = FirstPendingCode()) {
+    EXPECT_FALSE(editor_.PickFromBank(pending));
+    EXPECT_EQ(editor_.HeldElement, 22);
+  }
   EXPECT_TRUE(editor_.PickFromBank(5));
   EXPECT_TRUE(editor_.PickFromBank(62));
 }

@@ -1,0 +1,99 @@
+#include "blocks/SmallGenerators.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "blocks/StepTime.h"
+
+namespace veltan {
+
+namespace {
+
+constexpr ParameterDeclaration kCommutator[] = {{"T", "T", 0}, {"A", "A", 1}, {"NU", "NU", 1}};
+constexpr ParameterDeclaration kRandomBinary[] = {{"T", "T", 1}};
+constexpr const char *kInputLabel = "Input", *kOutputLabel = "Output";
+
+}  // namespace
+
+// --- 44 ---------------------------------------------------------------------------------------
+
+void Trigger::SetDefaults() {
+  inputLevel_ = 0.1L;
+  outputLevel_ = 1;
+  previousInput_ = 0;
+}
+
+void Trigger::Open(OpenContext& context) {
+  context.dialog.EditValues(
+      {{kInputLabel, &inputLevel_, nullptr}, {kOutputLabel, &outputLevel_, nullptr}});
+}
+
+void Trigger::ResetState(const RunContext&) {
+  Output = 0;
+  previousInput_ = 0;
+}
+
+void Trigger::Step(const RunContext&) {
+  if (!Inputs[0]) return;
+  const Extended x = Inputs[0]->Output, level = inputLevel_;
+  if (x > level && Extended(previousInput_) < level)
+    Output = Extended(Output) == Extended(outputLevel_) ? Real48() : outputLevel_;
+  previousInput_ = x;
+}
+
+void Trigger::SaveToFile(BinaryWriter& out) const {
+  out.WriteReal48(inputLevel_);
+  out.WriteReal48(outputLevel_);
+}
+
+void Trigger::LoadFromFile(BinaryReader& in) {
+  inputLevel_ = in.ReadReal48();
+  outputLevel_ = in.ReadReal48();
+}
+
+void Trigger::ListParameters(ParameterTable& table) const {
+  table.ListParameter(true, kInputLabel, inputLevel_);
+  table.ListParameter(false, kOutputLabel, outputLevel_);
+}
+
+// --- 81 ---------------------------------------------------------------------------------------
+
+Commutator::Commutator() : BlockObject(kCommutator) {}
+
+void Commutator::ResetState(const RunContext&) {
+  elapsed_ = 0;
+  Output = Param(1);
+}
+
+void Commutator::Step(const RunContext& run) {
+  elapsed_ = Extended(elapsed_) + run.h;
+  if (TimeReached(elapsed_, Param(0), run.h)) {
+    Output = -Extended(Output);
+    elapsed_ = 0;
+  }
+}
+
+// --- 97 ---------------------------------------------------------------------------------------
+
+RandomBinarySource::RandomBinarySource() : BlockObject(kRandomBinary) {}
+
+Extended RandomBinarySource::Draw() {
+  return std::nearbyint(std::uniform_real_distribution<double>(0, 1)(generator_));
+}
+
+void RandomBinarySource::ResetState(const RunContext&) {
+  generator_.seed(
+      static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  Output = Draw();
+  elapsed_ = 0;
+}
+
+void RandomBinarySource::Step(const RunContext& run) {
+  elapsed_ = Extended(elapsed_) + run.h;
+  if (TimeReached(elapsed_, Param(0), run.h)) {
+    Output = Draw();
+    elapsed_ = 0;
+  }
+}
+
+}  // namespace veltan

@@ -1,0 +1,16 @@
+// Times that blocks count in steps (t = h k, or h added step by step) carry the rounding of the
+// 6-byte format, so a time meant to land on a boundary may fall a hair short of it. A time within
+// a millionth of a step below a boundary has reached it.
+#pragma once
+
+#include <cmath>
+
+#include "core/Real48.h"
+
+namespace veltan {
+
+inline bool TimeReached(Extended t, Extended boundary, Extended h) {
+  return t >= boundary - 1e-6L * std::fabs(h);
+}
+
+}  // namespace veltan

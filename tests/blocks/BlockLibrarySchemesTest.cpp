@@ -1,0 +1,151 @@
+// The library's blocks in drawn schemes, compiled and run as a person runs them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "blocks/DelayLinks.h"
+#include "platform/scripted/ScriptedHost.h"
+#include "scheme/CellCodes.h"
+#include "shell/Workbench.h"
+#include "support/SchemeDrawing.h"
+
+namespace veltan {
+namespace {
+
+// Every code of the delays, relays, transfer-function links, pulse elements, static functions,
+// selectors, shaping blocks, small generators, typical structures and the backlash.
+const std::vector<int> kLibraryCodes = {28, 31, 38, 39, 40, 41, 42, 43, 44, 45,  46, 48, 49,
+                                        54, 55, 56, 57, 58, 59, 64, 65, 66, 67,  68, 69, 70,
+                                        71, 72, 73, 74, 75, 76, 77, 79, 80, 81,  82, 83, 84,
+                                        85, 86, 87, 88, 89, 90, 97, 98, 99, 100, 101};
+// Blocks that take no input: a generator feeds the recorder directly.
+bool TakesNoInput(int code) { return code == 81 || code == 97; }
+
+// Solves with the constant step h = 0.01 to T = 1 and returns the error lines.
+std::vector<std::string> Solve(Workbench& bench, ScriptedHost& host,
+                               std::vector<std::string> answers = {"0.01", "1"}) {
+  if (!bench.RunCommand()) return {"error: the scheme does not compile"};
+  host.QueueAnswer(std::move(answers));
+  bench.SolveCommand();
+  return host.Lines("error: ");
+}
+
+TEST(BlockLibrarySchemesTest, EveryBlockRunsInASmallScheme) {
+  for (int code : kLibraryCodes) {
+    ScriptedHost host;
+    Workbench bench(host);
+    std::vector<BlockSpec> chain;
+    if (!TakesNoInput(code)) chain.push_back({34, {}});  // a sine of amplitude 1
+    chain.push_back({code, {}});
+    chain.push_back({62, {}});
+    Chain(bench.scheme(), chain);
+    EXPECT_EQ(Solve(bench, host), std::vector<std::string>{}) << code;
+    EXPECT_TRUE(bench.runState().context.hasResults) << code;
+  }
+}
+
+// A step of C = 2 into a relay with dead zone (70), whose output axis a second step of 0.5 shifts
+// through selector 55 from below; the relay feeds the recorder.
+//
+//   [33] --> [70] --> [62]
+//             ^
+//   [33] --> [55] -+
+TEST(BlockLibrarySchemesTest, ASelectorFeedsTheAdditionalInputItsCodeNames) {
+  ScriptedHost host;
+  Workbench bench(host);
+  Scheme& scheme = bench.scheme();
+  PlaceBlock(scheme, 1, 1, 33, {2});
+  RunRight(scheme, 2, 4, 8);
+  BlockObject* relay = PlaceBlock(scheme, 9, 1, 70);
+  RunRight(scheme, 2, 12, 12);
+  PlaceBlock(scheme, 13, 1, 62);
+  PlaceBlock(scheme, 1, 5, 33, {0.5L});
+  RunRight(scheme, 6, 4, 4);
+  BlockObject* selector = PlaceBlock(scheme, 5, 5, 55);
+  HorizontalLine(scheme, 6, 8, 9);
+  Put(scheme, 10, 6, kCornerLeftUp);
+  Put(scheme, 10, 5, kVertical);
+  Put(scheme, 10, 4, kArrowUp);
+  EXPECT_EQ(Solve(bench, host), std::vector<std::string>{});
+  EXPECT_TRUE(relay->Inputs[0] == selector || relay->Inputs[1] == selector);
+  EXPECT_EQ(relay->Output.ToDouble(), 1.5);
+}
+
+TEST(BlockLibrarySchemesTest, ARunThatABlockCannotMakeIsRefusedNamingBlockAndParameter) {
+  struct Case {
+    std::string what;
+    int code;
+    std::vector<Extended> parameters;
+    bool variable;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"a negative delay",
+       31,
+       {-1},
+       false,
+       "error: Block 2 (Звено запаздывания): T = -1 is negative; a delay is 0 or more"},
+      {"a delay with the variable step",
+       64,
+       {1},
+       true,
+       "error: Block 2 (Звено с управляемым запаздыванием): a delay works with the constant step "
+       "only"},
+      {"a buffer beyond reason",
+       31,
+       {1e6},
+       false,
+       "error: Block 2 (Звено запаздывания): T = 1000000 with the step 0.00001 keeps 50000001 past "
+       "values, more than 50000000; take a larger step or a shorter delay"},
+      {"a zero quantum",
+       76,
+       {0, 1},
+       false,
+       "error: Block 2 (Универсальный квантователь): Step OY = 0: a quantum must be greater than "
+       "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedHost host;
+    Workbench bench(host);
+    Chain(bench.scheme(), {{33, {}}, {c.code, c.parameters}, {62, {}}});
+    bench.settings().VariableStepChecked = c.variable;
+    // The run dialog asks for the constant step: a delay in the scheme switches the variable
+    // step off on entering the Run regime, though the menu may choose it again.
+    const auto answers = c.parameters[0] == 1e6 ? std::vector<std::string>{"0.00001", "500"}
+                                                : std::vector<std::string>{"0.01", "1"};
+    EXPECT_EQ(Solve(bench, host, answers), std::vector<std::string>{c.error});
+    EXPECT_FALSE(bench.runState().context.hasResults);
+    // The scheme stays ready: with the parameter mended the next Solve runs.
+    bench.scheme().Block(2)->Parameters()[0].value = 0.5L;
+    bench.settings().VariableStepChecked = false;
+    host.QueueAnswer({"0.01", "1"});
+    bench.SolveCommand();
+    EXPECT_EQ(host.Lines("error: ").size(), 1u);
+    EXPECT_TRUE(bench.runState().context.hasResults);
+  }
+}
+
+TEST(BlockLibrarySchemesTest, TheDelayShiftsAStepByTInARun) {
+  ScriptedHost host;
+  Workbench bench(host);
+  const auto blocks = Chain(bench.scheme(), {{33, {1}}, {31, {0.25L}}, {62, {}}});
+  ASSERT_TRUE(bench.RunCommand());
+  host.QueueAnswer({"0.01", "1"});
+  bench.SolveCommand();
+  ASSERT_TRUE(host.Lines("error: ").empty());
+  EXPECT_EQ(blocks[1]->Output.ToDouble(), 1.0);
+  const auto& line = static_cast<const DelayLink&>(*blocks[1]).Line();
+  EXPECT_EQ(line.Length(), 26);
+}
+
+TEST(BlockLibrarySchemesTest, BlocksThatCountTimeByTheStepForceTheConstantStep) {
+  for (int code : {31, 39, 41, 44, 45, 64, 71, 72, 73, 76, 77, 80, 81, 82, 83, 84, 97, 98, 101})
+    EXPECT_TRUE(IsConstantStepCode(code)) << code;
+  for (int code : {28, 38, 40, 42, 43, 46, 49, 54, 59, 65, 66, 70, 74, 75, 79, 85, 90})
+    EXPECT_FALSE(IsConstantStepCode(code)) << code;
+}
+
+}  // namespace
+}  // namespace veltan
