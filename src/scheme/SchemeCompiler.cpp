@@ -4,6 +4,7 @@
 #include <set>
 #include <tuple>
 
+#include "scheme/Catalogue.h"
 #include "scheme/LinePieces.h"
 
 namespace veltan {
@@ -129,7 +130,8 @@ class Compiler {
   void Arrive(int source, int column, int row, int arrow) {
     const Direction head = ArrowDirection(arrow);
     const int tc = column + kDx[head], tr = row + kDy[head];
-    const BlockObject* target = IsBlockObjectCode(scheme_.Cell(tc, tr)) ? scheme_.BlockAt(tc, tr) : nullptr;
+    const BlockObject* target =
+        IsBlockObjectCode(scheme_.Cell(tc, tr)) ? scheme_.BlockAt(tc, tr) : nullptr;
     if (!target) {
       Error(column, row);
       return;
@@ -166,7 +168,11 @@ class Compiler {
   void CheckScheme() {
     for (int i = 0; i < count_; ++i) {
       const int code = traced_[i]->Code;
-      if (IsLargeBlock(code) && code <= 55 && InputCount(i) > 1) ErrorAtBlock(i);
+      // One input for the one-input blocks up to 55; the controlled integrators and the relay
+      // contacts (50..53) take a signal and a control input.
+      if (IsLargeBlock(code) && code <= 55 && InputFamilyOf(code) == InputFamily::Single &&
+          InputCount(i) > 1)
+        ErrorAtBlock(i);
       if (IsTestSource(code) && InputCount(i) > 0) ErrorAtBlock(i);
       if (code == kPhasePlane && (InputCount(i) != 1 || Degree(i) > 1)) ErrorAtBlock(i);
     }

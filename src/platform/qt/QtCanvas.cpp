@@ -13,7 +13,7 @@ struct ReturnClean {
 };
 }  // namespace
 
-QtCanvas::QtCanvas(QPainter& painter) : painter_(painter) {
+QtCanvas::QtCanvas(QPainter& painter, QWidget* shownOn) : painter_(painter), shownOn_(shownOn) {
   painter_.setRenderHint(QPainter::Antialiasing, false);
   painter_.setRenderHint(QPainter::TextAntialiasing, true);
 }
@@ -92,6 +92,11 @@ void QtCanvas::SetClip(int left, int top, int right, int bottom) {
 void QtCanvas::ResetClip() {
   ReturnClean clean;
   painter_.setClipping(false);
+}
+
+void QtCanvas::Invalidate(int left, int top, int right, int bottom) {
+  ReturnClean clean;
+  if (shownOn_) shownOn_->update(QRect(QPoint(left, top), QPoint(right, bottom)));
 }
 
 }  // namespace veltan

@@ -3,6 +3,7 @@
 
 #include <QPainter>
 #include <QPoint>
+#include <QWidget>
 
 #include "platform/Canvas.h"
 
@@ -10,7 +11,9 @@ namespace veltan {
 
 class QtCanvas final : public Canvas {
  public:
-  explicit QtCanvas(QPainter& painter);
+  // `shownOn`, when given, is the widget that shows the painted image: invalidated rectangles
+  // are repainted there.
+  explicit QtCanvas(QPainter& painter, QWidget* shownOn = nullptr);
 
   void SetPen(Color color, int width = 1) override;
   void SetBrush(Color color) override;
@@ -25,11 +28,13 @@ class QtCanvas final : public Canvas {
   int TextWidth(const std::string& utf8) override;
   void SetClip(int left, int top, int right, int bottom) override;
   void ResetClip() override;
+  void Invalidate(int left, int top, int right, int bottom) override;
 
   static QColor ToQColor(Color color);
 
  private:
   QPainter& painter_;
+  QWidget* shownOn_;
   QPoint position_;
   QColor brush_ = Qt::white;
   QColor text_ = Qt::black;

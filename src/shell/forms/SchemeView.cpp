@@ -13,7 +13,7 @@ SchemeView::SchemeView(QWidget* parent)
     : QWidget(parent), image_(kWidth, kHeight, QImage::Format_RGB32) {
   image_.fill(Qt::white);
   painter_ = std::make_unique<QPainter>(&image_);
-  canvas_ = std::make_unique<QtCanvas>(*painter_);
+  canvas_ = std::make_unique<QtCanvas>(*painter_, this);
   setFixedSize(kWidth, kHeight);
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(false);
