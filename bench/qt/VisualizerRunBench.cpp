@@ -6,13 +6,14 @@
 // times.
 #include <benchmark/benchmark.h>
 
+// clang-format off
 // Before any Qt header: Qt's "emit" keyword would clash with the scripted host's member.
-#include <QApplication>
-#include <QByteArray>
-
 #include "platform/scripted/ScriptedHost.h"
 #include "shell/Workbench.h"
+#include <QApplication>
+#include <QByteArray>
 #include "shell/forms/SchemeView.h"
+// clang-format on
 
 namespace veltan {
 namespace {
