@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/Polynomial.h"
-#include "core/Real48.h"
 #include "scheme/BinaryStream.h"
 #include "scheme/Parameters.h"
+#include "core/Real48.h"
 
 namespace veltan {
 

@@ -25,7 +25,6 @@ constexpr int kOptimizationCriterion = 47;
 constexpr int kFirstSelector = 54, kLastSelector = 59;
 constexpr int kFrequencyProbe = 60;  // the frequency-characteristics block: the analysis output
 constexpr int kPlotter = 61, kTimeCharacteristics = 62, kPhasePlane = 63;
-constexpr int kParameterSchedule = 78;  // changes marked parameters of other blocks during a run
 // Visualizers: blocks that show their signal on the scheme picture while a run goes on.
 constexpr int kFirstVisualizer = 145, kLastVisualizer = 147;
 

@@ -130,8 +130,7 @@ class Compiler {
   void Arrive(int source, int column, int row, int arrow) {
     const Direction head = ArrowDirection(arrow);
     const int tc = column + kDx[head], tr = row + kDy[head];
-    const BlockObject* target =
-        IsBlockObjectCode(scheme_.Cell(tc, tr)) ? scheme_.BlockAt(tc, tr) : nullptr;
+    const BlockObject* target = IsBlockObjectCode(scheme_.Cell(tc, tr)) ? scheme_.BlockAt(tc, tr) : nullptr;
     if (!target) {
       Error(column, row);
       return;
