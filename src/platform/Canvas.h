@@ -36,6 +36,9 @@ class Canvas {
   // it).
   virtual void SetClip(int /*left*/, int /*top*/, int /*right*/, int /*bottom*/) {}
   virtual void ResetClip() {}
+  // The inclusive rectangle was drawn anew: a surface shown on the screen repaints it at the next
+  // event processing (others ignore it).
+  virtual void Invalidate(int /*left*/, int /*top*/, int /*right*/, int /*bottom*/) {}
 };
 
 // The scheme palette: colour i of the drawing (pens of recording pictures and lines).

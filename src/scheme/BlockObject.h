@@ -37,6 +37,11 @@ struct RunContext {
   bool realTime = false;          // the steps are paced to the clock
   RunMonitor* monitor = nullptr;  // the tick counter and event pumping of a paced run
   SerialLink* serial = nullptr;   // the serial link to outside equipment
+  // Set by the run at display rate (never every step) in a watched run whose scheme holds blocks
+  // that show a signal on the picture: the steps in which they draw it.
+  bool displayFrame = false;
+  // Every block of the scheme in number order, for blocks that act on the parameters of others.
+  const std::vector<std::unique_ptr<BlockObject>>* blocks = nullptr;
 };
 
 // The run's state vector of the variable-step integration (offsets are 0-based here).

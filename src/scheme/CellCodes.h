@@ -25,6 +25,8 @@ constexpr int kOptimizationCriterion = 47;
 constexpr int kFirstSelector = 54, kLastSelector = 59;
 constexpr int kFrequencyProbe = 60;  // the frequency-characteristics block: the analysis output
 constexpr int kPlotter = 61, kTimeCharacteristics = 62, kPhasePlane = 63;
+// Visualizers: blocks that show their signal on the scheme picture while a run goes on.
+constexpr int kFirstVisualizer = 145, kLastVisualizer = 147;
 
 constexpr bool IsArrow(int code) { return code >= kArrowRight && code <= kArrowDown; }
 constexpr bool IsLinePiece(int code) { return code >= 5 && code <= 16; }
@@ -39,6 +41,9 @@ constexpr bool IsLargeBlock(int code) { return code >= kFirstLargeBlockCode && c
 constexpr int ElementSize(int code) { return IsLargeBlock(code) ? 3 : 1; }
 
 constexpr bool IsSelector(int code) { return code >= kFirstSelector && code <= kLastSelector; }
+constexpr bool IsVisualizer(int code) {
+  return code >= kFirstVisualizer && code <= kLastVisualizer;
+}
 // The classical test signals (step, harmonic, random, delta, ramp): no inputs.
 constexpr bool IsTestSource(int code) { return code >= 33 && code <= 37; }
 // Blocks with a transfer function of their own, which the composition may cross: summing and

@@ -103,11 +103,15 @@ std::string FormatGeneral(Extended value, int precision, int exponentDigits) {
 
 std::string FormatTableValue(Extended value) { return FormatGeneral(value, 9, 4); }
 
-bool ParameterDialog::EditParameters(const std::vector<Row>& rows) { return Show(rows, true); }
+bool ParameterDialog::EditParameters(const std::vector<Row>& rows, const char* caption) {
+  return Show(rows, true, caption);
+}
 
-bool ParameterDialog::EditValues(const std::vector<Row>& rows) { return Show(rows, false); }
+bool ParameterDialog::EditValues(const std::vector<Row>& rows, const char* caption) {
+  return Show(rows, false, caption);
+}
 
-bool ParameterDialog::Show(const std::vector<Row>& rows, bool withMarks) {
+bool ParameterDialog::Show(const std::vector<Row>& rows, bool withMarks, const char* caption) {
   const int n = static_cast<int>(rows.size());
   std::vector<Extended> values(n);
   for (int i = 0; i < n; ++i) values[i] = *rows[i].value;
@@ -124,7 +128,7 @@ bool ParameterDialog::Show(const std::vector<Row>& rows, bool withMarks) {
     prompt[i].markEnabled = withMarks && rows[i].mark != nullptr;
     prompt[i].mark = prompt[i].markEnabled && *rows[i].mark != 0;
   }
-  if (!prompt_.PromptParameters(kCaption, prompt)) return false;
+  if (!prompt_.PromptParameters(caption, prompt)) return false;
   // Parse everything first so a row that fails leaves the block unchanged. A row left as shown
   // keeps its value: 11 decimals cannot show every value (1e-12 shows as 0.0).
   for (int i = 0; i < n; ++i) {

@@ -64,10 +64,11 @@ class ParameterDialog {
     Real48* value;
     std::uint8_t* mark;  // null: the mark box is disabled (EditValues)
   };
-  // Rows 1..6 with mark boxes. Returns true when the values were accepted.
-  bool EditParameters(const std::vector<Row>& rows);
+  // Rows 1..6 with mark boxes. Returns true when the values were accepted. A block that asks in
+  // several dialogs may give each its own heading as the caption.
+  bool EditParameters(const std::vector<Row>& rows, const char* caption = kCaption);
   // Rows 1..4 without mark boxes; false when cancelled.
-  bool EditValues(const std::vector<Row>& rows);
+  bool EditValues(const std::vector<Row>& rows, const char* caption = kCaption);
 
   // Silent substitution: the next EditParameters only replaces row `row` (1-based) by `value`.
   void SetPending(int row, Extended value) {
@@ -79,9 +80,14 @@ class ParameterDialog {
   // rows maps the pending row itself.
   bool Silent() const { return silent_; }
   void ClearPending() { pendingRow_ = 0; }
+  // What a silent substitution hands over, for a block that asks its parameters in several
+  // dialogs and so applies the pending row (its parameter-table row) itself.
+  bool Silent() const { return silent_; }
+  int PendingRow() const { return pendingRow_; }
+  Extended PendingValue() const { return pendingValue_; }
 
  private:
-  bool Show(const std::vector<Row>& rows, bool withMarks);
+  bool Show(const std::vector<Row>& rows, bool withMarks, const char* caption);
   ParameterPrompt& prompt_;
   bool silent_ = false;
   int pendingRow_ = 0;

@@ -4,6 +4,7 @@
 #include <set>
 #include <tuple>
 
+#include "scheme/Catalogue.h"
 #include "scheme/LinePieces.h"
 
 namespace veltan {
@@ -173,7 +174,10 @@ class Compiler {
   void CheckScheme() {
     for (int i = 0; i < count_; ++i) {
       const int code = traced_[i]->Code;
-      if (IsLargeBlock(code) && code <= 55 && InputCount(i) > 1)
+      // One input for the one-input blocks up to 55; the controlled integrators and the relay
+      // contacts (50..53) take a signal and a control input.
+      if (IsLargeBlock(code) && code <= 55 && InputFamilyOf(code) == InputFamily::Single &&
+          InputCount(i) > 1)
         ErrorAtBlock(i, SchemeFault::SeveralInputs);
       if (IsTestSource(code) && InputCount(i) > 0) ErrorAtBlock(i, SchemeFault::SourceWithInput);
       if (code == kPhasePlane && (InputCount(i) != 1 || Degree(i) > 1))

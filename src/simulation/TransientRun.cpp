@@ -41,6 +41,11 @@ std::int64_t ConstantStepCount(Extended h, Extended T) {
   return static_cast<std::int64_t>(quotient);
 }
 
+// Display frames: blocks that show a signal on the scheme picture draw it at most this often, so
+// watching a run costs it next to nothing. Steps between looks at the clock, unless paced.
+constexpr auto kFrameInterval = std::chrono::milliseconds(40);
+constexpr std::int32_t kFrameCheckSteps = 64;
+
 }  // namespace
 
 // --- preparation ------------------------------------------------------------------------------
@@ -129,6 +134,11 @@ void TransientRun::LendContext() {
   if (run.serial) run.serial->BeginRun();
   run.endTime = settings_.EndTime;
   run.variableStep = settings_.VariableStep;
+  run.blocks = &scheme_.BlockList();
+  run.displayFrame = false;
+  displayFrames_ = run.picture != nullptr &&
+                   std::any_of(scheme_.BlockList().begin(), scheme_.BlockList().end(),
+                               [](const auto& block) { return IsVisualizer(block->Code); });
 }
 
 std::string TransientRun::BlockRefusal() const {
@@ -151,6 +161,18 @@ RunReport TransientRun::Refuse(const std::string& message) {
     host_.SetRunControlsEnabled(false);
   }
   return report;
+}
+
+bool TransientRun::FrameDue() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastFrame_ < kFrameInterval) return false;
+  lastFrame_ = now;
+  return true;
+}
+
+void TransientRun::ShowFrame() {
+  state_.context.displayFrame = false;
+  host_.ProcessEvents();
 }
 
 void TransientRun::Report(RunReport& report, RunOutcome outcome, const std::string& message) {
@@ -187,6 +209,7 @@ void TransientRun::Pause(std::int32_t k) {
   sofar.hasResults = true;
   Canvas& canvas = host_.SchemeCanvas();
   for (BlockObject* block : scheme_.Compiled->RunOrder) block->Refresh(canvas, sofar);
+  canvas.Invalidate(0, 0, kGridSize * CellWidth - 1, kGridSize * CellHeight - 1);
   while (state_.PauseRequested && !state_.StopRequested) host_.WaitForEvents();
   // Continue keeps the run's own step count, so recording indices stay as they were; Stop ends
   // the run at the first block of this step.
@@ -214,6 +237,7 @@ RunReport TransientRun::ConstantStepLoop() {
   }
   progressX_ = 0;
   started_ = std::chrono::steady_clock::now();
+  lastFrame_ = started_;
   state_.RunAborted = false;
   state_.StopRequested = false;
   state_.PauseRequested = false;
@@ -246,6 +270,7 @@ RunReport TransientRun::ConstantStepLoop() {
   for (std::int32_t k = 0; k < run.N && !aborted; ++k) {
     if (watched && state_.PauseRequested) Pause(k);
     run.k = k;
+    run.displayFrame = displayFrames_ && (run.realTime || k % kFrameCheckSteps == 0) && FrameDue();
     for (BlockObject* block : order) {
       try {
         block->Step(run);
@@ -264,6 +289,7 @@ RunReport TransientRun::ConstantStepLoop() {
     t += run.h;
     state_.ModelTime = t;
     ShowProgress(t, k);
+    if (run.displayFrame) ShowFrame();
     if (run.realTime) {
       // Ticks count only while waiting, so the time a step takes to compute adds to h.
       const long stepMilliseconds = std::lround(run.h * 1000);
@@ -272,6 +298,7 @@ RunReport TransientRun::ConstantStepLoop() {
     }
   }
 
+  run.displayFrame = false;
   if (!aborted) {
     for (BlockObject* block : order) block->EndRun(run);
     FinishRun();
@@ -330,6 +357,7 @@ RunReport TransientRun::VariableStepRun() {
   progressX_ = 0;
   state_.LastPercent = 0;
   started_ = std::chrono::steady_clock::now();
+  lastFrame_ = started_;
   state_.RunAborted = false;
   // Output point m lies at t = m H and is recorded at index m with the time h k = m H: counting
   // from 0 keeps every value at its own time (counting from 1 would plot each one H late).
@@ -347,6 +375,7 @@ RunReport TransientRun::VariableStepRun() {
   } catch (const std::bad_alloc&) {
     return Refuse(" Not enough memory");
   }
+  run.displayFrame = false;
   if (outcome != IntegratorOutcome::Ok) {
     state_.RunAborted = state_.RunAborted || outcome == IntegratorOutcome::Interrupted;
     Report(report, RunOutcome::IntegratorFailed, IntegratorMessage(outcome));
@@ -375,6 +404,7 @@ bool TransientRun::Derivatives(const StateVector& x, StateVector& dx) {
   }
   for (size_t b = 0; b < stateful_.size(); ++b)
     stateful_[b]->StateDerivatives(run, offsets_[b], x, dx);
+  if (run.displayFrame) ShowFrame();
   if (options_.interactive && host_.EscapePressed()) {
     state_.RunAborted = true;
     return false;
@@ -386,6 +416,8 @@ bool TransientRun::OutputPoint(Extended t) {
   ++state_.context.k;
   state_.ModelTime = t;
   ShowProgress(t, state_.context.k);
+  // The next evaluation of the blocks draws the picture.
+  if (displayFrames_ && FrameDue()) state_.context.displayFrame = true;
   return !state_.RunAborted;
 }
 

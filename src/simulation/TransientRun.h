@@ -57,6 +57,11 @@ class TransientRun final : private IntegratedSystem {
   bool Derivatives(const StateVector& x, StateVector& dx) override;
   bool OutputPoint(Extended t) override;
   void LendContext();
+  // Whether a display frame is due now (at most one per frame interval); starts a new interval
+  // when it is.
+  bool FrameDue();
+  // After a step drawn as a display frame: lets the picture reach the screen.
+  void ShowFrame();
   void ShowProgress(Extended t, std::int64_t k);
   void FinishRun();
   // Why the first block in run order refuses to run with its parameters and this step; "" when
@@ -82,6 +87,8 @@ class TransientRun final : private IntegratedSystem {
   int stateCount_ = 0;
   std::chrono::steady_clock::time_point started_;
   int progressX_ = 0;
+  bool displayFrames_ = false;  // the watched scheme holds blocks that draw during the run
+  std::chrono::steady_clock::time_point lastFrame_;
 };
 
 // The Solve command on a compiled and linked scheme: the run dialog, then one watched run.

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QRect>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -33,6 +34,11 @@ class PictureCanvas final : public Canvas {
   int TextWidth(const std::string& utf8) override;
   void SetClip(int left, int top, int right, int bottom) override;
   void ResetClip() override;
+  // Tells whoever shows the picture that the area was drawn anew.
+  void Invalidate(int left, int top, int right, int bottom) override {
+    if (onInvalidate) onInvalidate(QRect(QPoint(left, top), QPoint(right, bottom)));
+  }
+  std::function<void(const QRect&)> onInvalidate;
 
   // Forgets everything drawn.
   void Clear();

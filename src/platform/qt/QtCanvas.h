@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPoint>
+#include <QWidget>
 
 #include "platform/Canvas.h"
 

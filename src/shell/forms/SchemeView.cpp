@@ -24,6 +24,8 @@ SchemeView::SchemeView(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(false);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // Blocks that show a signal on the picture during a run say what they drew anew.
+  picture_.onInvalidate = [this](const QRect& drawn) { PictureChanged(drawn); };
   SetZoom(100);
 }
 

@@ -1,0 +1,182 @@
+#include "blocks/Filters.h"
+
+namespace veltan {
+
+namespace {
+
+constexpr ParameterDeclaration kGainFirst[] = {{"k", "k", 1}, {"Wo", "Wo", 1}};
+constexpr ParameterDeclaration kFrequencyFirst[] = {{"Wo", "Wo", 1}, {"k", "k", 1}};
+constexpr ParameterDeclaration kBand[] = {{"W1", "W1", 0.1}, {"W2", "W2", 1}, {"k", "k", 1}};
+constexpr ParameterDeclaration kRegulator[] = {
+    {"k_p-reg", "k_p-reg", 1}, {"k_i-reg", "k_i-reg", 0}, {"k_d-reg", "k_d-reg", 0}};
+
+// HP(u; g, W) from the section's previous input up and output z.
+Extended HighPass(Extended u, Extended up, Extended z, Extended g, Extended W, Extended h) {
+  return ((u - up) / h * g + z / (W * h)) / (1 / (W * h) + 1);
+}
+
+// LP(u; g, W) from the section's output z.
+Extended LowPass(Extended u, Extended z, Extended g, Extended W, Extended h) {
+  return (g * u + z / (W * h)) / (1 / (W * h) + 1);
+}
+
+}  // namespace
+
+template <class Law>
+void Filter<Law>::OutputFromState(const RunContext&, int offset, const StateVector& s) {
+  const Polynomial N = this->Numerator(), D = this->Denominator();
+  const int n = D.degree;
+  const Extended d = n <= N.degree ? Extended(N.coef[n]) / Extended(D.coef[n]) : 0;
+  this->Output = Extended(s[offset + n - 1]) + d * this->InputValue(0);
+}
+
+template <class Law>
+void Filter<Law>::StateDerivatives(const RunContext&, int offset, const StateVector& s,
+                                   StateVector& ds) {
+  const Polynomial N = this->Numerator(), D = this->Denominator();
+  const int n = D.degree;
+  const Extended lead = D.coef[n];
+  const Extended top = n <= N.degree ? Extended(N.coef[n]) : 0;
+  const Extended x = this->InputValue(0), last = s[offset + n - 1];
+  for (int i = 0; i < n; ++i) {
+    const Extended a = Extended(D.coef[i]) / lead;
+    const Extended b = i <= N.degree ? Extended(N.coef[i]) : 0;
+    const Extended c = (b - top * a) / lead;
+    ds[offset + i] = (i > 0 ? Extended(s[offset + i - 1]) : 0) - a * last + c * x;
+  }
+}
+
+// --- 138 --------------------------------------------------------------------------------------
+
+LowPassFilter::LowPassFilter() : Filter(kGainFirst) {}
+
+Extended LowPassFilter::NextOutput(const RunContext& run) {
+  return LowPass(Input(), Output, Param(0), Param(1), run.h);
+}
+
+Polynomial LowPassFilter::Numerator() const { return Polynomial::FromCoefficients({Param(0)}); }
+Polynomial LowPassFilter::Denominator() const {
+  return Polynomial::FromCoefficients({1, 1 / Param(1)});
+}
+
+// --- 139 --------------------------------------------------------------------------------------
+
+SecondOrderLowPassFilter::SecondOrderLowPassFilter() : Filter(kFrequencyFirst) {}
+
+void SecondOrderLowPassFilter::ResetLaw(const RunContext& run) { stepSquared_ = run.h * run.h; }
+
+Extended SecondOrderLowPassFilter::NextOutput(const RunContext& run) {
+  const Extended x = Input(), y = Output, y2 = PreviousOutput();
+  const Extended Wo = Param(0), k = Param(1), h = run.h, h2 = stepSquared_;
+  const Extended a = 1 / (Wo * Wo), b = 2 / Wo;
+  return (k * x + y * b / h - a * (y2 - 2 * y) / h2) / (a / h2 + b / h + 1);
+}
+
+Polynomial SecondOrderLowPassFilter::Numerator() const {
+  return Polynomial::FromCoefficients({Param(1)});
+}
+Polynomial SecondOrderLowPassFilter::Denominator() const {
+  const Extended Wo = Param(0);
+  return Polynomial::FromCoefficients({1, 2 / Wo, 1 / (Wo * Wo)});
+}
+
+// --- 140 --------------------------------------------------------------------------------------
+
+HighPassFilter::HighPassFilter() : Filter(kGainFirst) {}
+
+Extended HighPassFilter::NextOutput(const RunContext& run) {
+  const Extended k = Param(0), Wo = Param(1);
+  return HighPass(Input(), PreviousInput(), Output, k / Wo, Wo, run.h);
+}
+
+Polynomial HighPassFilter::Numerator() const {
+  return Polynomial::FromCoefficients({0, Param(0) / Param(1)});
+}
+Polynomial HighPassFilter::Denominator() const {
+  return Polynomial::FromCoefficients({1, 1 / Param(1)});
+}
+
+// --- 141 --------------------------------------------------------------------------------------
+
+SecondOrderHighPassFilter::SecondOrderHighPassFilter() : Filter(kFrequencyFirst) {}
+
+void SecondOrderHighPassFilter::ResetLaw(const RunContext&) { section_ = 0; }
+
+Extended SecondOrderHighPassFilter::NextOutput(const RunContext& run) {
+  const Extended Wo = Param(0), g = Param(1) / Wo, h = run.h;
+  const Real48 previous = section_;
+  section_ = HighPass(Input(), PreviousInput(), previous, g, Wo, h);
+  return HighPass(section_, previous, Output, g, Wo, h);
+}
+
+Polynomial SecondOrderHighPassFilter::Numerator() const {
+  const Extended g = Param(1) / Param(0);
+  return Polynomial::FromCoefficients({0, 0, g * g});
+}
+Polynomial SecondOrderHighPassFilter::Denominator() const {
+  const Extended Wo = Param(0);
+  return Polynomial::FromCoefficients({1, 2 / Wo, 1 / (Wo * Wo)});
+}
+
+// --- 142 --------------------------------------------------------------------------------------
+
+BandPassFilter::BandPassFilter() : Filter(kBand) {}
+
+void BandPassFilter::ResetLaw(const RunContext&) { section_ = 0; }
+
+Extended BandPassFilter::NextOutput(const RunContext& run) {
+  const Extended W1 = Param(0), W2 = Param(1), k = Param(2), h = run.h;
+  section_ = HighPass(Input(), PreviousInput(), section_, k / W1, W1, h);
+  return LowPass(section_, Output, 1, W2, h);
+}
+
+Polynomial BandPassFilter::Numerator() const {
+  return Polynomial::FromCoefficients({0, Param(2) / Param(0)});
+}
+Polynomial BandPassFilter::Denominator() const {
+  const Extended W1 = Param(0), W2 = Param(1);
+  return Polynomial::FromCoefficients({1, 1 / W1 + 1 / W2, 1 / (W1 * W2)});
+}
+
+// --- 143 --------------------------------------------------------------------------------------
+
+BandStopFilter::BandStopFilter() : Filter(kBand) {}
+
+void BandStopFilter::ResetLaw(const RunContext&) { lowPass_ = highPass_ = 0; }
+
+Extended BandStopFilter::NextOutput(const RunContext& run) {
+  const Extended W1 = Param(0), W2 = Param(1), k = Param(2), h = run.h, x = Input();
+  lowPass_ = LowPass(x, lowPass_, k, W1, h);
+  highPass_ = HighPass(x, PreviousInput(), highPass_, k / W2, W2, h);
+  return Extended(lowPass_) + Extended(highPass_);
+}
+
+Polynomial BandStopFilter::Numerator() const {
+  const Extended W1 = Param(0), W2 = Param(1), k = Param(2);
+  return Polynomial::FromCoefficients({k, 2 * k / W2, k / (W1 * W2)});
+}
+Polynomial BandStopFilter::Denominator() const {
+  const Extended W1 = Param(0), W2 = Param(1);
+  return Polynomial::FromCoefficients({1, 1 / W1 + 1 / W2, 1 / (W1 * W2)});
+}
+
+// --- 102 --------------------------------------------------------------------------------------
+
+DigitalRegulator::DigitalRegulator() : BlockObject(kRegulator) {}
+
+void DigitalRegulator::Step(const RunContext&) {
+  if (!Inputs[0]) return;
+  const Extended x = Inputs[0]->Output;
+  if (x == 0) return;
+  sum_ = Extended(sum_) + x;
+  const Extended d = x - Extended(previousInput_);
+  previousInput_ = x;
+  Output = Param(0) * x + Param(1) * Extended(sum_) + Param(2) * d;
+}
+
+void DigitalRegulator::ResetState(const RunContext&) {
+  Output = 0;
+  sum_ = previousInput_ = 0;
+}
+
+}  // namespace veltan
