@@ -68,7 +68,7 @@ constexpr FactoryEntry kFactory[] = {
     {41, Make<FirstKindModulator>},
     {42, Make<SecondKindModulator>},
     {43, Make<Parabola>},
-    {44, Make<Trigger>},
+    {44, Make<ToggleTrigger>},
     {45, Make<Backlash>},
     {46, Make<TypedTransferFunction>},
     {47, Make<OptimizationBlock>},

@@ -17,23 +17,23 @@ constexpr const char *kInputLabel = "Input", *kOutputLabel = "Output";
 
 // --- 44 ---------------------------------------------------------------------------------------
 
-void Trigger::SetDefaults() {
+void ToggleTrigger::SetDefaults() {
   inputLevel_ = 0.1L;
   outputLevel_ = 1;
   previousInput_ = 0;
 }
 
-void Trigger::Open(OpenContext& context) {
+void ToggleTrigger::Open(OpenContext& context) {
   context.dialog.EditValues(
       {{kInputLabel, &inputLevel_, nullptr}, {kOutputLabel, &outputLevel_, nullptr}});
 }
 
-void Trigger::ResetState(const RunContext&) {
+void ToggleTrigger::ResetState(const RunContext&) {
   Output = 0;
   previousInput_ = 0;
 }
 
-void Trigger::Step(const RunContext&) {
+void ToggleTrigger::Step(const RunContext&) {
   if (!Inputs[0]) return;
   const Extended x = Inputs[0]->Output, level = inputLevel_;
   if (x > level && Extended(previousInput_) < level)
@@ -41,17 +41,17 @@ void Trigger::Step(const RunContext&) {
   previousInput_ = x;
 }
 
-void Trigger::SaveToFile(BinaryWriter& out) const {
+void ToggleTrigger::SaveToFile(BinaryWriter& out) const {
   out.WriteReal48(inputLevel_);
   out.WriteReal48(outputLevel_);
 }
 
-void Trigger::LoadFromFile(BinaryReader& in) {
+void ToggleTrigger::LoadFromFile(BinaryReader& in) {
   inputLevel_ = in.ReadReal48();
   outputLevel_ = in.ReadReal48();
 }
 
-void Trigger::ListParameters(ParameterTable& table) const {
+void ToggleTrigger::ListParameters(ParameterTable& table) const {
   table.ListParameter(true, kInputLabel, inputLevel_);
   table.ListParameter(false, kOutputLabel, outputLevel_);
 }

@@ -11,7 +11,7 @@ namespace veltan {
 // 44: y toggles between 0 and the output level each time x rises above the input level (x above
 // it after an input below it); 0 at the start. The two levels are plain values ("Input",
 // "Output"), without marks.
-class Trigger final : public BlockObject {
+class ToggleTrigger final : public BlockObject {
  public:
   void SetDefaults() override;
   void Open(OpenContext& context) override;

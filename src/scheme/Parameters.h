@@ -76,9 +76,6 @@ class ParameterDialog {
     pendingValue_ = value;
   }
   void SetSilent(bool silent) { silent_ = silent; }
-  // The parameter table is handing a value over: a block whose dialogs do not follow its table
-  // rows maps the pending row itself.
-  bool Silent() const { return silent_; }
   void ClearPending() { pendingRow_ = 0; }
   // What a silent substitution hands over, for a block that asks its parameters in several
   // dialogs and so applies the pending row (its parameter-table row) itself.
