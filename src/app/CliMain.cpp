@@ -1,10 +1,11 @@
 // veltan-cli: the engine in batch use. Prints a transcript of everything a person would have
 // seen and writes results as files. Exit status: 0 success, 1 the system reported an error,
 // 2 bad usage or an unreadable file.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
 #include "app/cli/Cli.h"
@@ -20,9 +21,15 @@ std::string ProgramFolder(const char* argv0) {
   return ProgramFolderFor(argv0);
 }
 
-bool Readable(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return static_cast<bool>(in) && !std::filesystem::is_directory(path);
+// Why the file cannot be read, or "" when it can. A pipe or a device would leave a reader
+// waiting forever, so only regular files are read.
+std::string Unreadable(const std::string& path) {
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    return path + " is not a regular file";
+  if (error || ::access(path.c_str(), R_OK) != 0) return "cannot read " + path;
+  return {};
 }
 
 bool Contains(const std::vector<std::string>& names, const std::string& name) {
@@ -67,13 +74,22 @@ int main(int argc, char** argv) {
   if (!ParseArguments(argc, argv, *command, args, problem)) return Usage(problem);
   if (static_cast<int>(args.positional.size()) != command->files)
     return Usage("wrong number of files");
-  if (!args.positional.empty() && !Readable(args.positional[0])) {
-    std::cerr << "veltan-cli: cannot read " << args.positional[0] << "\n";
-    return kBadUsage;
+  if (!args.positional.empty()) {
+    if (const std::string problem = Unreadable(args.positional[0]); !problem.empty()) {
+      std::cerr << "veltan-cli: " << problem << "\n";
+      return kBadUsage;
+    }
   }
 
   ScriptedHost host(ProgramFolder(argv[0]), &std::cout);
-  int status = command->run(args, host);
+  int status = kOk;
+  try {
+    status = command->run(args, host);
+  } catch (const std::exception& error) {
+    // What a command did not handle still ends as a reported error, never as an abort.
+    host.ShowError(error.what());
+    status = kReportedError;
+  }
   // A transcript that could not be written is a failure, whatever the command did.
   if (!std::cout.flush()) {
     std::cerr << "veltan-cli: cannot write the standard output\n";

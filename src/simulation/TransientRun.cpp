@@ -58,8 +58,8 @@ void FreeRunStorage(const CompiledScheme& compiled, RunState& state) {
   state.RunPrepared = false;
 }
 
-bool PrepareRun(const CompiledScheme& compiled, RunSettings& settings, RunState& state,
-                Host& host, ParameterDialog& dialog) {
+bool PrepareRun(const CompiledScheme& compiled, RunSettings& settings, RunState& state, Host& host,
+                ParameterDialog& dialog) {
   if (state.RunPrepared) FreeRunStorage(compiled, state);
   state.context.hasResults = false;
   for (;;) {
@@ -70,8 +70,8 @@ bool PrepareRun(const CompiledScheme& compiled, RunSettings& settings, RunState&
         return false;
       steps = kVariableStepPoints;
     } else {
-      if (!dialog.EditValues({{"Step(s)", &settings.StepSize, nullptr},
-                              {"Time(s)", &settings.EndTime, nullptr}}))
+      if (!dialog.EditValues(
+              {{"Step(s)", &settings.StepSize, nullptr}, {"Time(s)", &settings.EndTime, nullptr}}))
         return false;
       steps = ConstantStepCount(settings.StepSize, settings.EndTime);
       if (steps == 0) {
@@ -198,36 +198,40 @@ RunReport TransientRun::ConstantStepLoop() {
   // The displayed model time: h at the start, one h more after each completed step.
   Extended t = run.h;
   bool aborted = false;
-  for (std::int32_t k = 0; k < run.N && !aborted; ++k) {
-    if (watched && state_.PauseRequested) Pause(k);
-    run.k = k;
-    for (BlockObject* block : order) {
-      try {
-        block->Step(run);
-      } catch (const ArithmeticOverflow&) {
-        aborted = true;  // a value beyond the 6-byte range: as unstable as it gets
-        break;
+  try {
+    for (std::int32_t k = 0; k < run.N && !aborted; ++k) {
+      if (watched && state_.PauseRequested) Pause(k);
+      run.k = k;
+      for (BlockObject* block : order) {
+        try {
+          block->Step(run);
+        } catch (const ArithmeticOverflow&) {
+          aborted = true;  // a value beyond the 6-byte range: as unstable as it gets
+          break;
+        }
+        if (std::fabs(Extended(block->Output)) > kInstabilityLimit || state_.PortFailure ||
+            state_.StopRequested) {
+          aborted = true;
+          break;
+        }
       }
-      if (std::fabs(Extended(block->Output)) > kInstabilityLimit || state_.PortFailure ||
-          state_.StopRequested) {
+      if (!aborted && run.serial && run.serial->Failed()) {
+        state_.PortFailure = true;
         aborted = true;
-        break;
+      }
+      if (aborted) break;
+      t += run.h;
+      state_.ModelTime = t;
+      ShowProgress(t, k);
+      if (run.realTime) {
+        // Ticks count only while waiting, so the time a step takes to compute adds to h.
+        const long stepMilliseconds = std::lround(run.h * 1000);
+        while (stepMilliseconds > host_.RealTimeTicks()) host_.WaitForEvents();
+        host_.ResetRealTimeTicks();
       }
     }
-    if (!aborted && run.serial && run.serial->Failed()) {
-      state_.PortFailure = true;
-      aborted = true;
-    }
-    if (aborted) break;
-    t += run.h;
-    state_.ModelTime = t;
-    ShowProgress(t, k);
-    if (run.realTime) {
-      // Ticks count only while waiting, so the time a step takes to compute adds to h.
-      const long stepMilliseconds = std::lround(run.h * 1000);
-      while (stepMilliseconds > host_.RealTimeTicks()) host_.WaitForEvents();
-      host_.ResetRealTimeTicks();
-    }
+  } catch (const ArithmeticOverflow&) {
+    aborted = true;  // the model time itself beyond the 6-byte range
   }
 
   if (!aborted) {
@@ -259,18 +263,6 @@ RunReport TransientRun::VariableStepRun() {
   RunContext& run = state_.context;
   const bool watched = options_.interactive;
   RunReport report;
-  stateful_.clear();
-  offsets_.clear();
-  stateCounts_.clear();
-  stateCount_ = 0;
-  for (BlockObject* block : order) {
-    const int states = block->Denominator().degree;
-    if (states == 0) continue;
-    stateful_.push_back(block);
-    offsets_.push_back(stateCount_);
-    stateCounts_.push_back(states);
-    stateCount_ += states;
-  }
   const Extended T = settings_.EndTime;
   // A single output point (the constant-step dialog may give N = 1) leaves no interval: H = 0
   // is refused by the integrator and the step setting is kept.
@@ -293,7 +285,21 @@ RunReport TransientRun::VariableStepRun() {
   run.k = 0;
 
   IntegratorOutcome outcome;
+  // Everything that evaluates a block, from its transfer function on, may overflow the 6-byte
+  // range: that ends the run with its message, never the program.
   try {
+    stateful_.clear();
+    offsets_.clear();
+    stateCounts_.clear();
+    stateCount_ = 0;
+    for (BlockObject* block : order) {
+      const int states = block->Denominator().degree;
+      if (states == 0) continue;
+      stateful_.push_back(block);
+      offsets_.push_back(stateCount_);
+      stateCounts_.push_back(states);
+      stateCount_ += states;
+    }
     states_.assign(stateCount_, Real48());
     for (BlockObject* block : order) block->ResetState(run);
     for (size_t b = 0; b < stateful_.size(); ++b)
