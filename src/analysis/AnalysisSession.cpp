@@ -120,10 +120,11 @@ std::optional<TransferFunction> AnalysisSession::Compose(FrequencyBlock& probe) 
     w.N = probe.AnalysedNumerator;
     w.D = probe.AnalysedDenominator;
     CompositionResult result;
+    CompositionBudget own;
     try {
       result = ComposeTransferFunction(scheme->Compiled->BlocksByNumber,
                                        scheme->Compiled->Connections, probe.Entry, probe.Number,
-                                       w.N, w.D);
+                                       w.N, w.D, sharedBudget_ ? *sharedBudget_ : own);
     } catch (const ArithmeticOverflow& overflow) {
       result = {false, overflow.what()};
     }

@@ -12,6 +12,7 @@
 #include "scheme/SchemeFile.h"
 #include "support/CliRunner.h"
 #include "support/HostileFiles.h"
+#include "support/LargeSchemes.h"
 #include "support/SchemeDrawing.h"
 
 namespace veltan {
@@ -95,6 +96,17 @@ TEST_F(CliRobustnessTest, ArithmeticOverflowEndsTheRunWithItsMessage) {
     EXPECT_EQ(errors,
               c.error.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.error});
   }
+}
+
+TEST_F(CliRobustnessTest, TfRefusesAWebTooLargeToComposeOnceForAllItsProbes) {
+  Scheme web;
+  drawing::DrawFeedbackWeb(web, 28, 20);
+  WriteSchemeFile(web, Path("web.shm").string());
+  const testing::CliResult result = Cli({"tf", Path("web.shm").string(), "--entry", "1"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out,
+            "prompt: Input Parameters: | Entry=1\n"
+            "error: Scheme too large to compose\n");
 }
 
 TEST_F(CliRobustnessTest, APipeOrDeviceInPlaceOfAnInputFileIsRefusedAtOnce) {
