@@ -80,10 +80,13 @@ BlockNameLanguage BlockNameLanguageOf(Language language) {
 }
 
 IniFile IniFile::Load(const std::string& path) {
-  IniFile ini;
   const auto bytes = ReadWholeFile(path, kLargestIniFile);
-  if (!bytes) return ini;
-  std::string text(bytes->begin(), bytes->end());
+  if (!bytes) return {};
+  return Parse(std::string(bytes->begin(), bytes->end()));
+}
+
+IniFile IniFile::Parse(std::string text) {
+  IniFile ini;
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
   if (!IsUtf8(text)) text = Cp1251ToUtf8(text);
 
@@ -92,7 +95,9 @@ IniFile IniFile::Load(const std::string& path) {
   while (begin <= text.size()) {
     size_t end = text.find('\n', begin);
     if (end == std::string::npos) end = text.size();
-    const std::string line = Trim(text.substr(begin, end - begin));
+    // A NUL or CR inside a line reads as a blank, also where it decides what the line is: a
+    // line that is written back then reads back the same.
+    const std::string line = Trim(OneLine(text.substr(begin, end - begin)));
     begin = end + 1;
     if (line.empty() || line[0] == ';' || line[0] == '#') continue;
     if (line[0] == '[') {
@@ -106,8 +111,8 @@ IniFile IniFile::Load(const std::string& path) {
     }
     const size_t equals = line.find('=');
     if (!current || equals == std::string::npos) continue;
-    const std::string key = OneLine(Trim(line.substr(0, equals)));
-    std::string value = OneLine(Trim(line.substr(equals + 1)));
+    const std::string key = Trim(line.substr(0, equals));
+    std::string value = Trim(line.substr(equals + 1));
     if (key.empty()) continue;
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
       value = value.substr(1, value.size() - 2);
