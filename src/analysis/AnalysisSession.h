@@ -72,8 +72,8 @@ class AnalysisSession final : public FrequencyAnalysis {
   // message of that refusal. Outside such a scope each composition has a budget of its own.
   class CommandBudget {
    public:
-    explicit CommandBudget(AnalysisSession& session)
-        : session_(session), previous_(session.sharedBudget_) {
+    explicit CommandBudget(AnalysisSession& session, long visits = kDeterminantWorkBudget)
+        : session_(session), previous_(session.sharedBudget_), budget_(visits) {
       session_.sharedBudget_ = &budget_;
     }
     ~CommandBudget() { session_.sharedBudget_ = previous_; }
