@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 
 #include "scheme/AtomicFile.h"
@@ -21,11 +22,14 @@ bool SameName(const std::string& a, const std::string& b) {
                                             [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
+constexpr const char* kBlanks = " \t\v\f\r";
+
+bool IsBlank(char c) { return std::strchr(kBlanks, c) != nullptr && c != '\0'; }
+
 std::string Trim(const std::string& text) {
-  const char* blanks = " \t\v\f\r";
-  const size_t first = text.find_first_not_of(blanks);
+  const size_t first = text.find_first_not_of(kBlanks);
   if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
 // Strict UTF-8 (no overlong forms, no surrogates): a file passing this was written as UTF-8.
@@ -193,7 +197,7 @@ std::string IniFile::Text() const {
     text += "[" + s.name + "]\r\n";
     for (const Entry& e : s.entries) {
       // Blanks at either end would be trimmed away on reading; quotes keep them.
-      const bool quote = !e.value.empty() && (e.value.front() == ' ' || e.value.back() == ' ' ||
+      const bool quote = !e.value.empty() && (IsBlank(e.value.front()) || IsBlank(e.value.back()) ||
                                               (e.value.front() == '"' && e.value.back() == '"'));
       text += e.key + "=" + (quote ? "\"" + e.value + "\"" : e.value) + "\r\n";
     }
