@@ -102,10 +102,11 @@ class Compiler {
   //
   // Each start is followed in full, as if alone, except where it meets a state (a cell entered
   // in a direction) that another source's trace went through. Two outputs whose lines join
-  // always lead one trace back into the other's block from behind, which is an error, so such a
-  // scheme fails; and what lies beyond that state was followed once already, with every error
-  // there reported. So the errors are the same as with a trace per start on its own, and every
-  // state is followed by at most the starts of one source: the compile is linear in the cells.
+  // always lead one trace back along the other's line to where it leaves its block, which is an
+  // error, so such a scheme fails; and what lies beyond that state was followed once already,
+  // with every error there reported. So the errors are the same as with a trace per start on its
+  // own, and every state is followed by at most the starts of one source: the compile is linear in
+  // the cells.
   void Follow(int source, int column, int row, Direction d) {
     const int start = starts_++;
     pending_.assign(1, {column, row, d});
