@@ -124,10 +124,11 @@ std::optional<TransferFunction> AnalysisSession::Compose(FrequencyBlock& probe) 
     w.N = probe.AnalysedNumerator;
     w.D = probe.AnalysedDenominator;
     CompositionResult result;
+    CompositionBudget own;
     try {
-      result =
-          ComposeTransferFunction(scheme->Compiled->BlocksByNumber, scheme->Compiled->Connections,
-                                  probe.Entry, probe.Number, w.N, w.D);
+      result = ComposeTransferFunction(scheme->Compiled->BlocksByNumber,
+                                       scheme->Compiled->Connections, probe.Entry, probe.Number,
+                                       w.N, w.D, sharedBudget_ ? *sharedBudget_ : own);
     } catch (const ArithmeticOverflow& overflow) {
       result = {false, overflow.what()};
     }

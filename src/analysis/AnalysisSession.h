@@ -10,6 +10,7 @@
 
 #include "analysis/AnalysisMode.h"
 #include "analysis/AnalysisState.h"
+#include "analysis/Composition.h"
 #include "analysis/MethodResult.h"
 #include "analysis/MethodTable.h"
 #include "core/Polynomial.h"
@@ -73,6 +74,27 @@ class AnalysisSession final : public FrequencyAnalysis {
   // The scheme in the Run regime, or null (see CompiledSchemeAccess).
   Scheme* RunScheme() { return compiledScheme_(); }
 
+  // While it lives, every composition of the session draws on one budget: a command that opens
+  // several probes (F9, tf) spends one budget in all and stops once it is spent, with the one
+  // message of that refusal. Outside such a scope each composition has a budget of its own.
+  class CommandBudget {
+   public:
+    explicit CommandBudget(AnalysisSession& session, long visits = kDeterminantWorkBudget)
+        : session_(session), previous_(session.sharedBudget_), budget_(visits) {
+      session_.sharedBudget_ = &budget_;
+    }
+    ~CommandBudget() { session_.sharedBudget_ = previous_; }
+    CommandBudget(const CommandBudget&) = delete;
+    CommandBudget& operator=(const CommandBudget&) = delete;
+    // True once a composition was refused for want of budget.
+    bool Spent() const { return budget_.Spent(); }
+
+   private:
+    AnalysisSession& session_;
+    CompositionBudget* previous_;
+    CompositionBudget budget_;
+  };
+
  private:
   // Asks for Entry and, for Entry 0, the orders and coefficients. False when cancelled.
   bool AskEntry(FrequencyBlock& probe);
@@ -88,6 +110,7 @@ class AnalysisSession final : public FrequencyAnalysis {
   // The probe whose transfer function the last opening showed (0: none).
   int composedProbe_ = 0;
   AnalysisState state_;
+  CompositionBudget* sharedBudget_ = nullptr;  // the running command's, if any
 };
 
 // A coefficient line of the Methods window's memos: "a" + index (width 2) + " =" + value.

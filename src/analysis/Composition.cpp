@@ -20,8 +20,8 @@ CompositionResult Refused(std::string message) { return {false, std::move(messag
 
 class Expansion {
  public:
-  explicit Expansion(const std::vector<std::vector<Polynomial>>& m)
-      : m_(m), k_(static_cast<int>(m.size())), used_(k_, false), prefix_(k_ + 1) {
+  Expansion(const std::vector<std::vector<Polynomial>>& m, CompositionBudget& budget)
+      : m_(m), budget_(budget), k_(static_cast<int>(m.size())), used_(k_, false), prefix_(k_ + 1) {
     prefix_[0] = Polynomial::Constant(1);
   }
 
@@ -41,7 +41,7 @@ class Expansion {
         continue;
       }
       if (!m_[r][j].Present()) continue;
-      if (++visited_ > kDeterminantWorkBudget) throw CompositionTooLarge();
+      budget_.Spend();
       prefix_[r + 1] = prefix_[r];
       PolyMulBy(prefix_[r + 1], m_[r][j]);
       const int parity = inversions + (j - smallerUsed);
@@ -58,27 +58,40 @@ class Expansion {
   }
 
   const std::vector<std::vector<Polynomial>>& m_;
+  CompositionBudget& budget_;
   int k_;
   std::vector<bool> used_;
   std::vector<Polynomial> prefix_;  // prefix_[r]: product of the entries of rows 0..r-1
   Polynomial sum_ = Polynomial::Constant(0);
-  long visited_ = 0;
 };
 
 }  // namespace
 
 Polynomial PolyMatrixDeterminant(const std::vector<std::vector<Polynomial>>& m) {
+  CompositionBudget budget;
+  return PolyMatrixDeterminant(m, budget);
+}
+
+Polynomial PolyMatrixDeterminant(const std::vector<std::vector<Polynomial>>& m,
+                                 CompositionBudget& budget) {
   const size_t k = m.size();
   for (const auto& row : m)
     if (row.size() != k) throw std::invalid_argument("determinant of a non-square matrix");
   if (k == 0) return Polynomial::Constant(1);
   if (k == 1) return m[0][0].Present() ? m[0][0] : Polynomial::Constant(0);
-  return Expansion(m).Run();
+  return Expansion(m, budget).Run();
 }
 
 CompositionResult ComposeTransferFunction(const std::vector<BlockObject*>& blocksByNumber,
                                           const ConnectionMatrix& links, int entry, int probe,
                                           Polynomial& N, Polynomial& D) {
+  CompositionBudget budget;
+  return ComposeTransferFunction(blocksByNumber, links, entry, probe, N, D, budget);
+}
+
+CompositionResult ComposeTransferFunction(const std::vector<BlockObject*>& blocksByNumber,
+                                          const ConnectionMatrix& links, int entry, int probe,
+                                          Polynomial& N, Polynomial& D, CompositionBudget& budget) {
   const int count = static_cast<int>(blocksByNumber.size());
   if (links.Size() != count)
     return Refused("The connection matrix does not match the " + std::to_string(count) + " blocks");
@@ -177,14 +190,14 @@ CompositionResult ComposeTransferFunction(const std::vector<BlockObject*>& block
         PolyNegate(rhs[col]);
       }
 
-    Polynomial newD = PolyMatrixDeterminant(m);
+    Polynomial newD = PolyMatrixDeterminant(m, budget);
     if (IsZero(newD)) return Refused("The characteristic polynomial of the scheme is zero");
     Polynomial newN;
     if (watched == e) {
       newN = newD;  // the probe watches the entry itself
     } else {
       m[watchedRow] = std::move(rhs);
-      newN = PolyMatrixDeterminant(m);
+      newN = PolyMatrixDeterminant(m, budget);
     }
     N = std::move(newN);
     D = std::move(newD);

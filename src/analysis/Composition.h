@@ -26,6 +26,14 @@ struct CompositionResult {
 //   D_d y_d = N_d (sum of ordinary inputs - sum of minus inputs),
 // with y_entry = 1; D(s) is its determinant and N(s) the Cramer numerator of the block the probe
 // watches (the first block, in number order, that feeds it).
+//
+// The determinants draw on `budget`; a command that composes at several probes passes one
+// budget to all, so a scheme too large to compose costs the budget once, not once per probe.
+// Without a budget the composition has one of its own.
+class CompositionBudget;
+CompositionResult ComposeTransferFunction(const std::vector<BlockObject*>& blocksByNumber,
+                                          const ConnectionMatrix& links, int entry, int probe,
+                                          Polynomial& N, Polynomial& D, CompositionBudget& budget);
 CompositionResult ComposeTransferFunction(const std::vector<BlockObject*>& blocksByNumber,
                                           const ConnectionMatrix& links, int entry, int probe,
                                           Polynomial& N, Polynomial& D);
@@ -36,14 +44,39 @@ class CompositionTooLarge : public std::runtime_error {
   CompositionTooLarge() : std::runtime_error("Scheme too large to compose") {}
 };
 
+// The number of partial permutations the determinants may visit before giving up.
+inline constexpr long kDeterminantWorkBudget = 2'000'000;
+
+// The determinant work left to a command. Once a visit is refused the budget stays spent: every
+// later determinant drawing on it is refused at once.
+class CompositionBudget {
+ public:
+  explicit CompositionBudget(long visits = kDeterminantWorkBudget) : left_(visits) {}
+  // Takes one visit; throws CompositionTooLarge when none is left.
+  void Spend() {
+    if (left_ <= 0) {
+      spent_ = true;
+      throw CompositionTooLarge();
+    }
+    --left_;
+  }
+  // True once a visit was refused.
+  bool Spent() const { return spent_; }
+  long Left() const { return left_; }
+
+ private:
+  long left_;
+  bool spent_ = false;
+};
+
 // Leibniz expansion: permutations are built row by row, each row trying the free columns in
 // increasing order; an absent entry prunes its whole branch. Each term is the product of its
 // entries taken in row order from the polynomial 1, negated for an odd permutation, and added to
 // the sum in the order the permutations are met. A 1x1 matrix yields its entry as it is; an
-// absent result is the zero polynomial. Throws CompositionTooLarge past a fixed work budget.
+// absent result is the zero polynomial. Each partial permutation visited is spent from
+// `budget` (a budget of its own when none is given); throws CompositionTooLarge past it.
+Polynomial PolyMatrixDeterminant(const std::vector<std::vector<Polynomial>>& m,
+                                 CompositionBudget& budget);
 Polynomial PolyMatrixDeterminant(const std::vector<std::vector<Polynomial>>& m);
-
-// The number of partial permutations the determinant may visit before giving up.
-inline constexpr long kDeterminantWorkBudget = 2'000'000;
 
 }  // namespace veltan

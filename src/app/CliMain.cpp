@@ -2,10 +2,11 @@
 // seen and writes results as files; with --language the messages are those of that interface
 // language. Exit status: 0 success, 1 the system reported an error,
 // 2 bad usage or an unreadable file.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <vector>
@@ -24,9 +25,15 @@ std::string ProgramFolder(const char* argv0) {
   return ProgramFolderFor(argv0);
 }
 
-bool Readable(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return static_cast<bool>(in) && !std::filesystem::is_directory(path);
+// Why the file cannot be read, or "" when it can. A pipe or a device would leave a reader
+// waiting forever, so only regular files are read.
+std::string Unreadable(const std::string& path) {
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    return path + " is not a regular file";
+  if (error || ::access(path.c_str(), R_OK) != 0) return "cannot read " + path;
+  return {};
 }
 
 bool Contains(const std::vector<std::string>& names, const std::string& name) {
@@ -96,9 +103,11 @@ int main(int argc, char** argv) {
   if (!ParseArguments(words, *command, args, problem)) return Usage(problem);
   if (command->files >= 0 && static_cast<int>(args.positional.size()) != command->files)
     return Usage("wrong number of files");
-  if (command->files > 0 && !Readable(args.positional[0])) {
-    std::cerr << "veltan-cli: cannot read " << args.positional[0] << "\n";
-    return kBadUsage;
+  if (command->files > 0) {
+    if (const std::string problem = Unreadable(args.positional[0]); !problem.empty()) {
+      std::cerr << "veltan-cli: " << problem << "\n";
+      return kBadUsage;
+    }
   }
 
   ScriptedHost host(ProgramFolder(argv[0]), &std::cout);
@@ -106,7 +115,14 @@ int main(int argc, char** argv) {
     host.translate = [chosen = *language](const std::string& text) {
       return TranslateMessage(text, chosen);
     };
-  int status = command->run(args, host);
+  int status = kOk;
+  try {
+    status = command->run(args, host);
+  } catch (const std::exception& error) {
+    // What a command did not handle still ends as a reported error, never as an abort.
+    host.ShowError(error.what());
+    status = kReportedError;
+  }
   // A transcript that could not be written is a failure, whatever the command did.
   if (!std::cout.flush()) {
     std::cerr << "veltan-cli: cannot write the standard output\n";

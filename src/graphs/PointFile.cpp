@@ -3,8 +3,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string_view>
 
@@ -261,18 +259,10 @@ PointFileResult ParsePointFileText(const std::string& text, const std::string& p
 
 PointFileResult ReadPointFile(const std::string& path) {
   if (!IsPntExtension(SplitName(path).extension)) return {PointFileStatus::NotPntName, {}};
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return {PointFileStatus::Unreadable, {}};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {PointFileStatus::Unreadable, {}};
   // Only the first kReadLimit bytes can matter: lines cut there end the text unterminated.
-  std::string text;
-  char buffer[65536];
-  while (text.size() < kReadLimit && in.read(buffer, sizeof buffer).gcount() > 0)
-    text.append(buffer, static_cast<size_t>(in.gcount()));
-  if (in.bad()) return {PointFileStatus::Unreadable, {}};
-  if (text.size() > kReadLimit) text.resize(kReadLimit);
-  return Parse(text, path);
+  const auto bytes = ReadFileStart(path, kReadLimit);
+  if (!bytes) return {PointFileStatus::Unreadable, {}};
+  return Parse(std::string(bytes->begin(), bytes->end()), path);
 }
 
 }  // namespace veltan

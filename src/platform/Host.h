@@ -96,7 +96,7 @@ class Folders {
  public:
   virtual ~Folders() = default;
   virtual std::string ProgramFolder() const = 0;  // settings and CfFile.txt
-  virtual std::string TempFolder() const = 0;     // private per-user folder (mode 0700)
+  virtual std::string TempFolder() const = 0;     // this instance's own private folder
 };
 
 // Everything a host provides, as one reference the workbench keeps.

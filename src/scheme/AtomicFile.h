@@ -8,11 +8,33 @@
 
 namespace veltan {
 
-// Writes to a temporary file beside `path` and renames it over `path`, so a failed write never
-// destroys the previous file. Throws std::runtime_error with the system's reason on failure.
-void WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes);
-void WriteFileAtomically(const std::string& path, const std::string& text);
-// The file's bytes, or nothing when it cannot be read or is larger than `limit` bytes.
+// Replaces the content of `path` so that, whatever happens meanwhile (a full disk, a crash, a
+// kill), the file holds either its old content or the whole new one:
+// - the new content goes to a fresh temporary file beside the target, created exclusively
+//   (mkstemp), so a name planted in a shared folder can never redirect the write;
+// - a target that is a symbolic link is written through: the file it points at gets the new
+//   content and the link stays a link;
+// - an existing file keeps its permission bits and, where the system allows, its owner and
+//   group; a new file gets the usual 0666 less the umask;
+// - the data is flushed to the disk before the rename and the folder after it.
+// A target that is a device or a pipe (say /dev/stdout) is written in place. Throws
+// std::runtime_error with the target's name and the system's reason on failure; the temporary
+// file is then gone.
+// Scratch files that die with the program (undo snapshots) skip the flushes: the rename alone
+// keeps them whole, and a crash makes them worthless anyway.
+enum class Durability { Flushed, Scratch };
+void WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                         Durability durability = Durability::Flushed);
+void WriteFileAtomically(const std::string& path, const std::string& text,
+                         Durability durability = Durability::Flushed);
+
+// The file's bytes, or nothing when it cannot be read, is not a regular file (a pipe or a device
+// would block the reader or never end) or is larger than `limit` bytes.
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, size_t limit);
+// At most the first `limit` bytes of a regular file; nothing when it cannot be read or is not a
+// regular file.
+std::optional<std::vector<std::uint8_t>> ReadFileStart(const std::string& path, size_t limit);
+// True when `path` names a regular file (after following links).
+bool IsRegularFile(const std::string& path);
 
 }  // namespace veltan

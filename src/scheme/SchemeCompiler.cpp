@@ -1,7 +1,6 @@
 #include "scheme/SchemeCompiler.h"
 
 #include <algorithm>
-#include <set>
 #include <tuple>
 
 #include "scheme/Catalogue.h"
@@ -34,8 +33,12 @@ constexpr int kDynamicCodes[] = {22, 23, 24, 25, 26, 27, 28, 29, 31, 46, 49,
 
 class Compiler {
  public:
-  explicit Compiler(Scheme& scheme)
-      : scheme_(scheme), count_(scheme.BlockCount()), work_(count_), listed_(count_, false) {}
+  Compiler(Scheme& scheme, CompileStatistics& statistics)
+      : scheme_(scheme),
+        statistics_(statistics),
+        count_(scheme.BlockCount()),
+        work_(count_),
+        listed_(count_, false) {}
 
   CompileResult Run() {
     if (count_ == 0) return CompileResult::Empty;
@@ -100,13 +103,25 @@ class Compiler {
   }
 
   // Follows every branch of a line from (column, row), entered travelling in direction d.
+  //
+  // Each start is followed in full, as if alone, except where it meets a state (a cell entered
+  // in a direction) that another source's trace went through. Two outputs whose lines join
+  // always lead one trace back along the other's line to where it leaves its block, which is an
+  // error, so such a scheme fails; and what lies beyond that state was followed once already,
+  // with every error there reported. So the errors are the same as with a trace per start on its
+  // own, and every state is followed by at most the starts of one source: the compile is linear in
+  // the cells.
   void Follow(int source, int column, int row, Direction d) {
-    std::vector<std::tuple<int, int, Direction>> pending{{column, row, d}};
-    std::set<std::tuple<int, int, Direction>> seen;  // a path never crosses a cell twice alike
-    while (!pending.empty()) {
-      auto [c, r, dir] = pending.back();
-      pending.pop_back();
-      if (!seen.insert({c, r, dir}).second) continue;
+    const int start = starts_++;
+    pending_.assign(1, {column, row, d});
+    while (!pending_.empty()) {
+      const auto [c, r, dir] = pending_.back();
+      pending_.pop_back();
+      Mark& mark = marks_[StateIndex(c, r, dir)];
+      if (mark.start == start) continue;  // a path never crosses a cell twice alike
+      if (mark.start >= 0 && mark.source != source) continue;
+      mark = {source, start};
+      ++statistics_.traceVisits;
       const int code = scheme_.Cell(c, r);
       if (!Scheme::InGrid(c, r) || !IsConnector(code)) {
         Error(c, r,
@@ -124,12 +139,12 @@ class Compiler {
         continue;
       }
       if (code == 5 || code == 6 || code == 11) {
-        pending.emplace_back(c + kDx[dir], r + kDy[dir], dir);
+        pending_.push_back({c + kDx[dir], r + kDy[dir], dir});
         continue;
       }
       for (Direction out : {kRight, kLeft, kUp, kDown})
         if (out != kOpposite[dir] && OpenTowards(code, out))
-          pending.emplace_back(c + kDx[out], r + kDy[out], out);
+          pending_.push_back({c + kDx[out], r + kDy[out], out});
     }
   }
 
@@ -258,8 +273,27 @@ class Compiler {
     return true;
   }
 
+  // A cell one beyond the grid on each side, entered in one of four directions.
+  struct State {
+    int column, row;
+    Direction direction;
+  };
+  static constexpr int kSpan = kGridSize + 2;
+  static int StateIndex(int column, int row, Direction d) {
+    return ((column + 1) * kSpan + (row + 1)) * 4 + d;
+  }
+  // The start (numbered over the whole compile) and source whose trace last went through a
+  // state; start -1: none yet.
+  struct Mark {
+    int source = -1, start = -1;
+  };
+
   Scheme& scheme_;
+  CompileStatistics& statistics_;
   int count_;
+  std::vector<Mark> marks_ = std::vector<Mark>(kSpan * kSpan * 4);
+  std::vector<State> pending_;
+  int starts_ = 0;
   std::vector<BlockObject*> traced_;
   ConnectionMatrix work_;
   std::vector<bool> listed_;
@@ -268,7 +302,10 @@ class Compiler {
 
 }  // namespace
 
-CompileResult CompileScheme(Scheme& scheme) { return Compiler(scheme).Run(); }
+CompileResult CompileScheme(Scheme& scheme, CompileStatistics* statistics) {
+  CompileStatistics ignored;
+  return Compiler(scheme, statistics ? *statistics : ignored).Run();
+}
 
 bool LinkScheme(Scheme& scheme) {
   if (!scheme.Compiled) return false;

@@ -12,8 +12,13 @@ enum class CompileResult {
   Failed,  // scheme.ErrorList holds the faulty cells; nothing compiled
 };
 
+// What a compile cost, for the tests and benchmarks that keep it linear.
+struct CompileStatistics {
+  long traceVisits = 0;  // cells (entered in a direction) the tracer followed
+};
+
 // Traces, checks and orders the scheme. On success scheme.Compiled is set.
-CompileResult CompileScheme(Scheme& scheme);
+CompileResult CompileScheme(Scheme& scheme, CompileStatistics* statistics = nullptr);
 // Links every block's inputs and fills RunOrder. Returns true when the scheme holds a block that
 // only runs with a constant step.
 bool LinkScheme(Scheme& scheme);

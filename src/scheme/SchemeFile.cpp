@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 
 #include "scheme/AtomicFile.h"
 #include "scheme/BlockFactory.h"
@@ -15,6 +15,8 @@ namespace {
 
 constexpr std::uint8_t kTextMarker = 42;  // "*"
 constexpr size_t kLargestSchemeFile = 4 << 20;
+// Far more than 255 lines of 255 characters; what lies beyond is never read.
+constexpr size_t kLargestDescriptionFile = 4 << 20;
 
 // The writer stores single-cell elements and each block once, at its top-left cell.
 std::uint8_t StoredCode(const Scheme& scheme, int column, int row) {
@@ -146,12 +148,15 @@ std::unique_ptr<Scheme> ReadSchemeFile(const std::string& path) {
   const auto bytes = ReadSchemeBytes(path);
   auto scheme = std::make_unique<Scheme>();
   ParseSchemeBytes(bytes, *scheme);
-  std::ifstream descriptions(DescriptionPath(path), std::ios::binary);
-  std::string line;
-  for (int k = 0; k < kMaxBlocks && std::getline(descriptions, line); ++k) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > 255) line.resize(255);
-    scheme->Descriptions[k] = Cp1251ToUtf8(line);
+  // Descriptions are optional: a missing or unreadable ".sdf" leaves them empty.
+  if (const auto sdf = ReadFileStart(DescriptionPath(path), kLargestDescriptionFile)) {
+    std::istringstream descriptions(std::string(sdf->begin(), sdf->end()));
+    std::string line;
+    for (int k = 0; k < kMaxBlocks && std::getline(descriptions, line); ++k) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.size() > 255) line.resize(255);
+      scheme->Descriptions[k] = Cp1251ToUtf8(line);
+    }
   }
   scheme->FileName = path;
   return scheme;
@@ -161,15 +166,18 @@ void WriteSchemeFile(const Scheme& scheme, const std::string& path) {
   const std::string sdf = DescriptionPath(path);
   const bool anyDescription = std::any_of(scheme.Descriptions.begin(), scheme.Descriptions.end(),
                                           [](const std::string& d) { return !d.empty(); });
+  // The scheme first, then its descriptions, each replaced whole: a save that fails on the way
+  // leaves at worst the new scheme with its previous descriptions, never a scheme without them.
+  WriteFileAtomically(path, SchemeBytes(scheme));
   if (anyDescription) {
     std::string text;
     for (const auto& d : scheme.Descriptions) text += Utf8ToCp1251(d) + "\r\n";
     WriteFileAtomically(sdf, text);
   } else {
+    // Only a save that succeeded makes an old ".sdf" stale.
     std::error_code ignored;
     std::filesystem::remove(sdf, ignored);
   }
-  WriteFileAtomically(path, SchemeBytes(scheme));
 }
 
 std::vector<std::uint8_t> BlockFileBytes(const Scheme& scheme, const MarkedRegion& region) {

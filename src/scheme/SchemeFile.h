@@ -38,7 +38,8 @@ std::vector<std::uint8_t> SchemeBytes(const Scheme& scheme);
 
 // Reads the scheme file and its ".sdf" descriptions into a new scheme.
 std::unique_ptr<Scheme> ReadSchemeFile(const std::string& path);
-// Writes the descriptions (or deletes a stale ".sdf") and the scheme file, atomically.
+// Writes the scheme file, then its descriptions (or deletes a stale ".sdf"), each atomically.
+// Throws std::runtime_error when a write fails; an old ".sdf" is then still there.
 void WriteSchemeFile(const Scheme& scheme, const std::string& path);
 
 std::string DescriptionPath(const std::string& schemePath);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 
 #include "scheme/AtomicFile.h"
@@ -21,11 +22,14 @@ bool SameName(const std::string& a, const std::string& b) {
                                             [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
+constexpr const char* kBlanks = " \t\v\f\r";
+
+bool IsBlank(char c) { return std::strchr(kBlanks, c) != nullptr && c != '\0'; }
+
 std::string Trim(const std::string& text) {
-  const char* blanks = " \t\v\f\r";
-  const size_t first = text.find_first_not_of(blanks);
+  const size_t first = text.find_first_not_of(kBlanks);
   if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
 // Strict UTF-8 (no overlong forms, no surrogates): a file passing this was written as UTF-8.
@@ -87,10 +91,13 @@ BlockNameLanguage BlockNameLanguageOf(Language language) {
 }
 
 IniFile IniFile::Load(const std::string& path) {
-  IniFile ini;
   const auto bytes = ReadWholeFile(path, kLargestIniFile);
-  if (!bytes) return ini;
-  std::string text(bytes->begin(), bytes->end());
+  if (!bytes) return {};
+  return Parse(std::string(bytes->begin(), bytes->end()));
+}
+
+IniFile IniFile::Parse(std::string text) {
+  IniFile ini;
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
   if (!IsUtf8(text)) text = Cp1251ToUtf8(text);
 
@@ -99,7 +106,9 @@ IniFile IniFile::Load(const std::string& path) {
   while (begin <= text.size()) {
     size_t end = text.find('\n', begin);
     if (end == std::string::npos) end = text.size();
-    const std::string line = Trim(text.substr(begin, end - begin));
+    // A NUL or CR inside a line reads as a blank, also where it decides what the line is: a
+    // line that is written back then reads back the same.
+    const std::string line = Trim(OneLine(text.substr(begin, end - begin)));
     begin = end + 1;
     if (line.empty() || line[0] == ';' || line[0] == '#') continue;
     if (line[0] == '[') {
@@ -113,8 +122,8 @@ IniFile IniFile::Load(const std::string& path) {
     }
     const size_t equals = line.find('=');
     if (!current || equals == std::string::npos) continue;
-    const std::string key = OneLine(Trim(line.substr(0, equals)));
-    std::string value = OneLine(Trim(line.substr(equals + 1)));
+    const std::string key = Trim(line.substr(0, equals));
+    std::string value = Trim(line.substr(equals + 1));
     if (key.empty()) continue;
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
       value = value.substr(1, value.size() - 2);
@@ -195,7 +204,7 @@ std::string IniFile::Text() const {
     text += "[" + s.name + "]\r\n";
     for (const Entry& e : s.entries) {
       // Blanks at either end would be trimmed away on reading; quotes keep them.
-      const bool quote = !e.value.empty() && (e.value.front() == ' ' || e.value.back() == ' ' ||
+      const bool quote = !e.value.empty() && (IsBlank(e.value.front()) || IsBlank(e.value.back()) ||
                                               (e.value.front() == '"' && e.value.back() == '"'));
       text += e.key + "=" + (quote ? "\"" + e.value + "\"" : e.value) + "\r\n";
     }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "scheme/Catalogue.h"
 #include "core/Language.h"
+#include "scheme/Catalogue.h"
 
 namespace veltan {
 
@@ -19,6 +19,7 @@ BlockNameLanguage BlockNameLanguageOf(Language language);
 class IniFile {
  public:
   static IniFile Load(const std::string& path);  // empty when missing
+  static IniFile Parse(std::string text);        // the file's bytes
   std::optional<std::string> Get(const std::string& section, const std::string& key) const;
   std::string Get(const std::string& section, const std::string& key,
                   const std::string& fallback) const;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "scheme/BlockFactory.h"
 #include "scheme/BinaryStream.h"
+#include "scheme/BlockFactory.h"
 #include "shell/UndoHistory.h"
 #include "shell/Workbench.h"
 
@@ -88,6 +88,10 @@ struct RegionPiece {
 };
 
 }  // namespace
+
+std::string ClipboardPath(const std::string& privateFolder) {
+  return privateFolder + "/~VelTmpC.tmp";
+}
 
 std::uint8_t Editor::LeavingCell(std::uint8_t code, int key, int previousKey, bool numLock) {
   if (code == 0) {
@@ -312,7 +316,9 @@ bool Editor::CopyRegion(bool move) {
   for (const RegionPiece& piece : pieces) {
     const int c = left + piece.column - region.MarkLeft, r = top + piece.row - region.MarkTop;
     if (c > GridColumns || r > GridRows) continue;
-    if (scheme.PlaceElement(c, r, piece.code) != PlaceResult::Placed || !IsBlockObjectCode(piece.code)) continue;
+    if (scheme.PlaceElement(c, r, piece.code) != PlaceResult::Placed ||
+        !IsBlockObjectCode(piece.code))
+      continue;
     if (BlockObject* block = scheme.BlockAt(c, r)) {
       BinaryReader in(piece.parameters);
       try {

@@ -40,6 +40,11 @@ struct VisibleArea {
   int firstColumn = 0, firstRow = 0, columns = 40, rows = 40;
 };
 
+// The block file that Cut and Copy write and Paste reads: "~VelTmpC.tmp" in the user's private
+// folder, one for every instance of the program, so a block copied in one window pastes in
+// another. It is written atomically, so a paste never reads half a copy.
+std::string ClipboardPath(const std::string& privateFolder);
+
 // Scroll position of the drawing in pixels.
 struct ScrollOffset {
   int x = 0, y = 0;

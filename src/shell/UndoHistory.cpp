@@ -38,7 +38,7 @@ bool UndoHistory::Save(Workbench& bench) {
   level_ = newest_ = next - 1;
   atCurrent_ = true;
   try {
-    WriteFileAtomically(SnapshotPath(next), bytes);
+    WriteFileAtomically(SnapshotPath(next), bytes, Durability::Scratch);
   } catch (const std::exception& error) {
     lastError_ = std::string("Undo snapshot not saved: ") + error.what();
     return false;
@@ -53,7 +53,7 @@ bool UndoHistory::Undo(Workbench& bench) {
   if (atCurrent_) {
     // Without this file redo could never return to the state being left.
     try {
-      WriteFileAtomically(SnapshotPath(0), SchemeBytes(bench.scheme()));
+      WriteFileAtomically(SnapshotPath(0), SchemeBytes(bench.scheme()), Durability::Scratch);
     } catch (const std::exception& error) {
       lastError_ = std::string("Undo snapshot not saved: ") + error.what();
       bench.host().ShowError(lastError_);

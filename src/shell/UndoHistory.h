@@ -1,5 +1,6 @@
-// Undo and redo through scheme snapshots "~VelTmp<n>.tmp" in the private temporary folder:
-// at most nine levels, "~VelTmp0.tmp" holding the state saved just before an undo.
+// Undo and redo through scheme snapshots "~VelTmp<n>.tmp" in the instance's own folder (see
+// InstanceFolder: two windows never share a snapshot): at most nine levels, "~VelTmp0.tmp"
+// holding the state saved just before an undo.
 #pragma once
 
 #include <string>
@@ -24,7 +25,8 @@ class UndoHistory {
   bool Redo(Workbench& bench);
   bool CanUndo() const { return level_ >= 1; }
   bool CanRedo() const { return !atCurrent_; }
-  // Deletes every snapshot and the temporary block files (on close).
+  // Deletes every snapshot and the temporary block files in the folder (on close); the shared
+  // clipboard file lives elsewhere and stays for the other windows.
   void DeleteFiles();
 
   std::string SnapshotPath(int level) const;

@@ -142,8 +142,11 @@ void Workbench::OpenBlock(int number) {
 
 void Workbench::AnalysisCommand(AnalysisMode mode) {
   analysis_.SetMode(mode);
-  for (const auto& block : scheme_->BlockList())
+  AnalysisSession::CommandBudget budget(analysis_);
+  for (const auto& block : scheme_->BlockList()) {
+    if (budget.Spent()) break;  // refused once with its message; the other probes would be too
     if (block->Code == kFrequencyProbe) OpenBlock(block->Number);
+  }
 }
 
 // The block's row (dropped again by a block without parameters), then one row per further

@@ -267,35 +267,40 @@ RunReport TransientRun::ConstantStepLoop() {
   // A port the blocks could not have at their reset ends the run before its first step.
   if (run.serial && run.serial->Failed()) state_.PortFailure = true;
   bool aborted = state_.PortFailure;
-  for (std::int32_t k = 0; k < run.N && !aborted; ++k) {
-    if (watched && state_.PauseRequested) Pause(k);
-    run.k = k;
-    run.displayFrame = displayFrames_ && (run.realTime || k % kFrameCheckSteps == 0) && FrameDue();
-    for (BlockObject* block : order) {
-      try {
-        block->Step(run);
-      } catch (const ArithmeticOverflow&) {
-        aborted = true;  // a value beyond the 6-byte range: as unstable as it gets
-        break;
+  try {
+    for (std::int32_t k = 0; k < run.N && !aborted; ++k) {
+      if (watched && state_.PauseRequested) Pause(k);
+      run.k = k;
+      run.displayFrame =
+          displayFrames_ && (run.realTime || k % kFrameCheckSteps == 0) && FrameDue();
+      for (BlockObject* block : order) {
+        try {
+          block->Step(run);
+        } catch (const ArithmeticOverflow&) {
+          aborted = true;  // a value beyond the 6-byte range: as unstable as it gets
+          break;
+        }
+        if (run.serial && run.serial->Failed()) state_.PortFailure = true;
+        if (std::fabs(Extended(block->Output)) > kInstabilityLimit || state_.PortFailure ||
+            state_.StopRequested) {
+          aborted = true;
+          break;
+        }
       }
-      if (run.serial && run.serial->Failed()) state_.PortFailure = true;
-      if (std::fabs(Extended(block->Output)) > kInstabilityLimit || state_.PortFailure ||
-          state_.StopRequested) {
-        aborted = true;
-        break;
+      if (aborted) break;
+      t += run.h;
+      state_.ModelTime = t;
+      ShowProgress(t, k);
+      if (run.displayFrame) ShowFrame();
+      if (run.realTime) {
+        // Ticks count only while waiting, so the time a step takes to compute adds to h.
+        const long stepMilliseconds = std::lround(run.h * 1000);
+        while (stepMilliseconds > host_.RealTimeTicks()) host_.WaitForEvents();
+        host_.ResetRealTimeTicks();
       }
     }
-    if (aborted) break;
-    t += run.h;
-    state_.ModelTime = t;
-    ShowProgress(t, k);
-    if (run.displayFrame) ShowFrame();
-    if (run.realTime) {
-      // Ticks count only while waiting, so the time a step takes to compute adds to h.
-      const long stepMilliseconds = std::lround(run.h * 1000);
-      while (stepMilliseconds > host_.RealTimeTicks()) host_.WaitForEvents();
-      host_.ResetRealTimeTicks();
-    }
+  } catch (const ArithmeticOverflow&) {
+    aborted = true;  // the model time itself beyond the 6-byte range
   }
 
   run.displayFrame = false;
@@ -328,18 +333,6 @@ RunReport TransientRun::VariableStepRun() {
   RunContext& run = state_.context;
   const bool watched = options_.interactive;
   RunReport report;
-  stateful_.clear();
-  offsets_.clear();
-  stateCounts_.clear();
-  stateCount_ = 0;
-  for (BlockObject* block : order) {
-    const int states = block->Denominator().degree;
-    if (states == 0) continue;
-    stateful_.push_back(block);
-    offsets_.push_back(stateCount_);
-    stateCounts_.push_back(states);
-    stateCount_ += states;
-  }
   const Extended T = settings_.EndTime;
   // A single output point (the constant-step dialog may give N = 1) leaves no interval: H = 0
   // is refused by the integrator and the step setting is kept.
@@ -364,7 +357,21 @@ RunReport TransientRun::VariableStepRun() {
   run.k = 0;
 
   IntegratorOutcome outcome;
+  // Everything that evaluates a block, from its transfer function on, may overflow the 6-byte
+  // range: that ends the run with its message, never the program.
   try {
+    stateful_.clear();
+    offsets_.clear();
+    stateCounts_.clear();
+    stateCount_ = 0;
+    for (BlockObject* block : order) {
+      const int states = block->Denominator().degree;
+      if (states == 0) continue;
+      stateful_.push_back(block);
+      offsets_.push_back(stateCount_);
+      stateCounts_.push_back(states);
+      stateCount_ += states;
+    }
     states_.assign(stateCount_, Real48());
     for (BlockObject* block : order) block->ResetState(run);
     for (size_t b = 0; b < stateful_.size(); ++b)

@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -18,6 +19,7 @@
 #include "blocks/RecordingBlocks.h"
 #include "forms/ViewerTestSupport.h"
 #include "graphs/forms/TFormGraphPg.h"
+#include "platform/Folders.h"
 #include "scheme/SchemeFile.h"
 #include "scheme/forms/TGMenu21Form.h"
 #include "scheme/forms/TGridForm.h"
@@ -282,6 +284,29 @@ class MainWindowTest : public QObject {
       QVERIFY(SchemeBytes(CurrentScheme()) == states[i]);
     }
     QVERIFY(!window_->actions().Redo1->isEnabled());
+  }
+
+  void undoSnapshotsStayInThisInstancesOwnFolder() {
+    // Another window of the program has a folder of its own beside this one.
+    const QString folder = QString::fromStdString(window_->undo().Folder());
+    const QString shared = QString::fromStdString(PrivateTempFolder());
+    QVERIFY(folder != shared);
+    QCOMPARE(QFileInfo(folder).absolutePath(), QFileInfo(shared).absoluteFilePath());
+    QVERIFY(QFileInfo(folder).fileName().startsWith(
+        QString("run-%1-").arg(QCoreApplication::applicationPid())));
+  }
+
+  void commandLineOpenOfADamagedFileNamesTheFile() {
+    const QString path = folder_.filePath("damaged.shm");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\x04\x04\x1E\x04\x04\x1E\x00", 7));  // two blocks in one place
+    file.close();
+    window_->OpenFromCommandLine({path});
+    QCOMPARE(answerer_->messages.value(0),
+             QString::fromUtf8("Ошибка при попытке открыть файл ") + path +
+                 QString::fromUtf8(". Попробуйте снова. Возможно файл поврежден."));
+    QCOMPARE(window_->bench().ModeWord, Regime::Edit);
   }
 
   void saveAndOpenRoundTrip() {

@@ -1,6 +1,7 @@
 // What a user does with a file the scheme reader is handed: open it, save it again, reopen the
-// saved copy, enter the Run regime; and paste the same bytes as a block file (into an empty
-// scheme and over the opened one), save, reopen and run that. Shared by the libFuzzer target and
+// saved copy, enter the Run regime, run it, compose and analyse it (RunExercise.h); and paste the
+// same bytes as a block file (into an empty scheme and over the opened one), save, reopen and
+// compile that. Shared by the libFuzzer target and
 // the corpus replay test, so both check the same things. The input is hostile: only SchemeFileError
 // may refuse it; any other exception escapes to the caller, and a broken invariant is returned as a
 // failure text.
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/RunExercise.h"
 #include "scheme/Scheme.h"
 #include "scheme/SchemeCompiler.h"
 #include "scheme/SchemeFile.h"
@@ -22,6 +24,7 @@ struct ExerciseOutcome {
   bool parsed = false;    // ParseSchemeBytes accepted the bytes
   bool compiled = false;  // the opened scheme compiled (CompileResult::Ok)
   bool pasted = false;    // PasteBlockBytes accepted the bytes
+  RunCounts runs;         // what running, composing and analysing the opened scheme reached
   std::string failure;    // empty unless an invariant broke
 };
 
@@ -101,6 +104,10 @@ inline ExerciseOutcome ExerciseSchemeBytes(const std::vector<std::uint8_t>& byte
     if (!outcome.failure.empty()) return outcome;
     // The Edit command frees the compiled structures; the scheme saves as before.
     ReleaseCompiled(scheme);
+    if (outcome.compiled) {
+      outcome.failure = ExerciseRuns(bytes, outcome.runs);
+      if (!outcome.failure.empty()) return outcome;
+    }
   }
 
   // The same bytes as a block file pasted at the cursor of an empty scheme, and over the opened

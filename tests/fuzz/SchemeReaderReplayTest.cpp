@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "scheme/BlockFactory.h"
 #include "fuzz/ReaderExercise.h"
+#include "scheme/BlockFactory.h"
 #include "scheme/Catalogue.h"
 #include "support/TempFolder.h"
 
@@ -104,24 +104,30 @@ TEST(SchemeReaderReplayTest, ValidFilesOpenCompileAndSaveUnchanged) {
 }
 
 TEST(SchemeReaderReplayTest, EveryCorpusFile) {
-  const std::filesystem::path corpus(VELTAN_CORPUS_DIR);
+  const std::filesystem::path corpus =
+      std::filesystem::path(VELTAN_CORPUS_DIR) / "scheme_reader_fuzzer";
   ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(corpus))
     if (entry.is_regular_file()) files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   ASSERT_FALSE(files.empty());
-  int parsed = 0, compiled = 0;
+  int parsed = 0, compiled = 0, runs = 0, compositions = 0;
   for (const auto& file : files) {
     fuzzing::ExerciseOutcome outcome;
     const std::string failure = Exercise(ReadBytes(file), &outcome);
     EXPECT_EQ(failure, "") << file.filename();
     parsed += outcome.parsed;
     compiled += outcome.compiled;
+    runs += outcome.runs.runs;
+    compositions += outcome.runs.compositions;
   }
-  // The corpus reaches past the reader's refusals into the round trip and the compiler.
+  // The corpus reaches past the reader's refusals into the round trip, the compiler, the runs
+  // and the compositions.
   EXPECT_GT(parsed, 0);
   EXPECT_GT(compiled, 0);
+  EXPECT_GT(runs, 0);
+  EXPECT_GT(compositions, 0);
 }
 
 // Every truncation of the valid files, then bit flips, byte changes, insertions and deletions

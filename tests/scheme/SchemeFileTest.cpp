@@ -11,6 +11,7 @@
 #include "scheme/Catalogue.h"
 #include "scheme/SchemeFile.h"
 #include "shell/Workbench.h"
+#include "support/HostileFiles.h"
 #include "support/PendingCode.h"
 #include "support/SchemeDrawing.h"
 #include "support/TempFolder.h"
@@ -329,6 +330,52 @@ TEST_F(SchemeFileTest, AFailedSaveSaysSoAndKeepsThePreviousFile) {
   EXPECT_FALSE(bench.SaveScheme(blocked.string()));
   EXPECT_TRUE(fs::is_directory(blocked));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+
+TEST_F(SchemeFileTest, ASaveThatFailsMidwayKeepsTheSchemeWithItsDescriptions) {
+  const std::string path = (folder_ / "plant.shm").string();
+  Scheme old;
+  PlaceBlock(old, 4, 4, 30);
+  old.Descriptions[0] = "old";
+  WriteSchemeFile(old, path);
+  const Bytes oldScheme = ReadBytes(path), oldDescriptions = ReadBytes(DescriptionPath(path));
+
+  // A scheme file far larger than its descriptions: the disk fills up between the two.
+  Scheme larger;
+  for (int i = 0; i < 60; ++i) PlaceBlock(larger, 1 + 4 * (i % 20), 1 + 4 * (i / 20), 22);
+  for (const bool described : {false, true}) {
+    SCOPED_TRACE(described ? "with descriptions" : "without descriptions");
+    larger.Descriptions[0] = described ? "new" : "";
+    {
+      testing::FileSizeLimit full(800);
+      EXPECT_THROW(WriteSchemeFile(larger, path), std::runtime_error);
+    }
+    EXPECT_EQ(ReadBytes(path), oldScheme);
+    EXPECT_EQ(ReadBytes(DescriptionPath(path)), oldDescriptions);
+  }
+}
+
+TEST_F(SchemeFileTest, APipeOrDeviceInPlaceOfAFileNeverBlocksTheReader) {
+  const std::string pipe = (folder_ / "pipe.shm").string();
+  ASSERT_TRUE(testing::MakeFifo(pipe));
+  EXPECT_TRUE(testing::FinishesInTime([&] {
+    try {
+      ReadSchemeFile(pipe);
+      return false;
+    } catch (const SchemeFileError&) {
+      return true;
+    }
+  }));
+  // A pipe named like the descriptions leaves them empty.
+  Scheme scheme;
+  PlaceBlock(scheme, 4, 4, 30);
+  const std::string path = (folder_ / "described.shm").string();
+  WriteSchemeFile(scheme, path);
+  ASSERT_TRUE(testing::MakeFifo(DescriptionPath(path)));
+  EXPECT_TRUE(testing::FinishesInTime([&] {
+    const auto read = ReadSchemeFile(path);
+    return read->BlockCount() == 1 && read->Descriptions[0].empty();
+  }));
 }
 
 // --- block files -------------------------------------------------------------------------------

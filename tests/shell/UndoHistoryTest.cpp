@@ -6,18 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "platform/Folders.h"
 #include "platform/scripted/ScriptedHost.h"
 #include "scheme/AtomicFile.h"
 #include "scheme/SchemeFile.h"
+#include "shell/Editor.h"
 #include "shell/UndoHistory.h"
 #include "shell/Workbench.h"
 #include "support/SchemeDrawing.h"
+#include "support/TempFolder.h"
 
 namespace veltan {
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
+using testing::ReadBytes;
 
 class UndoHistoryTest : public ::testing::Test {
  protected:
@@ -209,6 +213,68 @@ TEST_F(UndoHistoryTest, DeleteFilesRemovesSnapshotsAndTemporaryBlockFiles) {
   EXPECT_EQ(left, std::vector<std::string>{"keep.shm"});
   EXPECT_FALSE(undo_.CanUndo());
   EXPECT_FALSE(undo_.CanRedo());
+}
+
+// Two windows of the program side by side: each keeps its snapshots in its own instance folder
+// inside the one private folder, where the clipboard file is shared.
+class TwoWindowsTest : public testing::TempFolderTest {
+ protected:
+  struct Window {
+    explicit Window(const std::string& privateFolder)
+        : folder(privateFolder), bench(host), undo(folder.Path()) {}
+    ScriptedHost host;
+    InstanceFolder folder;
+    Workbench bench;
+    UndoHistory undo;
+  };
+  // Opens the scheme file with one block of `code`, then edits it: snapshot and a line piece.
+  static void OpenAndEdit(Window& window, const std::string& path, int code) {
+    Scheme scheme;
+    PlaceBlock(scheme, 4, 4, static_cast<std::uint8_t>(code));
+    WriteSchemeFile(scheme, path);
+    ASSERT_TRUE(window.bench.OpenScheme(path));
+    ASSERT_TRUE(window.undo.Save(window.bench));
+    Put(window.bench.scheme(), 20, 20, kHorizontal);
+  }
+};
+
+TEST_F(TwoWindowsTest, UndoAndSaveInOneWindowNeverWriteTheOthersScheme) {
+  Window first(folder_.string()), second(folder_.string());
+  const std::string a = Path("a.shm").string(), b = Path("b.shm").string();
+  OpenAndEdit(first, a, 30);
+  OpenAndEdit(second, b, 22);
+  const Bytes aOnDisk = ReadBytes(a);
+
+  ASSERT_TRUE(first.undo.Undo(first.bench));
+  ASSERT_TRUE(first.bench.SaveScheme(a));
+  EXPECT_EQ(ReadBytes(a), aOnDisk);
+  ASSERT_TRUE(second.undo.Undo(second.bench));
+  EXPECT_EQ(SchemeBytes(second.bench.scheme()), ReadBytes(b));
+  ASSERT_TRUE(first.undo.Redo(first.bench));
+  EXPECT_EQ(first.bench.scheme().Cell(20, 20), kHorizontal);
+  EXPECT_EQ(first.bench.scheme().BlockAt(4, 4)->Code, 30);
+}
+
+TEST_F(TwoWindowsTest, ClosingOneWindowKeepsTheOthersHistoryAndTheSharedClipboard) {
+  Window first(folder_.string());
+  OpenAndEdit(first, Path("a.shm").string(), 30);
+  const std::string clipboard = ClipboardPath(folder_.string());
+  {
+    Window second(folder_.string());
+    OpenAndEdit(second, Path("b.shm").string(), 22);
+    Scheme& scheme = second.bench.scheme();
+    scheme.Marked = MarkedRegion{4, 4, 6, 6};
+    WriteFileAtomically(clipboard, BlockFileBytes(scheme, scheme.Marked));  // Copy
+    second.undo.DeleteFiles();  // the window closes, and its instance with it
+  }
+  const auto copied = ReadWholeFile(clipboard, 1 << 20);
+  ASSERT_TRUE(copied.has_value());
+  first.bench.scheme().Cursor = {40, 40};
+  PasteBlockBytes(*copied, first.bench.scheme());  // Paste in the window still open
+  EXPECT_EQ(first.bench.scheme().BlockAt(40, 40)->Code, 22);
+  ASSERT_TRUE(first.undo.Undo(first.bench));
+  EXPECT_EQ(first.bench.scheme().BlockAt(4, 4)->Code, 30);
+  EXPECT_EQ(first.bench.scheme().Cell(40, 40), 0);
 }
 
 }  // namespace

@@ -33,7 +33,9 @@ int TransferFunctionCommand(const Arguments& args, ScriptedHost& host) {
   }
   if (!bench->RunCommand()) return kReportedError;
   bench->analysis().SetMode(AnalysisMode::Character);
+  AnalysisSession::CommandBudget budget(bench->analysis());
   for (FrequencyBlock* probe : probes) {
+    if (budget.Spent()) break;  // refused once with its message; the other probes would be too
     host.QueueAnswer({args.Option("--entry")});
     const size_t errorsBefore = host.Lines("error: ").size();
     bench->OpenBlock(probe->Number);

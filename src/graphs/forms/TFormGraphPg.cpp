@@ -37,7 +37,7 @@ constexpr CurveOperator kOperators[4] = {CurveOperator::Add, CurveOperator::Subt
 }  // namespace
 
 TFormGraphPg::TFormGraphPg(QWidget* parent)
-    : QMainWindow(parent, Qt::Window), model_(PrivateTempFolder()) {
+    : QMainWindow(parent, Qt::Window), model_(InstanceTempFolder()) {
   setObjectName("TFormGraphPg");
   // The caller waits for the viewing: nothing else of the program may change meanwhile.
   setWindowModality(Qt::ApplicationModal);
@@ -347,7 +347,7 @@ std::vector<CommentLabel*> TFormGraphPg::Comments() const {
 }
 
 QString TFormGraphPg::ZoomFile(int level) {
-  return QString::fromStdString(GraphViewing::ZoomFileIn(PrivateTempFolder(), level));
+  return QString::fromStdString(GraphViewing::ZoomFileIn(InstanceTempFolder(), level));
 }
 
 // --- the viewing --------------------------------------------------------------------------------

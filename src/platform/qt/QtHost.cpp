@@ -103,7 +103,7 @@ bool QtHost::EscapePressed() {
 std::string QtHost::ProgramFolder() const {
   return ProgramFolderFor(QCoreApplication::applicationFilePath().toStdString());
 }
-std::string QtHost::TempFolder() const { return PrivateTempFolder(); }
+std::string QtHost::TempFolder() const { return InstanceTempFolder(); }
 Canvas& QtHost::SchemeCanvas() { return window_.SchemeDrawing(); }
 
 }  // namespace veltan

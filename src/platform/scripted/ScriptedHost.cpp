@@ -121,6 +121,6 @@ bool ScriptedHost::EscapePressed() {
   return ++escapeChecks_ > escapeAfterChecks;
 }
 
-std::string ScriptedHost::TempFolder() const { return PrivateTempFolder(); }
+std::string ScriptedHost::TempFolder() const { return InstanceTempFolder(); }
 
 }  // namespace veltan

@@ -48,7 +48,7 @@ TFormMain::TFormMain(const QString& programFolder, QWidget* parent)
       config_(Configuration::Load(ProgramFolderFor((programFolder_ + "/veltan").toStdString()))),
       host_(this, *this),
       bench_(host_),
-      undo_(PrivateTempFolder()),
+      undo_(InstanceTempFolder()),
       editor_(bench_, undo_) {
   setObjectName("TFormMain");
   schemeView_ = new SchemeView;

@@ -373,7 +373,7 @@ void TFormMain::OpenFromCommandLine(const QStringList& arguments) {
     scheme = ReadSchemeFile(name.toStdString());
   } catch (const SchemeFileError& error) {
     bench_.ModeWord = Regime::Edit;
-    host_.ShowError(std::string(error.what()) + ", try again.");
+    host_.ShowError(OpenErrorMessage(name.toStdString(), error));
     UpdateModePanel();
     return;
   }

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <algorithm>
 
+#include "platform/Folders.h"
 #include "scheme/AtomicFile.h"
 #include "scheme/Catalogue.h"
 #include "scheme/SchemeFile.h"
@@ -284,7 +285,7 @@ void TFormMain::MouseReleased(QPoint pixel, Qt::MouseButton button) {
 void TFormMain::AdvancedPopup(QPoint where) {
   QMenu menu(this);
   Scheme& scheme = bench_.scheme();
-  const std::string clipboard = undo_.Folder() + "/~VelTmpC.tmp";
+  const std::string clipboard = ClipboardPath(PrivateTempFolder());
   QAction* cut = menu.addAction(tr("Cut"));
   QAction* copy = menu.addAction(tr("Copy"));
   QAction* paste = menu.addAction(tr("Paste"));
