@@ -303,9 +303,9 @@ class MainWindowTest : public QObject {
     file.write(QByteArray("\x04\x04\x1E\x04\x04\x1E\x00", 7));  // two blocks in one place
     file.close();
     window_->OpenFromCommandLine({path});
-    QCOMPARE(answerer_->messages.value(0),
-             QString::fromUtf8("Ошибка при попытке открыть файл ") + path +
-                 QString::fromUtf8(". Попробуйте снова. Возможно файл поврежден."));
+    // The English interface: the open-error message in English, naming the file.
+    QCOMPARE(answerer_->messages.value(0), "Error while opening the file " + path +
+                                               ". Try again. The file may be damaged.");
     QCOMPARE(window_->bench().ModeWord, Regime::Edit);
   }
 
