@@ -31,6 +31,8 @@ struct RunState {
   bool PortFailure = false;
   Extended ProgressScale = 0;
   std::uint8_t LastPercent = 0;
+  // Wall-clock seconds the last run took, from its first step to its end (no dialog).
+  double RunSeconds = 0;
 };
 
 // Variable-step run: output points of every run.

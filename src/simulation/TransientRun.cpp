@@ -218,6 +218,8 @@ void TransientRun::Pause(std::int32_t k) {
 void TransientRun::FinishRun() {
   const auto& compiled = *scheme_.Compiled;
   state_.context.hasResults = true;
+  state_.RunSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
   if (!options_.interactive) return;
   host_.ClearProgress();
   host_.ShowCount("Run");

@@ -162,8 +162,6 @@ void TFormMain::Solve1Click() {
   if (bench_.ModeWord != Regime::Run) Run2Click();
   // A scheme that did not compile has said why; an empty one has nothing to solve.
   if (bench_.ModeWord != Regime::Run || !bench_.scheme().Compiled) return;
-  QElapsedTimer clock;
-  clock.start();
   bench_.SolveCommand();
   AttachScheme();
   UpdateModePanel();
@@ -172,7 +170,7 @@ void TFormMain::Solve1Click() {
   if (state.context.hasResults && !state.RunAborted && !closeAfterRun_)
     ShowStatusText(tr("Run finished: %1 steps, %2 s")
                        .arg(state.context.N)
-                       .arg(clock.elapsed() / 1000.0, 0, 'f', 2),
+                       .arg(state.RunSeconds, 0, 'f', 2),
                    6000);
 }
 
