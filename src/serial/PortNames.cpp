@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "shell/Configuration.h"
+#include "scheme/IniFile.h"
 
 namespace veltan {
 
