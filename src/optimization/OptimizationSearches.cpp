@@ -62,7 +62,10 @@ class ParameterObjective final : public Objective {
  private:
   Extended Trial(std::span<const Extended> x) {
     for (const Extended v : x)
-      if (v < 0) return Fail("a trial value below 0");
+      if (v < 0) {
+        ++outcome_.negativeTrials;
+        return kPenalty;
+      }
     for (size_t i = 0; i < x.size(); ++i) {
       try {
         outcome_.records[i]->value = Real48(x[i]);
@@ -179,6 +182,7 @@ void OptimizationSession::Search(SearchMethod method, const Criterion& criterion
   searching_ = false;
   outcome_.evaluations = result.evaluations;
   outcome_.end = result.end;
+  outcome_.stoppedByError = objective.Fatal();
   outcome_.bestValue = result.bestValue;
   outcome_.best.assign(result.best.begin(), result.best.begin() + outcome_.start.size());
   // The parameters end at the best point; the start when no trial bettered it.
@@ -189,7 +193,7 @@ void OptimizationSession::Search(SearchMethod method, const Criterion& criterion
 }
 
 void OptimizationSession::Report() {
-  if (outcome_.failedTrials > 0) {
+  if (outcome_.failedTrials > 0 && !outcome_.stoppedByError) {
     std::string reasons;
     for (const auto& [why, count] : outcome_.failures)
       reasons += (reasons.empty() ? "" : ", ") + why + " (" + std::to_string(count) + ")";
@@ -202,7 +206,7 @@ void OptimizationSession::Report() {
   else if (outcome_.end == SearchEnd::Stopped && stopRequested_)
     host_.ShowStatus("The search was stopped after " + std::to_string(outcome_.evaluations) +
                      " evaluations");
-  if (outcome_.searched && !(outcome_.bestValue < kPenalty))
+  if (outcome_.searched && !(outcome_.bestValue < kPenalty) && !outcome_.stoppedByError)
     host_.ShowNotice("No trial gave a criterion: the parameters keep their values");
   host_.ShowCount("Run");
   host_.ShowNotice(" Optimization is finished ");

@@ -75,10 +75,12 @@ struct OptimizationOutcome {
   Extended bestValue = kPenalty;  // the penalty when no trial gave a criterion
   int evaluations = 0;
   SearchEnd end = SearchEnd::Converged;
-  int failedTrials = 0;
-  std::vector<std::pair<std::string, int>> failures;  // why trials failed, how often
-  std::vector<std::pair<int, Extended>> history;      // each improvement: evaluations, value
-  bool accepted = false;                              // the parameters kept the best point
+  int failedTrials = 0;                               // runs or criteria that failed
+  std::vector<std::pair<std::string, int>> failures;  // why they failed, how often
+  int negativeTrials = 0;       // trials with a value below 0, counted as the penalty unseen
+  bool stoppedByError = false;  // an error (shown at once) left no trial a chance
+  std::vector<std::pair<int, Extended>> history;  // each improvement: evaluations, value
+  bool accepted = false;                          // the parameters kept the best point
 };
 
 class OptimizationSession final : public OptimizationHost {
