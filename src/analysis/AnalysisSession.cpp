@@ -167,6 +167,15 @@ void AnalysisSession::OpenProbe(FrequencyBlock& probe) {
   if (const auto w = Compose(probe)) {
     ShowComposed(*w);
     composedProbe_ = probe.Number;
+    if (mode_ == AnalysisMode::OptMaxAw && maxAmplitudeSearch_) {
+      methodRunning_ = true;
+      try {
+        maxAmplitudeSearch_(*this, probe);
+      } catch (const std::exception& error) {
+        host_.ShowError(error.what());
+      }
+      methodRunning_ = false;
+    }
   }
 }
 

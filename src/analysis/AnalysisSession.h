@@ -48,6 +48,10 @@ class AnalysisSession final : public FrequencyAnalysis {
   // The transfer function at the probe from its input block (or as typed for Entry 0). Errors
   // are shown; nothing when there is no transfer function to analyse.
   std::optional<TransferFunction> Compose(FrequencyBlock& probe);
+  // What "Optim Max A(w)" runs on a probe once its transfer function is composed (the
+  // optimization's search over the marked parameters).
+  using ProbeRoutine = std::function<void(AnalysisSession& session, FrequencyBlock& probe)>;
+  void SetMaxAmplitudeSearch(ProbeRoutine routine) { maxAmplitudeSearch_ = std::move(routine); }
   // A method chosen in the Methods window runs on the last probe opened.
   void ChooseMethod(const MethodItem& item);
   // The Methods window closed: no list, no mode.
@@ -104,6 +108,7 @@ class AnalysisSession final : public FrequencyAnalysis {
   ParameterDialog& dialog_;
   ParameterRegistry& registry_;
   CompiledSchemeAccess compiledScheme_;
+  ProbeRoutine maxAmplitudeSearch_;
   AnalysisMode mode_ = AnalysisMode::None;
   bool methodRunning_ = false;
   int lastProbe_ = 0;

@@ -243,9 +243,16 @@ void OptimizationBlock::Step(const RunContext& run) {
     case 4:  // "Integral(x^2)"
       Output = Extended(Output) + x * x * run.h;
       break;
+    case 5:  // "User Criterion": the integral of f(x) by the same rectangle rule
+      if (run.userCriterion) Output = Extended(Output) + run.userCriterion->Value(x) * run.h;
+      break;
     default:
       break;
   }
+}
+
+void OptimizationBlock::Open(OpenContext& context) {
+  if (context.optimization) context.optimization->OpenCriterionBlock(*this);
 }
 
 void OptimizationBlock::ResetState(const RunContext&) {

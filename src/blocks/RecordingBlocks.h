@@ -100,10 +100,13 @@ class PhasePlane final : public RecordingBlock {
   const std::vector<Real48>& InputValues() const { return arrays_[1]; }
 };
 
-// 47: the running optimization criterion: "Maximum" y = max x; "T1max(c)" y = time of the
-// last new maximum; "Integral(x^2)" y += x^2 h; other criteria are computed by the search.
+// 47: the running optimization criterion of its input x: "Maximum" y = max x; "T1max(c)" y =
+// time of the last new maximum; "Integral(x^2)" y += x^2 h; "User Criterion" y += f(x) h; the
+// analytic criteria are computed by the search. Opening it opens the Optimization window with
+// this block as the criterion block.
 class OptimizationBlock final : public BlockObject {
  public:
+  void Open(OpenContext& context) override;
   void Step(const RunContext& run) override;
   void ResetState(const RunContext& run) override;
 

@@ -23,6 +23,14 @@ class SerialLink;
 class BlockObject;
 class FrequencyBlock;
 
+// A criterion typed by the user, as the optimization block integrates it over a run: f(e) of
+// its input e.
+class UserCriterion {
+ public:
+  virtual ~UserCriterion() = default;
+  virtual Extended Value(Extended e) const = 0;
+};
+
 // What a block model reads during a run; only the run writes it.
 struct RunContext {
   Extended h = 0.01;           // StepSize
@@ -32,6 +40,8 @@ struct RunContext {
   std::uint8_t criterion = 0;  // the optimization criterion selected for the run
   Extended endTime = 10;       // EndTime, T
   bool variableStep = false;   // the run integrates with a variable step
+  // The user criterion (criterion 5); null when its formula does not parse.
+  const UserCriterion* userCriterion = nullptr;
   // What the run lends its blocks (null when the run has none).
   Canvas* picture = nullptr;      // the scheme picture, for blocks that show a signal on it
   bool realTime = false;          // the steps are paced to the clock
@@ -71,6 +81,14 @@ class FrequencyAnalysis {
   virtual void OpenProbe(FrequencyBlock& probe) = 0;
 };
 
+// The optimization as the optimization block (code 47) sees it: opening the block opens the
+// Optimization window with that block as the criterion block.
+class OptimizationHost {
+ public:
+  virtual ~OptimizationHost() = default;
+  virtual void OpenCriterionBlock(BlockObject& block) = 0;
+};
+
 // What a block's Open may use.
 struct OpenContext {
   ParameterDialog& dialog;
@@ -80,6 +98,7 @@ struct OpenContext {
   // Every block of the scheme, in number order.
   const std::vector<std::unique_ptr<BlockObject>>& blocks;
   FrequencyAnalysis* analysis = nullptr;
+  OptimizationHost* optimization = nullptr;
 };
 
 enum class InputFamily : std::uint8_t { Single, UpToThree, MinusFirst, PlusFirst, UpToSeven };

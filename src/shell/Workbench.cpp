@@ -32,10 +32,17 @@ Workbench::Workbench(Host& host)
     : host_(host),
       scheme_(std::make_unique<Scheme>()),
       dialog_(host),
-      analysis_(host, dialog_, registry_, [this]() -> Scheme* {
-        if (!scheme_->Compiled && !RunCommand()) return nullptr;
-        return scheme_.get();
-      }) {}
+      analysis_(host, dialog_, registry_,
+                [this]() -> Scheme* {
+                  if (!scheme_->Compiled && !RunCommand()) return nullptr;
+                  return scheme_.get();
+                }),
+      optimization_(host, dialog_, registry_, settings_, runState_, analysis_,
+                    [this] { return analysis_.RunScheme(); }) {
+  analysis_.SetMaxAmplitudeSearch([this](AnalysisSession& session, FrequencyBlock& probe) {
+    optimization_.OptimizeMaxAmplitude(session, probe);
+  });
+}
 
 Workbench::~Workbench() = default;
 
@@ -125,6 +132,7 @@ void Workbench::SolveCommand() {
     host_.ShowMessage("Solve in Run Regime only !");
     return;
   }
+  if (scheme_->Compiled) optimization_.ArmRun(*scheme_, runState_.context);
   if (Solve(*scheme_, settings_, runState_, host_, dialog_) == RunOutcome::IntegratorFailed) {
     // The variable-step run leaves through the Edit regime and compiles the scheme afresh.
     EditCommand();
@@ -135,8 +143,9 @@ void Workbench::SolveCommand() {
 void Workbench::OpenBlock(int number) {
   BlockObject* block = scheme_->Block(number);
   if (!block) return;
-  OpenContext context{dialog_,    host_, runState_.context, registry_, scheme_->BlockList(),
-                      &analysis_};
+  OpenContext context{dialog_, host_, runState_.context, registry_, scheme_->BlockList()};
+  context.analysis = &analysis_;
+  context.optimization = &optimization_;
   block->Open(context);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/AnalysisSession.h"
+#include "optimization/OptimizationSession.h"
 #include "platform/Host.h"
 #include "scheme/Parameters.h"
 #include "scheme/Scheme.h"
@@ -40,6 +41,7 @@ class Workbench final {
   ParameterDialog& dialog() { return dialog_; }
   ParameterRegistry& registry() { return registry_; }
   AnalysisSession& analysis() { return analysis_; }
+  OptimizationSession& optimization() { return optimization_; }
 
   Regime ModeWord = Regime::Edit;
 
@@ -88,6 +90,7 @@ class Workbench final {
   ParameterRegistry registry_;
   ParameterDialog dialog_;
   AnalysisSession analysis_;
+  OptimizationSession optimization_;
 };
 
 }  // namespace veltan

@@ -26,36 +26,6 @@ constexpr int kPictureWidth = 668, kPictureHeight = 448;
 const char* const kNoPlot[] = {"routh",   "hurwitz", "error-coefficients", "square-functional",
                                "roots-n", "roots-d"};
 
-// Numbers separated by blanks or commas; false (and the bad token) when one is not a number.
-bool ParseNumbers(const std::string& text, std::vector<std::string>& numbers, std::string& bad) {
-  std::string token;
-  std::string normalised = text;
-  std::replace(normalised.begin(), normalised.end(), ',', ' ');
-  std::replace(normalised.begin(), normalised.end(), '\t', ' ');
-  std::istringstream words(normalised);
-  while (words >> token) {
-    if (!ParseParameterText(token)) {
-      bad = token;
-      return false;
-    }
-    numbers.push_back(token);
-  }
-  return true;
-}
-
-// "A,B,C": exactly three numbers.
-bool Triple(const Arguments& args, const char* option, std::vector<std::string>& out,
-            std::string& problem) {
-  if (!args.Has(option)) return true;
-  std::string bad;
-  if (!ParseNumbers(args.Option(option), out, bad) || out.size() != 3) {
-    problem = std::string(option) + " needs three numbers A,B,C" +
-              (bad.empty() ? "" : ": '" + bad + "' is not a number");
-    return false;
-  }
-  return true;
-}
-
 AnalysisMode ModeFor(MethodList list) {
   switch (list) {
     case MethodList::Character:
@@ -69,31 +39,6 @@ AnalysisMode ModeFor(MethodList list) {
     default:
       return AnalysisMode::Synthesis;
   }
-}
-
-// Marks parameter NAME of block N ("N:NAME"); a problem text when there is none.
-std::string Mark(Scheme& scheme, const std::string& spec) {
-  const size_t colon = spec.find(':');
-  const auto number =
-      colon == std::string::npos ? std::nullopt : ParseParameterText(spec.substr(0, colon));
-  if (!number) return "--mark needs N:NAME, not '" + spec + "'";
-  const std::string name = spec.substr(colon + 1);
-  BlockObject* block =
-      *number >= 1 && *number <= 255 ? scheme.Block(static_cast<int>(*number)) : nullptr;
-  if (!block) return "--mark " + spec + ": there is no block " + spec.substr(0, colon);
-  std::string names;
-  auto& parameters = block->Parameters();
-  const auto declarations = block->ParameterDeclarations();
-  for (size_t i = 0; i < parameters.size(); ++i) {
-    const std::string own = i < declarations.size() ? declarations[i].name : parameters[i].name;
-    if (own == name || parameters[i].name == name) {
-      parameters[i].mark = 1;
-      return "";
-    }
-    names += (names.empty() ? "" : ", ") + own;
-  }
-  return "--mark " + spec + ": block " + std::to_string(block->Number) + " has no parameter " +
-         name + (names.empty() ? " (it has none)" : " (it has " + names + ")");
 }
 
 std::string Svg(const GraphRequest& plot) {
@@ -192,7 +137,8 @@ int Analyze(const Arguments& args, ScriptedHost& host) {
     return kReportedError;
   }
   for (const std::string& spec : args.All("--mark"))
-    if (const std::string bad = Mark(bench->scheme(), spec); !bad.empty()) return Usage(bad);
+    if (const std::string bad = MarkParameter(bench->scheme(), spec); !bad.empty())
+      return Usage(bad);
   if (!bench->RunCommand()) return kReportedError;
   host.Methods().transcribe = true;
 

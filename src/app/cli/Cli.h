@@ -52,6 +52,15 @@ int Status(const ScriptedHost& host);
 std::unique_ptr<Workbench> OpenBench(ScriptedHost& host, const std::string& path);
 // Writes a whole file atomically; "Cannot write PATH" when it cannot be.
 void WriteText(const std::string& path, const std::string& text, ScriptedHost& host);
+// Numbers separated by blanks or commas; false (and the bad token) when one is not a number.
+bool ParseNumbers(const std::string& text, std::vector<std::string>& numbers, std::string& bad);
+// The option's value "A,B,C": exactly three numbers into `out`; false with the problem when it
+// is given otherwise. Nothing when the option is absent.
+bool Triple(const Arguments& args, const char* option, std::vector<std::string>& out,
+            std::string& problem);
+// Marks parameter NAME of block N ("N:NAME", the --mark option); a problem text when there is
+// no such block or parameter.
+std::string MarkParameter(Scheme& scheme, const std::string& spec);
 // An output folder, made when missing; false (and the error shown) when it cannot be.
 bool OutputFolder(const std::string& folder, ScriptedHost& host);
 
@@ -61,6 +70,7 @@ int Resave(const Arguments& args, ScriptedHost& host);
 int Simulate(const Arguments& args, ScriptedHost& host);
 int TransferFunctionCommand(const Arguments& args, ScriptedHost& host);
 int Analyze(const Arguments& args, ScriptedHost& host);
+int Optimize(const Arguments& args, ScriptedHost& host);
 int Plot(const Arguments& args, ScriptedHost& host);
 int Points(const Arguments& args, ScriptedHost& host);
 

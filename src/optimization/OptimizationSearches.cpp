@@ -1,0 +1,346 @@
+// The searches of the optimization session: the objective over the marked parameters, the
+// simulated and analytic criteria, "Optim Max A(w)", and how a search ends.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "analysis/AnalysisSession.h"
+#include "analysis/Composition.h"
+#include "analysis/FrequencyCharacteristics.h"
+#include "blocks/RecordingBlocks.h"
+#include "optimization/IntegralCriteria.h"
+#include "optimization/OptimizationSession.h"
+#include "simulation/TransientRun.h"
+
+namespace veltan {
+
+namespace {
+
+// The factor of the start steps: one third of each start value.
+constexpr Extended kStartStepFactor = 0.33333333333333333334L;
+
+using Criterion = std::function<Extended(std::string& failure, bool& fatal)>;
+
+std::string Value(Extended value) { return FormatGeneral(value, 10, 2); }
+
+// F over the marked parameters: stores each trial into them (and into the formula's letters),
+// evaluates the criterion, applies the penalties, counts the failures by their reason, shows
+// the progress, and watches for Esc between evaluations.
+class ParameterObjective final : public Objective {
+ public:
+  ParameterObjective(OptimizationOutcome& outcome, Host& host, const OptimizationSettings& settings,
+                     CriterionFormula* formula, const Criterion& criterion, bool& stopRequested,
+                     const std::function<void(int, Extended, std::span<const Extended>)>& improved)
+      : outcome_(outcome),
+        host_(host),
+        settings_(settings),
+        formula_(formula),
+        criterion_(criterion),
+        stopRequested_(stopRequested),
+        improved_(improved) {}
+
+  Extended Evaluate(std::span<const Extended> x) override {
+    const Extended value = Trial(x);
+    ++evaluations_;
+    char progress[96];
+    std::snprintf(progress, sizeof progress, "%d: %s", evaluations_,
+                  outcome_.history.empty() ? "-" : Value(outcome_.history.back().second).c_str());
+    host_.ShowCount(progress);
+    host_.ProcessEvents();
+    if (host_.EscapePressed()) stopRequested_ = true;
+    return value;
+  }
+
+  bool StopRequested() override { return stopRequested_ || fatal_; }
+  bool Fatal() const { return fatal_; }
+
+  void Improved(int evaluations, Extended value, std::span<const Extended> x) override {
+    outcome_.history.emplace_back(evaluations, value);
+    if (improved_) improved_(evaluations, value, x);
+  }
+
+ private:
+  Extended Trial(std::span<const Extended> x) {
+    for (const Extended v : x)
+      if (v < 0) {
+        ++outcome_.negativeTrials;
+        return kPenalty;
+      }
+    for (size_t i = 0; i < x.size(); ++i) {
+      try {
+        outcome_.records[i]->value = Real48(x[i]);
+      } catch (const ArithmeticOverflow&) {
+        return Fail("a trial value beyond the range of numbers");
+      }
+      if (formula_) formula_->SetVariable(static_cast<int>(i), outcome_.records[i]->value);
+    }
+    std::string failure;
+    const Extended q = criterion_(failure, fatal_);
+    if (!failure.empty()) return Fail(failure);
+    if (!(q > Extended(settings_.Limitation))) return Fail("the criterion not above Limitation");
+    return q;
+  }
+
+  Extended Fail(const std::string& why) {
+    ++outcome_.failedTrials;
+    auto& failures = outcome_.failures;
+    const auto found = std::find_if(failures.begin(), failures.end(),
+                                    [&](const auto& entry) { return entry.first == why; });
+    if (found == failures.end())
+      failures.emplace_back(why, 1);
+    else
+      ++found->second;
+    return kPenalty;
+  }
+
+  OptimizationOutcome& outcome_;
+  Host& host_;
+  const OptimizationSettings& settings_;
+  CriterionFormula* formula_;
+  const Criterion& criterion_;
+  bool& stopRequested_;
+  const std::function<void(int, Extended, std::span<const Extended>)>& improved_;
+  bool fatal_ = false;
+  int evaluations_ = 0;
+};
+
+void Apply(const OptimizationOutcome& outcome, const std::vector<Extended>& values) {
+  for (size_t i = 0; i < outcome.records.size() && i < values.size(); ++i)
+    outcome.records[i]->value = Real48(values[i]);
+}
+
+// N and D from the entry block to the probe with the parameters as they stand; a refusal of
+// the composition is fatal (the structure does not change between trials), an overflow is not.
+bool ComposeAtProbe(Scheme& scheme, FrequencyBlock& probe, int entry, Polynomial& n, Polynomial& d,
+                    std::string& failure, bool& fatal) {
+  if (entry == 0) {
+    n = probe.OwnNumerator;
+    d = probe.OwnDenominator;
+    return true;
+  }
+  n = Polynomial::Constant(1);
+  d = Polynomial::Constant(1);
+  CompositionResult result;
+  try {
+    result = ComposeTransferFunction(scheme.Compiled->BlocksByNumber, scheme.Compiled->Connections,
+                                     entry, probe.Number, n, d);
+  } catch (const ArithmeticOverflow& overflow) {
+    failure = overflow.what();
+    return false;
+  } catch (const std::exception& error) {
+    result = {false, error.what()};
+  }
+  if (!result.ok) {
+    failure = result.message;
+    fatal = true;
+  }
+  return result.ok;
+}
+
+}  // namespace
+
+bool OptimizationSession::CollectVariables(Scheme& scheme, int most) {
+  registry_.Clear();
+  for (const auto& block : scheme.BlockList()) block->RegisterParameters(registry_);
+  int marked = 0;
+  for (const auto& block : scheme.BlockList())
+    for (const auto& record : block->Parameters()) marked += record.mark != 0;
+  if (registry_.Count() == 0) {
+    host_.ShowError(" Какой параметр? ");
+    return false;
+  }
+  const int n = std::min(registry_.Count(), most);
+  if (marked > n)
+    host_.ShowNotice(std::to_string(marked) + " parameters are marked: the first " +
+                     std::to_string(n) + " take part");
+  for (int i = 0; i < n; ++i) {
+    ParameterRecord& record = registry_.Entry(i);
+    if (record.value < 0) {
+      // Every trial with a negative value counts as the penalty, so such a start can only stay.
+      host_.ShowError("The parameter " + record.name + " starts below 0 (" + Value(record.value) +
+                      "): a parameter to optimize must start at 0 or above");
+      return false;
+    }
+    outcome_.names.push_back(record.name);
+    outcome_.records.push_back(&record);
+    outcome_.start.push_back(record.value);
+  }
+  return true;
+}
+
+void OptimizationSession::Search(SearchMethod method, const Criterion& criterion,
+                                 CriterionFormula* formula) {
+  outcome_.searched = true;
+  outcome_.method = method;
+  std::vector<Extended> steps;
+  for (const Extended x : outcome_.start) steps.push_back(x * kStartStepFactor);
+  stopRequested_ = false;
+  searching_ = true;
+  ParameterObjective objective(outcome_, host_, settings_, formula, criterion, stopRequested_,
+                               onImprovement);
+  const SearchResult result = veltan::Search(method, objective, outcome_.start, steps);
+  searching_ = false;
+  outcome_.evaluations = result.evaluations;
+  outcome_.end = result.end;
+  outcome_.stoppedByError = objective.Fatal();
+  outcome_.bestValue = result.bestValue;
+  outcome_.best.assign(result.best.begin(), result.best.begin() + outcome_.start.size());
+  // The parameters end at the best point; the start when no trial bettered it.
+  Apply(outcome_, outcome_.best);
+  if (formula)
+    for (size_t i = 0; i < outcome_.records.size(); ++i)
+      formula->SetVariable(static_cast<int>(i), outcome_.records[i]->value);
+}
+
+void OptimizationSession::Report() {
+  if (outcome_.failedTrials > 0 && !outcome_.stoppedByError) {
+    std::string reasons;
+    for (const auto& [why, count] : outcome_.failures)
+      reasons += (reasons.empty() ? "" : ", ") + why + " (" + std::to_string(count) + ")";
+    host_.ShowNotice(std::to_string(outcome_.failedTrials) + " of " +
+                     std::to_string(outcome_.evaluations) + " trials failed: " + reasons);
+  }
+  if (outcome_.end == SearchEnd::Budget)
+    host_.ShowNotice("The search used its whole budget of " + std::to_string(outcome_.evaluations) +
+                     " evaluations");
+  else if (outcome_.end == SearchEnd::Stopped && stopRequested_)
+    host_.ShowStatus("The search was stopped after " + std::to_string(outcome_.evaluations) +
+                     " evaluations");
+  if (outcome_.searched && !(outcome_.bestValue < kPenalty) && !outcome_.stoppedByError)
+    host_.ShowNotice("No trial gave a criterion: the parameters keep their values");
+  host_.ShowCount("Run");
+  host_.ShowNotice(" Optimization is finished ");
+}
+
+void OptimizationSession::Accept() {
+  outcome_.accepted = outcome_.searched;
+  if (!outcome_.searched || outcome_.best == outcome_.start || !acceptValues) return;
+  Apply(outcome_, outcome_.start);
+  outcome_.accepted = acceptValues(outcome_);
+  Apply(outcome_, outcome_.accepted ? outcome_.best : outcome_.start);
+}
+
+const OptimizationOutcome& OptimizationSession::Optimize() {
+  outcome_ = {};
+  Scheme* scheme = compiledScheme_();
+  if (!scheme || !scheme->Compiled) return outcome_;
+  const int criterion = settings_.criterion;
+  BlockObject* criterionBlock = nullptr;
+  FrequencyBlock* probe = nullptr;
+  if (SimulatedCriterion(criterion)) {
+    criterionBlock = FindCriterionBlock(*scheme);
+    if (!criterionBlock) {
+      host_.ShowError("The scheme has no optimization block (code 47)");
+      return outcome_;
+    }
+  } else {
+    probe = FindProbe(*scheme);
+    if (!probe) {
+      host_.ShowError("The scheme has no frequency-characteristics block (code 60)");
+      return outcome_;
+    }
+  }
+  if (!CollectVariables(*scheme, kMaxSearchVariables)) return outcome_;
+  if (criterion == kUserCriterion) {
+    formula_.Parse(settings_.formula, static_cast<int>(outcome_.records.size()));
+    if (!formula_.Valid()) {
+      host_.ShowError("User Criterion: " + formula_.Status());
+      return outcome_;
+    }
+  }
+  settings_.tau = 1;
+  if (criterion == kIntegralE2Derivative && !dialog_.EditValues({{"tau", &settings_.tau, nullptr}}))
+    return outcome_;
+
+  if (!SimulatedCriterion(criterion)) {
+    int entryBlock = entry;
+    if (entryBlock == 0) {
+      Real48 asked = probe->Entry;
+      if (!dialog_.EditValues({{"Entry", &asked, nullptr}})) return outcome_;
+      entryBlock = static_cast<int>(std::clamp<Extended>(std::trunc(Extended(asked)), 0, 255));
+    }
+    const bool withDerivative = criterion == kIntegralE2Derivative;
+    const Extended tau = settings_.tau;
+    Criterion integral = [&, entryBlock](std::string& failure, bool& fatal) -> Extended {
+      Polynomial n, d;
+      if (!ComposeAtProbe(*scheme, *probe, entryBlock, n, d, failure, fatal)) {
+        if (fatal) host_.ShowError(failure);
+        return kPenalty;
+      }
+      const ErrorIntegral q = ErrorIntegralCriterion(n, d, withDerivative, tau);
+      if (!q.error.empty()) {
+        // The error's form does not depend on the values: no trial can give the criterion.
+        host_.ShowError(q.error);
+        failure = q.error;
+        fatal = true;
+        return kPenalty;
+      }
+      if (!(q.value < kPenalty)) failure = "the integral rule failed (the loop is not stable)";
+      return q.value;
+    };
+    Search(MethodToRun(), integral, nullptr);
+    Report();
+    Accept();
+    return outcome_;
+  }
+
+  if (!dialog_.EditValues({{"Limitation", &settings_.Limitation, nullptr}})) return outcome_;
+  runSettings_.VariableStep = false;
+  if (!PrepareRun(*scheme->Compiled, runSettings_, runState_, host_, dialog_)) return outcome_;
+  runState_.context.criterion = static_cast<std::uint8_t>(criterion);
+  runState_.context.userCriterion = criterion == kUserCriterion ? &formula_ : nullptr;
+  TransientRun run(*scheme, runSettings_, runState_, host_);
+  Criterion simulated = [&](std::string& failure, bool&) -> Extended {
+    const RunReport report = run.Run({.interactive = false});
+    if (report.outcome != RunOutcome::Completed) {
+      failure = report.message.empty() ? "the run did not complete" : report.message;
+      return kPenalty;
+    }
+    return criterionBlock->Output;
+  };
+  Search(MethodToRun(), simulated, criterion == kUserCriterion ? &formula_ : nullptr);
+  // One watched run at the point the parameters hold: the recorders show its process.
+  if (outcome_.bestValue < kPenalty) run.Run();
+  Report();
+  Accept();
+  return outcome_;
+}
+
+void OptimizationSession::OptimizeMaxAmplitude(AnalysisSession& analysis, FrequencyBlock& probe) {
+  outcome_ = {};
+  Scheme* scheme = compiledScheme_();
+  if (!scheme || !scheme->Compiled) return;
+  FrequencyRange& range = analysis.state().frequency;
+  if (!AskFrequencyRange(analysis, range, false)) return;
+  if (!CollectVariables(*scheme, kMaxAmplitudeVariables)) return;
+  const std::vector<Extended> frequencies = FrequencyGrid(range);
+  const int entryBlock = probe.Entry;
+  Criterion amplitude = [&](std::string& failure, bool& fatal) -> Extended {
+    Polynomial n, d;
+    if (!ComposeAtProbe(*scheme, probe, entryBlock, n, d, failure, fatal)) {
+      if (fatal) host_.ShowError(failure);
+      return kPenalty;
+    }
+    const auto q = MaximumAmplitude(n, d, frequencies);
+    if (!q) failure = "the loop is not stable";
+    return q ? *q : kPenalty;
+  };
+  Search(static_cast<SearchMethod>(std::clamp(settings_.method, 0, kWindowMethods - 1)), amplitude,
+         nullptr);
+  // The probe's transfer function at the point found, and its A(w).
+  if (outcome_.bestValue < kPenalty) {
+    if (const auto w = analysis.Compose(probe)) {
+      MethodResult result;
+      for (size_t i = 0; i < outcome_.names.size(); ++i)
+        result.memo.push_back(outcome_.names[i] + " = " + Value(outcome_.best[i]));
+      result.memo.push_back("max A(w) = " + Value(outcome_.bestValue));
+      result.plots = FrequencyCharacteristic(w->N, w->D, 52, range).plots;
+      analysis.Present(result);
+    }
+  }
+  Report();
+  Accept();
+  if (!outcome_.accepted) analysis.Compose(probe);
+}
+
+}  // namespace veltan

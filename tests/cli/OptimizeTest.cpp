@@ -1,0 +1,152 @@
+// veltan-cli optimize end to end: the improvements as they come, the final point, the scheme
+// saved with it, and the refusals.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "optimization/ErrorLoop.h"
+#include "optimization/IntegralCriteria.h"
+#include "scheme/SchemeFile.h"
+#include "support/CliRunner.h"
+
+namespace veltan {
+namespace {
+
+using testing::CliFolderTest;
+using testing::SplitLines;
+
+class OptimizeTest : public CliFolderTest {
+ protected:
+  // The error loop with the integrator's gain 1 as block 3 (see ErrorLoop.h).
+  std::string Loop(const std::string& name, const std::vector<BlockSpec>& links) {
+    Scheme scheme;
+    testing::DrawErrorLoop(scheme, links);
+    const std::string path = Path(name).string();
+    WriteSchemeFile(scheme, path);
+    return path;
+  }
+  std::string SecondOrder() { return Loop("second.shm", {{27, {1}}, {22, {1, 1}}}); }
+  std::string ThirdOrder() { return Loop("third.shm", {{27, {1}}, {22, {1, 1}}, {22, {1, 0.5}}}); }
+
+  // "best: N VALUE X..." and "final: ..." lines as numbers.
+  struct Point {
+    int evaluations = 0;
+    double value = 0;
+    std::vector<double> x;
+  };
+  static std::vector<Point> Points(const std::string& out, const std::string& prefix) {
+    std::vector<Point> points;
+    for (const auto& line : SplitLines(out)) {
+      if (line.rfind(prefix, 0) != 0) continue;
+      Point p;
+      int used = 0;
+      const char* at = line.c_str() + prefix.size();
+      if (std::sscanf(at, "%d %lf%n", &p.evaluations, &p.value, &used) != 2) continue;
+      at += used;
+      for (double v; std::sscanf(at, "%lf%n", &v, &used) == 1; at += used) p.x.push_back(v);
+      points.push_back(p);
+    }
+    return points;
+  }
+};
+
+TEST_F(OptimizeTest, ImprovementsTheFinalPointAndTheSavedScheme) {
+  const std::string saved = Path("optimized.shm").string();
+  const auto result =
+      Cli({"optimize", SecondOrder(), "--criterion", "e^2+0.1*(a*e)^2", "--method", "hooke-jeeves",
+           "--mark", "3:k", "--step", "0.01", "--time", "20", "--save", saved});
+  ASSERT_EQ(0, result.status) << result.err << result.out;
+  const auto lines = SplitLines(result.out);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ("prompt: Input Parameters: | Limitation=0.0", lines[0]);
+  EXPECT_EQ("prompt: Input Parameters: | Step(s)=0.01 | Time(s)=20", lines[1]);
+  const auto best = Points(result.out, "best: ");
+  ASSERT_GE(best.size(), 3u);
+  EXPECT_EQ(1, best[0].evaluations);
+  EXPECT_EQ(std::vector<double>{1}, best[0].x);  // the start
+  for (size_t i = 1; i < best.size(); ++i) {
+    EXPECT_GT(best[i].evaluations, best[i - 1].evaluations);
+    EXPECT_LT(best[i].value, best[i - 1].value);
+  }
+  const auto final = Points(result.out, "final: ");
+  ASSERT_EQ(1u, final.size());
+  EXPECT_EQ(best.back().value, final[0].value);
+  EXPECT_EQ(best.back().x, final[0].x);
+  EXPECT_GE(final[0].evaluations, best.back().evaluations);
+  // (1 + 0.1 k^2) (1/2 + 1/(2k)) is smallest at k = 1.5585; the run's rectangles shift it a
+  // little.
+  EXPECT_NEAR(1.5585, final[0].x[0], 0.01);
+  char parameter[64];
+  std::snprintf(parameter, sizeof parameter, "parameter: k3 %.17g", final[0].x[0]);
+  EXPECT_NE(std::string::npos, result.out.find(parameter));
+  EXPECT_NE(std::string::npos, result.out.find("notice:  Optimization is finished \n"));
+  EXPECT_NE(std::string::npos, result.out.find("status: Сохранен.\n"));
+  const auto scheme = ReadSchemeFile(saved);
+  EXPECT_DOUBLE_EQ(final[0].x[0], scheme->Block(3)->Parameters()[0].value.ToDouble());
+}
+
+TEST_F(OptimizeTest, TheErrorsIntegralAndTheLargestAmplitude) {
+  // Integral(e^2) of E = (0.5 s^2 + 1.5 s + 1) / (0.5 s^3 + 1.5 s^2 + s + k), against its grid.
+  const auto integral = Cli({"optimize", ThirdOrder(), "--criterion", "0", "--method", "0",
+                             "--mark", "3:k", "--entry", "1"});
+  ASSERT_EQ(0, integral.status) << integral.err << integral.out;
+  double gridGain = 0, gridValue = 1e30;
+  for (int i = 1; i < 300; ++i) {
+    const double v =
+        double(*IntegralSquare(Polynomial::FromCoefficients({1, 1.5, 0.5}),
+                               Polynomial::FromCoefficients({i / 100.0L, 1, 1.5, 0.5})));
+    if (v < gridValue) gridValue = v, gridGain = i / 100.0;
+  }
+  const auto final = Points(integral.out, "final: ");
+  ASSERT_EQ(1u, final.size());
+  EXPECT_NEAR(gridGain, final[0].x[0], 0.011);
+  EXPECT_LE(final[0].value, gridValue);
+
+  const auto amplitude =
+      Cli({"optimize", ThirdOrder(), "--criterion", "6", "--method", "nelder-mead", "--mark", "3:k",
+           "--entry", "1", "--range", "0,5,0.01"});
+  ASSERT_EQ(0, amplitude.status) << amplitude.err << amplitude.out;
+  EXPECT_NE(std::string::npos,
+            amplitude.out.find("prompt: Input Parameters: | w(begin)=0 | w(end)=5 | step=0.01"));
+  EXPECT_NE(std::string::npos, amplitude.out.find("graph: kind 5 | Indicator (500 points)"));
+  ASSERT_EQ(1u, Points(amplitude.out, "final: ").size());
+  EXPECT_LT(Points(amplitude.out, "final: ")[0].value, Points(amplitude.out, "best: ")[0].value);
+}
+
+TEST_F(OptimizeTest, Refusals) {
+  const std::string loop = SecondOrder();
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* text;  // in the standard error (status 2) or the transcript
+  };
+  const Case cases[] = {
+      {{"optimize", loop, "--method", "0", "--mark", "3:k"}, 2, "optimize needs --criterion"},
+      {{"optimize", loop, "--criterion", "4", "--mark", "3:k"}, 2, "optimize needs --method M"},
+      {{"optimize", loop, "--criterion", "4", "--method", "simplex"}, 2, "--method needs 0..5"},
+      {{"optimize", loop, "--criterion", "4", "--method", "0", "--mark", "3:q"},
+       2,
+       "block 3 has no parameter q (it has k, Nu)"},
+      {{"optimize", loop, "--criterion", "4", "--method", "0", "--range", "0,5,0.1"},
+       2,
+       "--range is for criterion 6"},
+      {{"optimize", loop, "--criterion", "4", "--method", "0"}, 1, "error:  Какой параметр? \n"},
+      {{"optimize", loop, "--criterion", "1", "--method", "0", "--mark", "3:k"},
+       1,
+       "error: only for astatizm n >=2 \n"},
+      {{"optimize", loop, "--criterion", "e^2+", "--method", "0", "--mark", "3:k"},
+       1,
+       "error: User Criterion: Unexpected end of expression at position 5\n"},
+  };
+  for (const Case& c : cases) {
+    const auto result = Cli(c.args);
+    EXPECT_EQ(c.status, result.status) << c.text << "\n" << result.out << result.err;
+    const std::string& where = c.status == 2 ? result.err : result.out;
+    EXPECT_NE(std::string::npos, where.find(c.text)) << where;
+  }
+}
+
+}  // namespace
+}  // namespace veltan
