@@ -26,6 +26,10 @@ struct CompositionResult {
 //   D_d y_d = N_d (sum of ordinary inputs - sum of minus inputs),
 // with y_entry = 1; D(s) is its determinant and N(s) the Cramer numerator of the block the probe
 // watches (the first block, in number order, that feeds it).
+//
+// The entry may be the probe itself: then the transfer function runs from that block's output
+// around its loop back to its input, the loop's sign included; the block it watches is the first
+// on the loop that feeds it.
 CompositionResult ComposeTransferFunction(const std::vector<BlockObject*>& blocksByNumber,
                                           const ConnectionMatrix& links, int entry, int probe,
                                           Polynomial& N, Polynomial& D);
