@@ -181,7 +181,9 @@ PopovLine PopovCriticalGain(const Polynomial& n, const Polynomial& d) {
     return line;
   }
   line = PopovCriticalLine(n, d);
-  if (line.error.empty() && line.frequencies.empty()) {
+  // The extremes of X only describe the hodograph; what cannot be solved is a hodograph that no
+  // line keeps on its right (X unbounded to the left, as with two integrators).
+  if (line.error.empty() && !line.unbounded && line.kkrit == 0) {
     line = {};
     line.error = kCannotSolve;
   }

@@ -42,7 +42,8 @@ struct PopovLine {
 
 // The critical line of the linear part W = N/D, of any degree.
 PopovLine PopovCriticalLine(const Polynomial& n, const Polynomial& d);
-// The command's computation: refuses a denominator of degree 0..2 (" Only for n > 2 ").
+// The command's computation: refuses a denominator of degree 0..2 (" Only for n > 2 ") and a
+// hodograph no line keeps on its right ("I am can't solve this problem").
 PopovLine PopovCriticalGain(const Polynomial& n, const Polynomial& d);
 
 // q Y(w) - X(w) at its supremum over w > 0 (g(q) above); +infinity when unbounded.
