@@ -78,6 +78,27 @@ bool ClosedLoopStable(const Polynomial& n, const Polynomial& d, Extended gain) {
 
 Extended GainFor(Extended L, Extended M) { return M * M / ((M * M - 1) * L); }
 
+// Whether W(jw) ~ c (jw)^-k approaches its limit (0 as w -> infinity for k > 0, infinity as
+// w -> 0 for k > 0) from between the rays, where the circles it excludes reach L -> 0 or
+// L -> infinity however far the tabulation goes.
+bool ApproachBetweenRays(Extended c, int k, Extended M) {
+  if (k <= 0 || c == 0) return false;
+  Extended angle = (c < 0 ? kPi : 0) - k * kPi / 2;
+  angle = std::remainder(angle - kPi, 2 * kPi);  // from the negative real axis, in [-pi, pi]
+  return std::fabs(angle) < std::asin(1 / M);
+}
+
+// The lowest or the highest index of a non-zero coefficient (-1 for the zero polynomial).
+int EndIndex(const Polynomial& p, bool lowest) {
+  int found = -1;
+  for (int i = 0; i < static_cast<int>(p.coef.size()); ++i)
+    if (Extended(p.coef[i]) != 0) {
+      found = i;
+      if (lowest) break;
+    }
+  return found;
+}
+
 // The maximum of UpperCentre over [a, b] by golden section, starting from the value at `w`.
 std::pair<Extended, Extended> RefineTouch(const Polynomial& n, const Polynomial& d, Extended M,
                                           Extended a, Extended b, Extended w, Extended best) {
@@ -111,12 +132,29 @@ MCircleFit FitMCircle(const Polynomial& n, const Polynomial& d, Extended M,
     Extended low, high;
     size_t point;  // index into frequencies
   };
+  // Along a stretch of the characteristic that stays between the rays the ends L1 and L2 move
+  // continuously, so the stretch excludes one interval, from its least L1 to its greatest L2;
+  // taking the stretch whole keeps the spacing of the tabulation from opening false gaps.
   std::vector<Excluded> excluded;
+  bool inside = false;
   for (size_t i = 0; i < frequencies.size(); ++i) {
     const auto z = Characteristic(n, d, frequencies[i]);
-    if (!z) continue;
-    if (const auto centres = ExcludedCentres(*z, M))
+    const auto centres = z ? ExcludedCentres(*z, M) : std::nullopt;
+    if (!centres) {
+      inside = false;
+      continue;
+    }
+    if (!inside) {
       excluded.push_back({centres->first, centres->second, i});
+      inside = true;
+      continue;
+    }
+    Excluded& stretch = excluded.back();
+    stretch.low = std::min(stretch.low, centres->first);
+    if (centres->second > stretch.high) {
+      stretch.high = centres->second;
+      stretch.point = i;
+    }
   }
   std::sort(excluded.begin(), excluded.end(),
             [](const Excluded& a, const Excluded& b) { return a.low < b.low; });
@@ -144,6 +182,21 @@ MCircleFit FitMCircle(const Polynomial& n, const Polynomial& d, Extended M,
     i = j;
   }
   pieces.push_back(current);
+
+  // Beyond the tabulated frequencies: a characteristic reaching the origin between the rays
+  // leaves no circle of small L free (no large gain), one leaving to infinity between them none
+  // of large L (no small gain).
+  const int lowN = EndIndex(n, true), lowD = EndIndex(d, true);
+  const int highN = EndIndex(n, false), highD = EndIndex(d, false);
+  const bool smallCentresExcluded =
+      lowN >= 0 && lowD >= 0 &&
+      ApproachBetweenRays(Extended(n.coef[highN]) / Extended(d.coef[highD]), highD - highN, M);
+  const bool largeCentresExcluded =
+      lowN >= 0 && lowD >= 0 &&
+      ApproachBetweenRays(Extended(n.coef[lowN]) / Extended(d.coef[lowD]), lowD - lowN, M);
+  if (smallCentresExcluded && !pieces.empty() && !pieces.front().point)
+    pieces.erase(pieces.begin());
+  if (largeCentresExcluded && !pieces.empty() && pieces.back().end == kInfinity) pieces.pop_back();
 
   MCircleFit fit;
   // The smallest centre, the largest gain, whose closed loop is stable; the closed loop can only
