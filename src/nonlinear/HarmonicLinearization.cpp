@@ -208,10 +208,12 @@ void Study(AnalysisSession& session, const Scheme& scheme, BlockObject& nonlinea
   session.state().harmonicStudy = std::move(study);
 }
 
-void HarmonicLinearization(AnalysisSession& session) {
+void HarmonicLinearization(AnalysisSession& session, int number) {
   Scheme* scheme = session.RunScheme();
   if (!scheme) return;
-  BlockObject* nonlinear = LastNonlinearBlock(*scheme, IsHarmonicNonlinearity);
+  BlockObject* nonlinear = number == 0 ? LastNonlinearBlock(*scheme, IsHarmonicNonlinearity)
+                                       : scheme->Block(number);
+  if (nonlinear && !IsHarmonicNonlinearity(nonlinear->Code)) nonlinear = nullptr;
   if (!nonlinear) {
     session.host().ShowError(std::string(kHarmonicImpossible) + "\n" + kNoHarmonicBlock);
     return;
@@ -234,9 +236,9 @@ void HarmonicLinearization(AnalysisSession& session) {
 
 }  // namespace
 
-void RunHarmonicLinearization(AnalysisSession& session) {
+void RunHarmonicLinearization(AnalysisSession& session, int number) {
   try {
-    HarmonicLinearization(session);
+    HarmonicLinearization(session, number);
   } catch (const std::exception& error) {
     // Arithmetic overflow, a scheme too large to compose: the command ends with the message.
     session.host().ShowError(error.what());

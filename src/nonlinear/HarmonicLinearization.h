@@ -74,8 +74,9 @@ MethodResult HarmonicStudyPlot(const HarmonicStudy& study, int methodCode);
 std::vector<std::string> HarmonicListCaptions(const std::string& parameter);
 
 // The command "Garmonic &Linearization" of the compiled scheme in the session: one solve, or a
-// study when one parameter is marked.
-void RunHarmonicLinearization(AnalysisSession& session);
+// study when one parameter is marked. The nonlinear block is block `number`, or with 0 the last
+// in list order of those harmonic balance treats.
+void RunHarmonicLinearization(AnalysisSession& session, int number = 0);
 // The Harmonic list's items: the last study's frequency or amplitude plot.
 void RunHarmonicStudyPlot(AnalysisSession& session);
 

@@ -256,23 +256,10 @@ MethodResult ModifiedHodograph(const Polynomial& n, const Polynomial& d,
 
 namespace {
 
-void Popov(AnalysisSession& session) {
-  Scheme* scheme = session.RunScheme();
-  if (!scheme) return;
+void Popov(AnalysisSession& session, int number) {
   Host& host = session.host();
-  BlockObject* nonlinear = LastNonlinearBlock(*scheme, IsPopovNonlinearity);
-  if (!nonlinear) {
-    host.ShowError(std::string(kWhereIsNonlinearBlock) + "\n" + kNoPopovBlock);
-    return;
-  }
   Polynomial n, d;
-  if (const auto error = ComposeAroundBlock(*scheme, nonlinear->Number, n, d)) {
-    host.ShowError(*error);
-    return;
-  }
-  // Around the loop the composition includes the feedback's sign; the criterion reads the loop
-  // as a negative feedback.
-  PolyNegate(n);
+  if (!PopovLinearPart(session, number, n, d)) return;
   const PopovLine line = PopovCriticalGain(n, d);
   if (!line.error.empty()) {
     host.ShowError(line.error);
@@ -283,9 +270,29 @@ void Popov(AnalysisSession& session) {
 
 }  // namespace
 
-void RunPopov(AnalysisSession& session) {
+bool PopovLinearPart(AnalysisSession& session, int number, Polynomial& n, Polynomial& d) {
+  Scheme* scheme = session.RunScheme();
+  if (!scheme) return false;
+  Host& host = session.host();
+  BlockObject* nonlinear =
+      number == 0 ? LastNonlinearBlock(*scheme, IsPopovNonlinearity) : scheme->Block(number);
+  if (!nonlinear || !IsPopovNonlinearity(nonlinear->Code)) {
+    host.ShowError(std::string(kWhereIsNonlinearBlock) + "\n" + kNoPopovBlock);
+    return false;
+  }
+  if (const auto error = ComposeAroundBlock(*scheme, nonlinear->Number, n, d)) {
+    host.ShowError(*error);
+    return false;
+  }
+  // Around the loop the composition includes the feedback's sign; the criterion reads the loop
+  // as a negative feedback.
+  PolyNegate(n);
+  return true;
+}
+
+void RunPopov(AnalysisSession& session, int number) {
   try {
-    Popov(session);
+    Popov(session, number);
   } catch (const std::exception& error) {
     session.host().ShowError(error.what());
   }

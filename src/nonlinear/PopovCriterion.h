@@ -57,8 +57,12 @@ std::string KkritText(const PopovLine& line);
 MethodResult ModifiedHodograph(const Polynomial& n, const Polynomial& d,
                                const FrequencyRange& range);
 
-// The command "&Popov" on the compiled scheme in the session.
-void RunPopov(AnalysisSession& session);
+// The command "&Popov" on the compiled scheme in the session, for block `number` or with 0 the
+// last in list order of those the criterion treats.
+void RunPopov(AnalysisSession& session, int number = 0);
+// The linear part the criterion reads around block `number`, -N/D; an error shown and false
+// when it cannot be composed.
+bool PopovLinearPart(AnalysisSession& session, int number, Polynomial& n, Polynomial& d);
 // The stability list's item "Modif Godograf Popova" on the probe's transfer function.
 void RunModifiedHodograph(AnalysisSession& session, FrequencyBlock& probe);
 

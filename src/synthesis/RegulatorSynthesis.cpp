@@ -200,6 +200,10 @@ bool AskTypes(AnalysisSession& session, int& type1, int& type2) {
 }  // namespace
 
 void RunRegulatorSynthesis(AnalysisSession& session, FrequencyBlock&) {
+  SynthesizeByPrompts(session);
+}
+
+void SynthesizeByPrompts(AnalysisSession& session) {
   SynthesisPlant plant;
   if (!AskPart(session, "W1", 1, plant.M1, plant.N1)) return;
   if (!AskPart(session, "W3", 2, plant.M3, plant.N3)) return;

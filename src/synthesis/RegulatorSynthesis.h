@@ -58,6 +58,9 @@ std::vector<std::string> RegulatorLines(const Regulator& regulator);
 // (20, 150) with its three lines beneath, then regulator W2's.
 MethodResult SynthesisReport(const SynthesisResult& result);
 
+// The prompt form: the plant's orders and coefficients, the regulator types, the result on the
+// drawing surface.
+void SynthesizeByPrompts(AnalysisSession& session);
 // The synthesis list's item "Sintez of the regulator" (MethodCode 341): the prompt form.
 void RunRegulatorSynthesis(AnalysisSession& session, FrequencyBlock& probe);
 

@@ -1,10 +1,15 @@
 #include "app/cli/Cli.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 
+#include "graphs/PlotEngine.h"
+#include "graphs/SvgCanvas.h"
 #include "scheme/AtomicFile.h"
+#include "scheme/Parameters.h"
 
 namespace veltan::cli {
 
@@ -36,6 +41,33 @@ const std::vector<Command>& Commands() {
        Analyze},
       {"plot", "plot FILE.pnt --svg OUT.svg [--kind K]", {"--svg", "--kind"}, {}, 1, Plot},
       {"pnt", "pnt FILE.pnt", {}, {}, 1, Points},
+      {"harmonic",
+       "harmonic FILE [--entry K] [--mark N:NAME --param-range B,E,STEP] [--csv OUT]",
+       {"--entry", "--mark", "--param-range", "--csv"},
+       {},
+       1,
+       Harmonic},
+      {"popov",
+       "popov FILE [--entry K] [--range WB,WE,STEP] [--csv OUT] [--svg OUT]",
+       {"--entry", "--range", "--csv", "--svg"},
+       {},
+       1,
+       Popov},
+      {"synthesize",
+       "synthesize --w1 \"M0 ...;N0 N1 ...\" --w3 \"M0 ...;N0 N1 N2 ...\" --types T1,T2\n"
+       "                           [--csv OUT]   T: P, PI, PID or 1, 2, 3",
+       {"--w1", "--w3", "--types", "--csv"},
+       {},
+       0,
+       Synthesize},
+      {"tune",
+       "tune FILE --entry K | --tf \"N0 N1 ...;D0 D1 ...\" --type P|PI|PID [--M M]\n"
+       "                           [--range WB,WE,STEP] [--ti B,E,STEP] [--alpha A] [--draw-each]\n"
+       "                           [--csv OUT] [--svg OUT]",
+       {"--entry", "--tf", "--type", "--M", "--range", "--ti", "--alpha", "--csv", "--svg"},
+       {"--draw-each"},
+       -1,
+       Tune},
   };
   return commands;
 }
@@ -91,6 +123,113 @@ bool OutputFolder(const std::string& folder, ScriptedHost& host) {
     return false;
   }
   return true;
+}
+
+namespace {
+
+// The graph viewer's picture.
+constexpr int kPictureWidth = 668, kPictureHeight = 448;
+
+}  // namespace
+
+bool ParseNumbers(const std::string& text, std::vector<std::string>& numbers, std::string& bad) {
+  std::string token;
+  std::string normalised = text;
+  std::replace(normalised.begin(), normalised.end(), ',', ' ');
+  std::replace(normalised.begin(), normalised.end(), '\t', ' ');
+  std::istringstream words(normalised);
+  while (words >> token) {
+    if (!ParseParameterText(token)) {
+      bad = token;
+      return false;
+    }
+    numbers.push_back(token);
+  }
+  return true;
+}
+
+bool Triple(const Arguments& args, const char* option, std::vector<std::string>& out,
+            std::string& problem) {
+  if (!args.Has(option)) return true;
+  std::string bad;
+  if (!ParseNumbers(args.Option(option), out, bad) || out.size() != 3) {
+    problem = std::string(option) + " needs three numbers A,B,C" +
+              (bad.empty() ? "" : ": '" + bad + "' is not a number");
+    return false;
+  }
+  return true;
+}
+
+std::string ParseTypedTransferFunction(const std::string& option, const std::string& text,
+                                       std::vector<std::string>& numerator,
+                                       std::vector<std::string>& denominator) {
+  const size_t semicolon = text.find(';');
+  if (semicolon == std::string::npos || text.find(';', semicolon + 1) != std::string::npos)
+    return option + " needs \"N0 N1 ...;D0 D1 ...\"";
+  std::string bad;
+  if (!ParseNumbers(text.substr(0, semicolon), numerator, bad) ||
+      !ParseNumbers(text.substr(semicolon + 1), denominator, bad))
+    return option + ": '" + bad + "' is not a number";
+  if (numerator.empty() || denominator.empty())
+    return option + " needs coefficients of both N and D";
+  if (numerator.size() > 256 || denominator.size() > 256)
+    return option + ": at most 256 coefficients each";
+  return "";
+}
+
+void QueueEntry(ScriptedHost& host, const std::string& entry,
+                const std::vector<std::string>& numerator,
+                const std::vector<std::string>& denominator) {
+  host.QueueAnswer({entry});
+  if (numerator.empty()) return;
+  host.QueueAnswer({std::to_string(numerator.size() - 1), std::to_string(denominator.size() - 1)});
+  for (const auto& c : numerator) host.QueueAnswer({c, "0"});
+  for (const auto& c : denominator) host.QueueAnswer({c, "0"});
+}
+
+std::string Mark(Scheme& scheme, const std::string& spec) {
+  const size_t colon = spec.find(':');
+  const auto number =
+      colon == std::string::npos ? std::nullopt : ParseParameterText(spec.substr(0, colon));
+  if (!number) return "--mark needs N:NAME, not '" + spec + "'";
+  const std::string name = spec.substr(colon + 1);
+  BlockObject* block =
+      *number >= 1 && *number <= 255 ? scheme.Block(static_cast<int>(*number)) : nullptr;
+  if (!block) return "--mark " + spec + ": there is no block " + spec.substr(0, colon);
+  std::string names;
+  auto& parameters = block->Parameters();
+  const auto declarations = block->ParameterDeclarations();
+  for (size_t i = 0; i < parameters.size(); ++i) {
+    const std::string own = i < declarations.size() ? declarations[i].name : parameters[i].name;
+    if (own == name || parameters[i].name == name) {
+      parameters[i].mark = 1;
+      return "";
+    }
+    names += (names.empty() ? "" : ", ") + own;
+  }
+  return "--mark " + spec + ": block " + std::to_string(block->Number) + " has no parameter " +
+         name + (names.empty() ? " (it has none)" : " (it has " + names + ")");
+}
+
+std::string Svg(const GraphRequest& plot) {
+  PlotEngine engine;
+  engine.Load(plot);
+  SvgCanvas canvas(kPictureWidth, kPictureHeight);
+  engine.Redraw(canvas, kPictureWidth, kPictureHeight);
+  return canvas.Document();
+}
+
+std::string CurvesCsv(const std::vector<GraphRequest>& plots) {
+  std::string csv = "curve,point,x,y\n";
+  int number = 0;
+  for (const GraphRequest& plot : plots)
+    for (const GraphCurve& curve : plot.curves) {
+      ++number;
+      for (size_t i = 0; i < curve.x.size() && i < curve.y.size(); ++i)
+        csv += std::to_string(number) + ',' + std::to_string(i) + ',' + Number(curve.x[i]) + ',' +
+               Number(curve.y[i]) + '\n';
+    }
+  return csv;
 }
 
 }  // namespace veltan::cli

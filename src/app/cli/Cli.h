@@ -55,6 +55,31 @@ void WriteText(const std::string& path, const std::string& text, ScriptedHost& h
 // An output folder, made when missing; false (and the error shown) when it cannot be.
 bool OutputFolder(const std::string& folder, ScriptedHost& host);
 
+// Numbers separated by blanks or commas; false (and the bad token) when one is not a number.
+bool ParseNumbers(const std::string& text, std::vector<std::string>& numbers, std::string& bad);
+// The option's value as exactly three numbers "A,B,C" (nothing when the option is absent); false
+// with the problem otherwise.
+bool Triple(const Arguments& args, const char* option, std::vector<std::string>& out,
+            std::string& problem);
+// A typed transfer function "N0 N1 ...;D0 D1 ..." given to `option`; the problem when it is not
+// one.
+std::string ParseTypedTransferFunction(const std::string& option, const std::string& text,
+                                       std::vector<std::string>& numerator,
+                                       std::vector<std::string>& denominator);
+// Answers a probe's opening: the Entry and, for a typed transfer function (numerator given), its
+// orders and coefficients.
+void QueueEntry(ScriptedHost& host, const std::string& entry,
+                const std::vector<std::string>& numerator,
+                const std::vector<std::string>& denominator);
+// Marks parameter NAME of block N ("N:NAME"), as the dialog's mark box does; a problem text when
+// there is none.
+std::string Mark(Scheme& scheme, const std::string& spec);
+// The graph viewer's picture of a plot, as an SVG document.
+std::string Svg(const GraphRequest& plot);
+// The points of the plots' curves, "curve,point,x,y" under that header, the curves numbered from
+// 1 across the plots.
+std::string CurvesCsv(const std::vector<GraphRequest>& plots);
+
 // The commands' routines.
 int Info(const Arguments& args, ScriptedHost& host);
 int Resave(const Arguments& args, ScriptedHost& host);
@@ -63,5 +88,9 @@ int TransferFunctionCommand(const Arguments& args, ScriptedHost& host);
 int Analyze(const Arguments& args, ScriptedHost& host);
 int Plot(const Arguments& args, ScriptedHost& host);
 int Points(const Arguments& args, ScriptedHost& host);
+int Harmonic(const Arguments& args, ScriptedHost& host);
+int Popov(const Arguments& args, ScriptedHost& host);
+int Synthesize(const Arguments& args, ScriptedHost& host);
+int Tune(const Arguments& args, ScriptedHost& host);
 
 }  // namespace veltan::cli
