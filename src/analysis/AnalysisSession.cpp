@@ -188,16 +188,19 @@ std::optional<TransferFunction> AnalysisSession::Analysed(FrequencyBlock& probe)
 }
 
 void AnalysisSession::ChooseMethod(const MethodItem& item) {
-  FrequencyBlock* probe = LastProbeBlock();
-  if (!probe) return;
+  FrequencyBlock* probe = item.runAlone ? nullptr : LastProbeBlock();
+  if (!probe && !item.runAlone) return;
   MethodCode = item.methodCode;
-  if (!item.run) {
+  if (!item.run && !item.runAlone) {
     host_.ShowNotice(std::string(item.caption) + ": not available yet");
     return;
   }
   methodRunning_ = true;
   try {
-    item.run(*this, *probe);
+    if (item.runAlone)
+      item.runAlone(*this);
+    else
+      item.run(*this, *probe);
   } catch (const std::exception& error) {
     // Arithmetic overflow, a scheme too large to compose: the method ends with the message.
     host_.ShowError(error.what());

@@ -1,5 +1,6 @@
 // What the analysis keeps between method runs while the program runs: the ranges offered again,
-// the last roots found, the steps of the last roots animation and the last D-decomposition map.
+// the last roots found, the steps of the last roots animation, the last D-decomposition map, the
+// last harmonic-balance study and the regulator tuning's settings and table.
 #pragma once
 
 #include <memory>
@@ -11,6 +12,8 @@
 #include "analysis/FrequencyCharacteristics.h"
 #include "analysis/RootFinder.h"
 #include "analysis/TransferFunctionRoots.h"
+#include "nonlinear/HarmonicLinearization.h"
+#include "synthesis/RegulatorTuning.h"
 
 namespace veltan {
 
@@ -25,6 +28,9 @@ struct AnalysisState {
   std::string animationParameter;
   std::vector<AnimationStep> animation;
   std::shared_ptr<const DecompositionMap> decompositionMap;
+  HarmonicStudyRange harmonicRange;
+  HarmonicStudy harmonicStudy;
+  TuningState tuning;
 };
 
 }  // namespace veltan

@@ -101,9 +101,14 @@ CompositionResult ComposeTransferFunction(const std::vector<BlockObject*>& block
     if (blocksByNumber[i] == nullptr) return Refused("No block " + std::to_string(i + 1));
   if (entry == 0) return Refused("No entry block");
   const int p = probe - 1, e = entry - 1;
+  // The entry may be the probe itself: the transfer function then runs from the block's output
+  // around its loop back to its input (a nonlinear block seen by its linear part).
+  const bool ownLoop = e == p;
   const std::string noPath =
-      "No path from block " + std::to_string(entry) + " to block " + std::to_string(probe);
-  if (e == p) return Refused(noPath);
+      ownLoop
+          ? "Block " + std::to_string(entry) + " is not in a loop: its output does not come " +
+                "back to its input"
+          : "No path from block " + std::to_string(entry) + " to block " + std::to_string(probe);
   auto code = [&](int i) { return static_cast<int>(blocksByNumber[i]->Code); };
 
   // Backward from the probe: every block that feeds it is visited once and must be linear; the
@@ -141,8 +146,10 @@ CompositionResult ComposeTransferFunction(const std::vector<BlockObject*>& block
       }
   }
 
+  // The entry feeds the probe, so one exists. Around a loop, inputs from off the loop (a
+  // selector's shift) are passed over.
   int watched = 0;
-  while (links.At(watched, p) == 0) ++watched;  // the entry feeds the probe, so one exists
+  while (links.At(watched, p) == 0 || (ownLoop && !onPath[watched])) ++watched;
 
   // The unknowns: outputs of the blocks on a path other than the entry and the test sources
   // (whose outputs do not vary with the entry).

@@ -27,6 +27,10 @@ struct CompositionResult {
 // with y_entry = 1; D(s) is its determinant and N(s) the Cramer numerator of the block the probe
 // watches (the first block, in number order, that feeds it).
 //
+// The entry may be the probe itself: then the transfer function runs from that block's output
+// around its loop back to its input, the loop's sign included; the block it watches is the first
+// on the loop that feeds it.
+//
 // The determinants draw on `budget`; a command that composes at several probes passes one
 // budget to all, so a scheme too large to compose costs the budget once, not once per probe.
 // Without a budget the composition has one of its own.

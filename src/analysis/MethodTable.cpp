@@ -8,6 +8,10 @@
 #include "analysis/QualityEstimates.h"
 #include "analysis/StabilityCriteria.h"
 #include "analysis/TransferFunctionRoots.h"
+#include "nonlinear/HarmonicLinearization.h"
+#include "nonlinear/PopovCriterion.h"
+#include "synthesis/RegulatorSynthesis.h"
+#include "synthesis/RegulatorTuning.h"
 
 namespace veltan {
 
@@ -24,17 +28,17 @@ constexpr MethodItem kItems[] = {
     {MethodList::Stability, "Gurvitz method", 102, "hurwitz", RunHurwitz},
     {MethodList::Stability, "Nykvist method", 51, "nyquist", RunNyquist},
     {MethodList::Stability, "Mikhailov method", 27, "mikhailov", RunMikhailov},
-    {MethodList::Stability, "Modif Godograf Popova", 60, nullptr, nullptr},
+    {MethodList::Stability, "Modif Godograf Popova", 60, nullptr, RunModifiedHodograph},
     {MethodList::Stability, "D - Composition", 27, "d-decomposition", RunDDecomposition},
     {MethodList::Quality, "Error coeficients", 101, "error-coefficients", RunErrorCoefficients},
-    {MethodList::RegulatorType, "  P      -regulator", 1979, nullptr, nullptr},
-    {MethodList::RegulatorType, "  PI     -regulator", 1980, nullptr, nullptr},
-    {MethodList::RegulatorType, "  PID  -regulator ", 1981, nullptr, nullptr},
+    {MethodList::RegulatorType, "  P      -regulator", 1979, nullptr, RunRegulatorTuning},
+    {MethodList::RegulatorType, "  PI     -regulator", 1980, nullptr, RunRegulatorTuning},
+    {MethodList::RegulatorType, "  PID  -regulator ", 1981, nullptr, RunRegulatorTuning},
     {MethodList::Other, "Coefficients by roots", 82, nullptr, nullptr},
     {MethodList::Synthesis, "Roots animation", 311, "roots-animation", RunRootsAnimation},
     {MethodList::Synthesis, "Square integral estimation", 331, nullptr,
      RunSquareIntegralEstimation},
-    {MethodList::Synthesis, "Sintez of the regulator", 341, nullptr, nullptr},
+    {MethodList::Synthesis, "Sintez of the regulator", 341, nullptr, RunRegulatorSynthesis},
     {MethodList::RootsLevel, "Full page of roots", 103, nullptr, RunRootsLevel},
     {MethodList::RootsLevel, "Roots \"one by one\"", 104, nullptr, RunRootsLevel},
     {MethodList::RootsLevel, "Roots with overlaying", 105, nullptr, RunRootsLevel},
@@ -49,8 +53,8 @@ constexpr MethodItem kItems[] = {
     {MethodList::Roots, "Roots field chislitel", 43, nullptr, RunRoots},
     {MethodList::Roots, "Roots field znamenatel", 44, nullptr, RunRoots},
     {MethodList::Roots, "Roots field c & z simultaneously", 45, nullptr, RunRoots},
-    {MethodList::Harmonic, "W( +s+ )", 41, nullptr, nullptr},
-    {MethodList::Harmonic, "A  ( +s+ )", 42, nullptr, nullptr},
+    {MethodList::Harmonic, "W( +s+ )", 41, nullptr, nullptr, RunHarmonicStudyPlot},
+    {MethodList::Harmonic, "A  ( +s+ )", 42, nullptr, nullptr, RunHarmonicStudyPlot},
 };
 
 }  // namespace

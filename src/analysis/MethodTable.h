@@ -15,13 +15,16 @@ class FrequencyBlock;
 // Runs a chosen method on the probe's transfer function: asks what the method needs, computes
 // and shows the result through the session.
 using MethodRoutine = void (*)(AnalysisSession& session, FrequencyBlock& probe);
+// Runs a chosen item that works on what an earlier command left, without a probe.
+using SessionRoutine = void (*)(AnalysisSession& session);
 
 struct MethodItem {
   MethodList list;
   const char* caption;    // the list item's text
   int methodCode;         // MethodCode while the method runs
   const char* batchName;  // veltan-cli's name for it, or nullptr
-  MethodRoutine run;      // nullptr: not built yet
+  MethodRoutine run;      // nullptr: not built yet (or runAlone runs it)
+  SessionRoutine runAlone = nullptr;
 };
 
 std::span<const MethodItem> MethodItems(MethodList list);

@@ -36,6 +36,8 @@ class MethodsWindow {
   virtual void ShowMethods(MethodList list, bool synthesisChoice) = 0;
   // Shows another list in place of the one shown.
   virtual void ShowMethodList(MethodList list) = 0;
+  // Gives a list's items new captions (the Harmonic list names the studied parameter).
+  virtual void RelabelList(MethodList list, const std::vector<std::string>& captions) {}
   virtual void CloseMethods() = 0;
   // The formula box: W(s) = N(s) / D(s).
   virtual void ShowTransferFunction(const Polynomial& n, const Polynomial& d) = 0;

@@ -197,8 +197,12 @@ TEST_F(OptimizationTest, TheSearchEndsCleanlyOnEveryFailure) {
     for (const auto& answer : c.answers) host_->QueueAnswer(answer);
     const OptimizationOutcome& outcome = Session().Optimize();
     EXPECT_EQ(c.searched, outcome.searched) << c.what;
-    if (*c.error) EXPECT_EQ(1, Count("error: ", c.error)) << c.what;
-    if (*c.notice) EXPECT_EQ(1, Count("notice: ", c.notice)) << c.what;
+    if (*c.error) {
+      EXPECT_EQ(1, Count("error: ", c.error)) << c.what;
+    }
+    if (*c.notice) {
+      EXPECT_EQ(1, Count("notice: ", c.notice)) << c.what;
+    }
     // The parameters are where they started: no trial gave anything better.
     EXPECT_EQ(double(c.gain), Gain().value.ToDouble()) << c.what;
   }
@@ -362,8 +366,9 @@ TEST_F(OptimizationTest, OptimMaxAwSearchesTheLargestAmplitude) {
   // The grid criterion's own comparison: no gain on a grid with the others as found does better.
   for (int i = 1; i <= 300; ++i) {
     const Polynomial di = Polynomial::FromCoefficients({i / 100.0L * K, 1, 1 + T, T});
-    if (const auto a = MaximumAmplitude(n, di, FrequencyGrid(FrequencyRange{})))
+    if (const auto a = MaximumAmplitude(n, di, FrequencyGrid(FrequencyRange{}))) {
       EXPECT_GE(*a, outcome.bestValue - 1e-3) << "k = " << i / 100.0;
+    }
   }
 }
 

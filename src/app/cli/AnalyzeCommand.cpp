@@ -19,9 +19,6 @@ namespace veltan::cli {
 
 namespace {
 
-// The graph viewer's picture.
-constexpr int kPictureWidth = 668, kPictureHeight = 448;
-
 // Methods that show no plot.
 const char* const kNoPlot[] = {"routh",   "hurwitz", "error-coefficients", "square-functional",
                                "roots-n", "roots-d"};
@@ -39,14 +36,6 @@ AnalysisMode ModeFor(MethodList list) {
     default:
       return AnalysisMode::Synthesis;
   }
-}
-
-std::string Svg(const GraphRequest& plot) {
-  PlotEngine engine;
-  engine.Load(plot);
-  SvgCanvas canvas(kPictureWidth, kPictureHeight);
-  engine.Redraw(canvas, kPictureWidth, kPictureHeight);
-  return canvas.Document();
 }
 
 std::string MapSvg(const DecompositionMap& map) {
@@ -84,18 +73,9 @@ int Analyze(const Arguments& args, ScriptedHost& host) {
   }
   std::vector<std::string> numerator, denominator;
   if (typed) {
-    const std::string tf = args.Option("--tf");
-    const size_t semicolon = tf.find(';');
-    if (semicolon == std::string::npos || tf.find(';', semicolon + 1) != std::string::npos)
-      return Usage("--tf needs \"N0 N1 ...;D0 D1 ...\"");
-    std::string bad;
-    if (!ParseNumbers(tf.substr(0, semicolon), numerator, bad) ||
-        !ParseNumbers(tf.substr(semicolon + 1), denominator, bad))
-      return Usage("--tf: '" + bad + "' is not a number");
-    if (numerator.empty() || denominator.empty())
-      return Usage("--tf needs coefficients of both N and D");
-    if (numerator.size() > 256 || denominator.size() > 256)
-      return Usage("--tf: at most 256 coefficients each");
+    const std::string problem =
+        ParseTypedTransferFunction("--tf", args.Option("--tf"), numerator, denominator);
+    if (!problem.empty()) return Usage(problem);
   }
   std::vector<std::string> range, logRange, paramRange, xRange, yRange;
   std::string problem;
@@ -143,14 +123,7 @@ int Analyze(const Arguments& args, ScriptedHost& host) {
   host.Methods().transcribe = true;
 
   // --- composition, as the analysis command does it -------------------------------------------
-  for (int p = 0; p < probes; ++p) {
-    host.QueueAnswer({entry});
-    if (!typed) continue;
-    host.QueueAnswer(
-        {std::to_string(numerator.size() - 1), std::to_string(denominator.size() - 1)});
-    for (const auto& c : numerator) host.QueueAnswer({c, "0"});
-    for (const auto& c : denominator) host.QueueAnswer({c, "0"});
-  }
+  for (int p = 0; p < probes; ++p) QueueEntry(host, entry, numerator, denominator);
   const size_t errors = host.Lines("error: ").size();
   bench->AnalysisCommand(ModeFor(item->list));
   if (host.Lines("error: ").size() != errors) return kReportedError;
@@ -209,14 +182,7 @@ int Analyze(const Arguments& args, ScriptedHost& host) {
       } else if (methodName == "roots-d") {
         AppendRoots(csv, 2, state.denominatorRoots);
       } else {
-        int number = 0;
-        for (const GraphRequest& plot : plots)
-          for (const GraphCurve& curve : plot.curves) {
-            ++number;
-            for (size_t i = 0; i < curve.x.size() && i < curve.y.size(); ++i)
-              csv += std::to_string(number) + ',' + std::to_string(i) + ',' + Number(curve.x[i]) +
-                     ',' + Number(curve.y[i]) + '\n';
-          }
+        csv = CurvesCsv(plots);
       }
     }
     WriteText(args.Option("--csv"), csv, host);

@@ -6,6 +6,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "graphs/PlotEngine.h"
+#include "graphs/SvgCanvas.h"
 #include "scheme/AtomicFile.h"
 #include "scheme/Parameters.h"
 
@@ -53,6 +55,33 @@ const std::vector<Command>& Commands() {
        Optimize},
       {"plot", "plot FILE.pnt --svg OUT.svg [--kind K]", {"--svg", "--kind"}, {}, 1, Plot},
       {"pnt", "pnt FILE.pnt", {}, {}, 1, Points},
+      {"harmonic",
+       "harmonic FILE [--entry K] [--mark N:NAME --param-range B,E,STEP] [--csv OUT]",
+       {"--entry", "--mark", "--param-range", "--csv"},
+       {},
+       1,
+       Harmonic},
+      {"popov",
+       "popov FILE [--entry K] [--range WB,WE,STEP] [--csv OUT] [--svg OUT]",
+       {"--entry", "--range", "--csv", "--svg"},
+       {},
+       1,
+       Popov},
+      {"synthesize",
+       "synthesize --w1 \"M0 ...;N0 N1 ...\" --w3 \"M0 ...;N0 N1 N2 ...\" --types T1,T2\n"
+       "                           [--csv OUT]   T: P, PI, PID or 1, 2, 3",
+       {"--w1", "--w3", "--types", "--csv"},
+       {},
+       0,
+       Synthesize},
+      {"tune",
+       "tune FILE --entry K | --tf \"N0 N1 ...;D0 D1 ...\" --type P|PI|PID [--M M]\n"
+       "                           [--range WB,WE,STEP] [--ti B,E,STEP] [--alpha A] [--draw-each]\n"
+       "                           [--csv OUT] [--svg OUT]",
+       {"--entry", "--tf", "--type", "--M", "--range", "--ti", "--alpha", "--csv", "--svg"},
+       {"--draw-each"},
+       -1,
+       Tune},
   };
   return commands;
 }
@@ -160,6 +189,61 @@ bool OutputFolder(const std::string& folder, ScriptedHost& host) {
     return false;
   }
   return true;
+}
+
+namespace {
+
+// The graph viewer's picture.
+constexpr int kPictureWidth = 668, kPictureHeight = 448;
+
+}  // namespace
+
+std::string ParseTypedTransferFunction(const std::string& option, const std::string& text,
+                                       std::vector<std::string>& numerator,
+                                       std::vector<std::string>& denominator) {
+  const size_t semicolon = text.find(';');
+  if (semicolon == std::string::npos || text.find(';', semicolon + 1) != std::string::npos)
+    return option + " needs \"N0 N1 ...;D0 D1 ...\"";
+  std::string bad;
+  if (!ParseNumbers(text.substr(0, semicolon), numerator, bad) ||
+      !ParseNumbers(text.substr(semicolon + 1), denominator, bad))
+    return option + ": '" + bad + "' is not a number";
+  if (numerator.empty() || denominator.empty())
+    return option + " needs coefficients of both N and D";
+  if (numerator.size() > 256 || denominator.size() > 256)
+    return option + ": at most 256 coefficients each";
+  return "";
+}
+
+void QueueEntry(ScriptedHost& host, const std::string& entry,
+                const std::vector<std::string>& numerator,
+                const std::vector<std::string>& denominator) {
+  host.QueueAnswer({entry});
+  if (numerator.empty()) return;
+  host.QueueAnswer({std::to_string(numerator.size() - 1), std::to_string(denominator.size() - 1)});
+  for (const auto& c : numerator) host.QueueAnswer({c, "0"});
+  for (const auto& c : denominator) host.QueueAnswer({c, "0"});
+}
+
+std::string Svg(const GraphRequest& plot) {
+  PlotEngine engine;
+  engine.Load(plot);
+  SvgCanvas canvas(kPictureWidth, kPictureHeight);
+  engine.Redraw(canvas, kPictureWidth, kPictureHeight);
+  return canvas.Document();
+}
+
+std::string CurvesCsv(const std::vector<GraphRequest>& plots) {
+  std::string csv = "curve,point,x,y\n";
+  int number = 0;
+  for (const GraphRequest& plot : plots)
+    for (const GraphCurve& curve : plot.curves) {
+      ++number;
+      for (size_t i = 0; i < curve.x.size() && i < curve.y.size(); ++i)
+        csv += std::to_string(number) + ',' + std::to_string(i) + ',' + Number(curve.x[i]) + ',' +
+               Number(curve.y[i]) + '\n';
+    }
+  return csv;
 }
 
 }  // namespace veltan::cli

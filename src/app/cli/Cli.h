@@ -64,6 +64,22 @@ std::string MarkParameter(Scheme& scheme, const std::string& spec);
 // An output folder, made when missing; false (and the error shown) when it cannot be.
 bool OutputFolder(const std::string& folder, ScriptedHost& host);
 
+// A typed transfer function "N0 N1 ...;D0 D1 ..." given to `option`; the problem when it is not
+// one.
+std::string ParseTypedTransferFunction(const std::string& option, const std::string& text,
+                                       std::vector<std::string>& numerator,
+                                       std::vector<std::string>& denominator);
+// Answers a probe's opening: the Entry and, for a typed transfer function (numerator given), its
+// orders and coefficients.
+void QueueEntry(ScriptedHost& host, const std::string& entry,
+                const std::vector<std::string>& numerator,
+                const std::vector<std::string>& denominator);
+// The graph viewer's picture of a plot, as an SVG document.
+std::string Svg(const GraphRequest& plot);
+// The points of the plots' curves, "curve,point,x,y" under that header, the curves numbered from
+// 1 across the plots.
+std::string CurvesCsv(const std::vector<GraphRequest>& plots);
+
 // The commands' routines.
 int Info(const Arguments& args, ScriptedHost& host);
 int Resave(const Arguments& args, ScriptedHost& host);
@@ -73,5 +89,9 @@ int Analyze(const Arguments& args, ScriptedHost& host);
 int Optimize(const Arguments& args, ScriptedHost& host);
 int Plot(const Arguments& args, ScriptedHost& host);
 int Points(const Arguments& args, ScriptedHost& host);
+int Harmonic(const Arguments& args, ScriptedHost& host);
+int Popov(const Arguments& args, ScriptedHost& host);
+int Synthesize(const Arguments& args, ScriptedHost& host);
+int Tune(const Arguments& args, ScriptedHost& host);
 
 }  // namespace veltan::cli

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,14 @@ class ScriptedMethodsWindow final : public MethodsWindow {
 
   void ShowMethods(MethodList list, bool synthesisChoice) override;
   void ShowMethodList(MethodList list) override { list_ = list; }
+  void RelabelList(MethodList list, const std::vector<std::string>& captions) override {
+    captions_[list] = captions;
+  }
+  // The captions a list was last given (none: its own).
+  std::vector<std::string> ListCaptions(MethodList list) const {
+    const auto found = captions_.find(list);
+    return found == captions_.end() ? std::vector<std::string>{} : found->second;
+  }
   void CloseMethods() override;
   void ShowTransferFunction(const Polynomial& n, const Polynomial& d) override;
   void ShowCoefficients(const std::vector<std::string>& numerator,
@@ -75,6 +84,7 @@ class ScriptedMethodsWindow final : public MethodsWindow {
   int progressMaximum_ = 0, progressPosition_ = 0;
   const DecompositionMap* map_ = nullptr;
   int holds_ = 0;
+  std::map<MethodList, std::vector<std::string>> captions_;
 };
 
 }  // namespace veltan

@@ -1,0 +1,69 @@
+// Popov's criterion in its graphical form. With the linear part W(s) of a loop closed through a
+// static nonlinearity in the sector [0, K] (negative feedback), the loop is absolutely stable when
+// a straight line through (-1/K, 0) leaves the modified hodograph
+//   X(w) = Re W(jw),  Y(w) = w Im W(jw)
+// on its right: X(w) - q Y(w) + 1/K > 0 for every w > 0 and some real q (q >= 0 when W has an
+// integrator). For a line of slope 1/q the best K is 1/g(q) with g(q) = sup_w (q Y(w) - X(w)),
+// so the critical gain is
+//   Kkrit = 1 / min_q g(q).
+// g is the supremum of functions affine in q, hence convex; it is minimised over the line's angle
+// atan(q) by golden section. Each g(q) is exact: the supremum over w is taken at the points where
+// a line of that angle touches the hodograph, the real roots of d/dw (q Y - X), or at w -> 0 or
+// w -> infinity.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/FrequencyCharacteristics.h"
+#include "analysis/MethodResult.h"
+#include "core/Polynomial.h"
+
+namespace veltan {
+
+class AnalysisSession;
+class FrequencyBlock;
+
+inline constexpr const char* kWhereIsNonlinearBlock = "Где нелинейный блок ?";
+inline constexpr const char* kOnlyForHigherOrder = " Only for n > 2 ";
+
+// The critical line X - q Y = -1/Kkrit and the characteristic points of the hodograph.
+struct PopovLine {
+  // " System not stabil " or "I am can't solve this problem"; nothing else is then set.
+  std::string error;
+  // A line through the origin keeps the hodograph on its right: every K is admissible.
+  bool unbounded = false;
+  Extended kkrit = 0;  // 0: no line keeps the hodograph on its right
+  Extended q = 0;
+  // The points where X(w) is extreme (dX/dw = 0): frequency, X, Y.
+  std::vector<Extended> frequencies, X, Y;
+};
+
+// The critical line of the linear part W = N/D, of any degree.
+PopovLine PopovCriticalLine(const Polynomial& n, const Polynomial& d);
+// The command's computation: refuses a denominator of degree 0..2 (" Only for n > 2 ") and a
+// hodograph no line keeps on its right ("I am can't solve this problem").
+PopovLine PopovCriticalGain(const Polynomial& n, const Polynomial& d);
+
+// q Y(w) - X(w) at its supremum over w > 0 (g(q) above); +infinity when unbounded.
+Extended PopovSupremum(const Polynomial& n, const Polynomial& d, Extended q);
+
+// "Kkrit = " followed by K in the 12-character scientific form.
+std::string KkritText(const PopovLine& line);
+
+// The modified hodograph of W = N/D over the range, "Godograf", with the critical line, "Line",
+// and the critical gain in the memo.
+MethodResult ModifiedHodograph(const Polynomial& n, const Polynomial& d,
+                               const FrequencyRange& range);
+
+// The command "&Popov" on the compiled scheme in the session, for block `number` or with 0 the
+// last in list order of those the criterion treats.
+void RunPopov(AnalysisSession& session, int number = 0);
+// The linear part the criterion reads around block `number`, -N/D; an error shown and false
+// when it cannot be composed.
+bool PopovLinearPart(AnalysisSession& session, int number, Polynomial& n, Polynomial& d);
+// The stability list's item "Modif Godograf Popova" on the probe's transfer function.
+void RunModifiedHodograph(AnalysisSession& session, FrequencyBlock& probe);
+
+}  // namespace veltan

@@ -1,0 +1,215 @@
+#include "synthesis/RegulatorSynthesis.h"
+
+#include <cmath>
+
+#include "analysis/AnalysisSession.h"
+#include "scheme/Parameters.h"
+
+namespace veltan {
+
+namespace {
+
+std::string ValueText(Extended value) { return FormatGeneral(value, 6, 2); }
+
+Extended Coefficient(const Polynomial& p, int i) {
+  return i < static_cast<int>(p.coef.size()) ? Extended(p.coef[i]) : Extended(0);
+}
+
+// `p` cut to `degree` (padded with zeros below it); a note names the coefficients left out.
+Polynomial CutTo(const Polynomial& p, int degree, const char* name,
+                 std::vector<std::string>& notes) {
+  std::vector<Extended> c(degree + 1, 0);
+  std::string dropped;
+  for (int i = 0; i < static_cast<int>(p.coef.size()); ++i) {
+    if (i <= degree)
+      c[i] = p.coef[i];
+    else if (Extended(p.coef[i]) != 0)
+      dropped += (dropped.empty() ? "" : ", ") + std::string("s^") + std::to_string(i);
+  }
+  if (!dropped.empty())
+    notes.push_back(std::string(name) + ": the terms in " + dropped + " are left out");
+  return Polynomial::FromCoefficients(c);
+}
+
+// Closes the loop of regulator r around the plant n/d: numerator r.num n, characteristic
+// polynomial r.den d + r.num n.
+void CloseLoop(const Regulator& r, const Polynomial& n, const Polynomial& d, Polynomial& closedN,
+               Polynomial& closedD) {
+  PolyProduct(closedN, r.numerator, n);
+  PolyProduct(closedD, r.denominator, d);
+  PolyAddTo(closedD, closedN);
+}
+
+const char* RegulatorName(int which) { return which == 1 ? "RG1" : "RG2"; }
+
+}  // namespace
+
+std::string TuneByRule(int type, Extended c, Extended p, Extended q, Regulator& regulator) {
+  if (type < 1 || type > 3) return "Regulator type must be 1, 2 or 3";
+  const Extended A = c * q, B = c / p;
+  // A coefficient of s equal to 0 gives B = 0 (and ti = 0 for PI and PID): the rule has no answer.
+  if (!(B != 0) || !std::isfinite(A) || !std::isfinite(B))
+    return "The coefficient of s is 0: the tuning rule cannot be applied";
+  regulator = Regulator{};
+  regulator.type = type;
+  switch (type) {
+    case 1:
+      regulator.k = A / (3.3L * B);
+      break;
+    case 2:
+      regulator.k = A / (2.9L * B);
+      regulator.ti = 1.2L * A;
+      break;
+    default:
+      regulator.k = A / (1.7L * B);
+      regulator.ti = A;
+      regulator.td = 0.5L * B;
+      break;
+  }
+  const Extended k = regulator.k, ti = regulator.ti, td = regulator.td;
+  if (type == 1) {
+    regulator.numerator = Polynomial::FromCoefficients({k});
+    regulator.denominator = Polynomial::FromCoefficients({1});
+  } else {
+    regulator.numerator = type == 2 ? Polynomial::FromCoefficients({k, k * ti})
+                                    : Polynomial::FromCoefficients({k, k * ti, k * ti * td});
+    regulator.denominator = Polynomial::FromCoefficients({0, ti});
+  }
+  return "";
+}
+
+SynthesisResult SynthesizeRegulators(const SynthesisPlant& plant, int type1, int type2) {
+  SynthesisResult out;
+  const Polynomial m1 = CutTo(plant.M1, 0, "M1(s)", out.notes);
+  const Polynomial n1 = CutTo(plant.N1, 1, "N1(s)", out.notes);
+  const Polynomial m3 = CutTo(plant.M3, 0, "M3(s)", out.notes);
+  const Polynomial n3 = CutTo(plant.N3, 2, "N3(s)", out.notes);
+  auto tune = [&](int which, int type, const Polynomial& on, Extended p, Extended q,
+                  Regulator& regulator) {
+    const std::string error = TuneByRule(type, Coefficient(on, 1), p, q, regulator);
+    if (!error.empty()) out.error = error + " (" + RegulatorName(which) + ")";
+    return error.empty();
+  };
+  if (!tune(2, type2, n1, 12, 1, out.rg2)) return out;
+  // The inner loop closed, in series with W3: the outer plant.
+  Polynomial innerN, innerD, outerN, outerD;
+  CloseLoop(out.rg2, m1, n1, innerN, innerD);
+  PolyProduct(outerN, innerN, m3);
+  PolyProduct(outerD, innerD, n3);
+  if (!tune(1, type1, outerD, 12, 1, out.rg1)) return out;
+  Polynomial loopN, loopD;
+  CloseLoop(out.rg1, outerN, outerD, loopN, loopD);
+  tune(2, type2, loopD, 30, 0.7L, out.rg2);
+  return out;
+}
+
+std::vector<std::string> RegulatorLines(const Regulator& regulator) {
+  return {"k=" + ValueText(regulator.k), "ti=" + ValueText(regulator.ti),
+          "td=" + ValueText(regulator.td)};
+}
+
+MethodResult SynthesisReport(const SynthesisResult& result) {
+  MethodResult out;
+  if (!result.error.empty()) {
+    out.error = result.error;
+    return out;
+  }
+  out.clearMemo = true;
+  out.memo = result.notes;
+  out.clearSurface = true;
+  int y = 150;
+  const struct {
+    const char* heading;
+    const Regulator& regulator;
+  } parts[] = {{"Coefficients of the regulator W1 ", result.rg1},
+               {"Coefficients of the regulator W2 ", result.rg2}};
+  for (const auto& part : parts) {
+    out.surface.push_back({20, y, part.heading});
+    out.memo.push_back(part.heading);
+    for (const std::string& line : RegulatorLines(part.regulator)) {
+      y += 15;
+      out.surface.push_back({40, y, line});
+      out.memo.push_back(line);
+    }
+    y += 25;
+  }
+  out.waitOnSurface = true;
+  return out;
+}
+
+namespace {
+
+// Asks the orders of one part ("Input W1-N(p) order", "Input W1-M(p) order") until both are
+// 0..9, then its coefficients; false when cancelled.
+bool AskPart(AnalysisSession& session, const std::string& part, int defaultN, Polynomial& m,
+             Polynomial& n) {
+  Real48 nOrder = defaultN, mOrder = 0;
+  const std::string nLabel = "Input " + part + "-N(p) order",
+                    mLabel = "Input " + part + "-M(p) order";
+  int orderN = 0, orderM = 0;
+  for (;;) {
+    if (!session.dialog().EditValues(
+            {{nLabel.c_str(), &nOrder, nullptr}, {mLabel.c_str(), &mOrder, nullptr}}))
+      return false;
+    const Extended nValue = std::trunc(Extended(nOrder)), mValue = std::trunc(Extended(mOrder));
+    if (nValue > kMaxSynthesisOrder) {
+      session.host().ShowError(kNOrderTooBig);
+    } else if (mValue > kMaxSynthesisOrder) {
+      session.host().ShowError(kMOrderTooBig);
+    } else if (nValue < 0 || mValue < 0) {
+      session.host().ShowError("An order must not be negative");
+    } else {
+      orderN = static_cast<int>(nValue);
+      orderM = static_cast<int>(mValue);
+      break;
+    }
+  }
+  auto coefficients = [&](const char* name, int order, Polynomial& p) {
+    std::vector<Extended> c;
+    for (int i = 0; i <= order; ++i) {
+      Real48 value = 1;
+      const std::string label = std::string(name) + " coef." + std::to_string(i);
+      if (!session.dialog().EditValues({{label.c_str(), &value, nullptr}})) return false;
+      c.push_back(value);
+    }
+    p = Polynomial::FromCoefficients(c);
+    return true;
+  };
+  return coefficients("N(p)", orderN, n) && coefficients("M(p)", orderM, m);
+}
+
+bool AskTypes(AnalysisSession& session, int& type1, int& type2) {
+  MethodResult list;
+  list.memo = {" 1 - P regulator ", " 2 - PI regulator ", " 3 - PID regulator "};
+  session.Present(list);
+  Real48 first = 1, second = 1;
+  for (;;) {
+    if (!session.dialog().EditValues(
+            {{"Regulator RG1 type:", &first, nullptr}, {"Regulator RG2 type:", &second, nullptr}}))
+      return false;
+    const Extended a = std::trunc(Extended(first)), b = std::trunc(Extended(second));
+    if (a >= 1 && a <= 3 && b >= 1 && b <= 3) {
+      type1 = static_cast<int>(a);
+      type2 = static_cast<int>(b);
+      return true;
+    }
+    session.host().ShowError("Regulator type must be 1, 2 or 3");
+  }
+}
+
+}  // namespace
+
+void RunRegulatorSynthesis(AnalysisSession& session, FrequencyBlock&) {
+  SynthesizeByPrompts(session);
+}
+
+void SynthesizeByPrompts(AnalysisSession& session) {
+  SynthesisPlant plant;
+  if (!AskPart(session, "W1", 1, plant.M1, plant.N1)) return;
+  if (!AskPart(session, "W3", 2, plant.M3, plant.N3)) return;
+  int type1 = 1, type2 = 1;
+  if (!AskTypes(session, type1, type2)) return;
+  session.Present(SynthesisReport(SynthesizeRegulators(plant, type1, type2)));
+}
+
+}  // namespace veltan

@@ -1,0 +1,114 @@
+// Tuning P, PI and PID regulators for an oscillation index M, the peak of the closed loop's
+// amplitude response. For a gain K the loop K W keeps |K W / (1 + K W)| <= M exactly when W(jw)
+// stays out of the circle
+//   centre -L, radius L/M,   L = M^2 / ((M^2 - 1) K),
+// which is tangent to the rays from the origin at the angle psi, sin psi = 1/M, about the
+// negative real axis. A point z = W(jw) lies inside that circle when |z + L| < L/M, that is when
+//   (1 - 1/M^2) L^2 + 2 Re(z) L + |z|^2 < 0,
+// so each point of the characteristic inside the rays excludes an interval (L1, L2) of centres,
+// the roots of that quadratic; the circle touches the characteristic at an end of such an
+// interval. Of the centres no point excludes, the smallest with a stable closed loop gives the
+// largest admissible gain Kr = M^2 / ((M^2 - 1) L): beyond it the characteristic enters the
+// M-circle of the loop.
+//
+// A PI regulator Kr (1 + 1/(Ti s)) is tuned as the P regulator of W (Ti s + 1)/(Ti s) for a series
+// of integral times; the Ti of the largest integral gain Kr/Ti is the one where the line from the
+// origin touches the curve Kr(Ti). A PID regulator adds Td = alpha Ti.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/FrequencyCharacteristics.h"
+#include "analysis/MethodResult.h"
+#include "core/Polynomial.h"
+
+namespace veltan {
+
+class AnalysisSession;
+class FrequencyBlock;
+
+inline constexpr Extended kSmallestOscillationIndex = 1.009L;
+inline constexpr Extended kOfferedOscillationIndex = 1.41L;
+inline constexpr const char* kOscillationIndexError = "Error!!! Please insert M>1,01";
+// The most integral times one tuning may try.
+inline constexpr int kMaxIntegralTimes = 1000;
+
+enum class RegulatorType { P = 1, PI = 2, PID = 3 };
+
+// The circle of the oscillation index fitted to a characteristic.
+struct MCircleFit {
+  // Empty, or why no gain can be given (no stable closed loop keeps the index).
+  std::string error;
+  // False when no point of the characteristic lies between the rays: every gain with a stable
+  // closed loop keeps the index, and the gain is not limited by it.
+  bool limited = true;
+  Extended L = 0, radius = 0, kr = 0;
+  Extended touchFrequency = 0;  // where the circle touches the characteristic
+};
+
+// Fits the circle to W = N/D over the frequencies given. `M` must be at least
+// kSmallestOscillationIndex.
+MCircleFit FitMCircle(const Polynomial& n, const Polynomial& d, Extended M,
+                      const std::vector<Extended>& frequencies);
+
+// The transfer function the regulator's gain multiplies: W itself for P, W (Ti s + 1)/(Ti s) for
+// PI, W (alpha Ti^2 s^2 + Ti s + 1)/(Ti s) for PID.
+void RegulatedLoop(RegulatorType type, Extended ti, Extended alpha, const Polynomial& n,
+                   const Polynomial& d, Polynomial& loopN, Polynomial& loopD);
+
+// The construction's plot: the characteristic "Godograf", the ray "Line m" and the touching circle
+// "Okrujnosti".
+GraphRequest MCirclePlot(const Polynomial& n, const Polynomial& d, Extended M,
+                         const std::vector<Extended>& frequencies, const MCircleFit& fit);
+
+// The P regulator: the memo ("Radius=", "L     =", the heading, "Kr =") and the plot.
+MethodResult PRegulatorTuning(const Polynomial& n, const Polynomial& d, Extended M,
+                              const std::vector<Extended>& frequencies);
+
+// A number as the tuning writes it: six significant digits.
+std::string TuningNumber(Extended value);
+
+// The integral times ti = begin, begin + step, ... up to end; an error text when they cannot be
+// made (Ti <= 0, a step <= 0, an end before the beginning, more than kMaxIntegralTimes).
+std::string IntegralTimesError(Extended begin, Extended end, Extended step);
+std::vector<Extended> IntegralTimes(Extended begin, Extended end, Extended step);
+
+// The table of the tuning for a series of integral times.
+struct TuningTable {
+  RegulatorType type = RegulatorType::PI;
+  Extended M = kOfferedOscillationIndex, alpha = 0;
+  std::vector<Extended> ti, kr;
+  std::vector<bool> limited;  // false: Kr(Ti) is not limited by M (kr is then 0)
+};
+
+// The tangent from the origin to the curve Kr(Ti): the first column c for which no other limited
+// point lies above the line through the origin and (Ti_c, Kr_c), i.e. the first of largest
+// Kr/Ti. None when no point is limited.
+std::optional<size_t> TangentColumn(const TuningTable& table);
+
+// "Показать график": the curve "Grafic Kr(Ti) " with the tangent "Kassatelinaia" and the memo of
+// the chosen regulator.
+MethodResult IntegralTimeChoice(const TuningTable& table);
+
+// What the tuning keeps between runs: the settings offered again and the last table.
+struct TuningState {
+  Real48 tiBegin = 1, tiEnd = 10, tiStep = 1, alpha = 0.25;
+  // The Ti values typed in the Ti window, and its "draw for every Ti" box.
+  std::vector<Extended> tiValues{1, 2, 3, 4};
+  bool drawEach = false;
+  TuningTable table;
+  // Counts the tables made, so a window sees when a new one is there.
+  int revision = 0;
+};
+
+// The regulator-type list's items ("  P      -regulator", ...; MethodCode 1979..1981).
+void RunRegulatorTuning(AnalysisSession& session, FrequencyBlock& probe);
+// The PI or PID tuning of the last probe for the Ti values typed in the Ti window.
+void RunIntegralTimeTuning(AnalysisSession& session, RegulatorType type,
+                           const std::vector<Extended>& values);
+// "Показать график" on the last table.
+void RunIntegralTimeChoice(AnalysisSession& session);
+
+}  // namespace veltan
