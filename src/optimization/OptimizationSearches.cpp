@@ -23,6 +23,16 @@ using Criterion = std::function<Extended(std::string& failure, bool& fatal)>;
 
 std::string Value(Extended value) { return FormatGeneral(value, 10, 2); }
 
+// A trial value as a parameter holds it (beyond the 6-byte range it stays as it is: such a
+// trial never became a parameter's value).
+Extended AsParameter(Extended x) {
+  try {
+    return Real48(x);
+  } catch (const ArithmeticOverflow&) {
+    return x;
+  }
+}
+
 // F over the marked parameters: stores each trial into them (and into the formula's letters),
 // evaluates the criterion, applies the penalties, counts the failures by their reason, shows
 // the progress, and watches for Esc between evaluations.
@@ -54,9 +64,13 @@ class ParameterObjective final : public Objective {
   bool StopRequested() override { return stopRequested_ || fatal_; }
   bool Fatal() const { return fatal_; }
 
+  // The point as the parameters held it: each trial value was stored as a 6-byte real, so that
+  // is the point the criterion belongs to, and the one the scheme keeps.
   void Improved(int evaluations, Extended value, std::span<const Extended> x) override {
     outcome_.history.emplace_back(evaluations, value);
-    if (improved_) improved_(evaluations, value, x);
+    SearchPoint held{};
+    for (size_t i = 0; i < x.size() && i < held.size(); ++i) held[i] = AsParameter(x[i]);
+    if (improved_) improved_(evaluations, value, std::span<const Extended>(held.data(), x.size()));
   }
 
  private:
@@ -178,13 +192,17 @@ void OptimizationSession::Search(SearchMethod method, const Criterion& criterion
   searching_ = true;
   ParameterObjective objective(outcome_, host_, settings_, formula, criterion, stopRequested_,
                                onImprovement);
-  const SearchResult result = veltan::Search(method, objective, outcome_.start, steps);
+  const SearchResult result =
+      veltan::Search(method, objective, outcome_.start, steps,
+                     evaluationBudget > 0 ? std::min(evaluationBudget, SearchBudget(method)) : 0);
   searching_ = false;
   outcome_.evaluations = result.evaluations;
   outcome_.end = result.end;
   outcome_.stoppedByError = objective.Fatal();
   outcome_.bestValue = result.bestValue;
-  outcome_.best.assign(result.best.begin(), result.best.begin() + outcome_.start.size());
+  outcome_.best.clear();
+  for (size_t i = 0; i < outcome_.start.size(); ++i)
+    outcome_.best.push_back(AsParameter(result.best[i]));
   // The parameters end at the best point; the start when no trial bettered it.
   Apply(outcome_, outcome_.best);
   if (formula)

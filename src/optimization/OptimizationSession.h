@@ -145,6 +145,8 @@ class OptimizationSession final : public OptimizationHost {
   std::function<bool(const OptimizationOutcome&)> acceptValues;
   // The entry block of the analytic criteria's composition (0: ask for it with "Entry").
   int entry = 0;
+  // The most evaluations a search may take (0: the method's own budget).
+  int evaluationBudget = 0;
 
   // A plain run integrates the chosen criterion too: its number and, for the user criterion,
   // the formula over the marked parameters' present values.

@@ -117,6 +117,9 @@ TEST_F(OptimizeTest, TheErrorsIntegralAndTheLargestAmplitude) {
 
 TEST_F(OptimizeTest, Refusals) {
   const std::string loop = SecondOrder();
+  // Beyond the stability limit k = 3 of the third-order loop; and a gain that starts below 0.
+  const std::string unstable = Loop("unstable.shm", {{27, {30}}, {22, {1, 1}}, {22, {1, 0.5}}});
+  const std::string negative = Loop("negative.shm", {{27, {-1}}, {22, {1, 1}}});
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -139,6 +142,31 @@ TEST_F(OptimizeTest, Refusals) {
       {{"optimize", loop, "--criterion", "e^2+", "--method", "0", "--mark", "3:k"},
        1,
        "error: User Criterion: Unexpected end of expression at position 5\n"},
+      // A number is a criterion's number, never a constant formula.
+      {{"optimize", loop, "--criterion", "7", "--method", "0", "--mark", "3:k"},
+       2,
+       "--criterion needs 0..4, 6 or the user criterion's formula, not '7'"},
+      {{"optimize", loop, "--criterion", "5", "--method", "0", "--mark", "3:k"},
+       2,
+       "--criterion needs 0..4, 6 or the user criterion's formula, not '5'"},
+      {{"optimize", loop, "--criterion", "-1", "--method", "0", "--mark", "3:k"},
+       2,
+       "--criterion needs 0..4, 6"},
+      {{"optimize", loop, "--criterion", "4", "--method", "0", "--mark", "3:k", "--step", "x"},
+       2,
+       "--step needs a number"},
+      {{"optimize", unstable, "--criterion", "4", "--method", "hooke-jeeves", "--mark", "3:k",
+        "--time", "50"},
+       1,
+       "notice: No trial gave a criterion: the parameters keep their values\n"},
+      {{"optimize", loop, "--criterion", "4", "--method", "0", "--mark", "3:k", "--limitation",
+        "1e6"},
+       1,
+       "notice: No trial gave a criterion: the parameters keep their values\n"},
+      {{"optimize", negative, "--criterion", "2", "--method", "0", "--mark", "3:k"},
+       1,
+       "error: The parameter k3 starts below 0 (-1): a parameter to optimize must start at 0 or "
+       "above\n"},
   };
   for (const Case& c : cases) {
     const auto result = Cli(c.args);

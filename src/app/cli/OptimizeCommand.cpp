@@ -45,8 +45,17 @@ int Optimize(const Arguments& args, ScriptedHost& host) {
   if (!args.Has("--criterion")) return Usage("optimize needs --criterion N|FORMULA");
   if (!args.Has("--method")) return Usage("optimize needs --method M");
   const std::string criterionText = args.Option("--criterion");
+  // A number names a criterion; anything else is the user criterion's formula. A number that
+  // names none is refused rather than integrated as a constant formula, and so is 5 alone,
+  // which would leave the user criterion without its formula.
   int criterion = kUserCriterion;
-  if (const auto number = WholeNumber(criterionText, 0, kMaxAmplitude)) criterion = *number;
+  if (ParseParameterText(criterionText)) {
+    const auto number = WholeNumber(criterionText, 0, kMaxAmplitude);
+    if (!number || *number == kUserCriterion)
+      return Usage("--criterion needs 0..4, 6 or the user criterion's formula, not '" +
+                   criterionText + "'");
+    criterion = *number;
+  }
   const auto method = MethodNumber(args.Option("--method"));
   if (!method)
     return Usage(
@@ -128,6 +137,9 @@ int Optimize(const Arguments& args, ScriptedHost& host) {
       std::cout << "parameter: " << outcome.names[i] << " " << Number(outcome.best[i]) << '\n';
   }
   if (args.Has("--save") && outcome.searched) bench->SaveScheme(args.Option("--save"));
+  // A search in which no trial gave a criterion (an unstable loop, a criterion never above
+  // Limitation) found nothing, though it ended cleanly: the transcript says why.
+  if (outcome.searched && !(outcome.bestValue < kPenalty)) return kReportedError;
   return Status(host);
 }
 
