@@ -44,8 +44,8 @@ const std::vector<Command>& Commands() {
        "                           [--tau T] [--step H --time T] [--entry K] [--range WB,WE,STEP]\n"
        "                           [--save OUT.shm]\n"
        "                           N: 0 Integral(e^2), 1 Int(e^2+tau^2*(de/dt)^2), 2 Maximum,\n"
-       "                           3 T1max(c), 4 Integral(x^2), 5 the user criterion, 6 max A(w);\n"
-       "                           FORMULA: the user criterion over e and a b c d f g h i j k\n"
+       "                           3 T1max(c), 4 Integral(x^2), 6 max A(w);\n"
+       "                           FORMULA: the user criterion (5) over e and a b c d f g h i j k\n"
        "                           M: 0..5 or poisk2 poisk4 nelder-mead hooke-jeeves gradient\n"
        "                           coordinate-down",
        {"--criterion", "--method", "--mark", "--limitation", "--tau", "--step", "--time", "--entry",
