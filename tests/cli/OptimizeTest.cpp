@@ -87,6 +87,27 @@ TEST_F(OptimizeTest, ImprovementsTheFinalPointAndTheSavedScheme) {
   EXPECT_DOUBLE_EQ(final[0].x[0], scheme->Block(3)->Parameters()[0].value.ToDouble());
 }
 
+TEST_F(OptimizeTest, TwoParametersInTheOrderOfTheLetters) {
+  // k3 is a, K6 is b; only their product sets the error, so the weight on a^2 + b^2 decides:
+  // the optimum has a = b.
+  const auto result = Cli({"optimize", ThirdOrder(), "--criterion", "e^2+0.01*(a^2+b^2)",
+                           "--method", "3", "--mark", "6:K", "--mark", "3:k", "--time", "10"});
+  ASSERT_EQ(0, result.status) << result.err << result.out;
+  const auto best = Points(result.out, "best: ");
+  ASSERT_GE(best.size(), 2u);
+  for (const auto& point : best) EXPECT_EQ(2u, point.x.size());
+  EXPECT_EQ((std::vector<double>{1, 1}), best[0].x);
+  const auto final = Points(result.out, "final: ");
+  ASSERT_EQ(1u, final.size());
+  ASSERT_EQ(2u, final[0].x.size());
+  EXPECT_LT(final[0].value, best[0].value);
+  EXPECT_NEAR(final[0].x[0], final[0].x[1], 0.05 * final[0].x[0]);
+  const size_t k = result.out.find("parameter: k3 "), K = result.out.find("parameter: K6 ");
+  ASSERT_NE(std::string::npos, k);
+  ASSERT_NE(std::string::npos, K);
+  EXPECT_LT(k, K);
+}
+
 TEST_F(OptimizeTest, TheErrorsIntegralAndTheLargestAmplitude) {
   // Integral(e^2) of E = (0.5 s^2 + 1.5 s + 1) / (0.5 s^3 + 1.5 s^2 + s + k), against its grid.
   const auto integral = Cli({"optimize", ThirdOrder(), "--criterion", "0", "--method", "0",
