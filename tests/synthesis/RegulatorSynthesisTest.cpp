@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/AnalysisSession.h"
+#include "nonlinear/NonlinearSchemes.h"
 #include "platform/scripted/ScriptedHost.h"
 #include "scheme/CellCodes.h"
 #include "shell/Workbench.h"
@@ -119,7 +120,8 @@ TEST(RegulatorSynthesisTest, TheWindowsFieldsGiveTheSameRegulators) {
 }
 
 TEST(RegulatorSynthesisTest, ThePromptFormAsksOrdersAgainAndWritesTheCoefficients) {
-  ScriptedHost host(".");
+  testing::ProgramFolder folder;
+  ScriptedHost host(folder.path());
   Workbench bench(host);
   bench.scheme().PlaceElement(1, 1, kFrequencyProbe);
   ASSERT_TRUE(bench.RunCommand());
