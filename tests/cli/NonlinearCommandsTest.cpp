@@ -67,6 +67,18 @@ TEST_F(NonlinearCommandsTest, HarmonicBalanceOfARelayLoop) {
   EXPECT_EQ(2u, Csv("h.csv").size());
 }
 
+// The saturation (level 1, breakpoint 0.5) in 8/(1 + s)^3: at sqrt(3), where |G| = 1, the
+// describing function q(A) = (2/(pi 0.5)) (asin r + r sqrt(1 - r^2)), r = 0.5/A, must be 1.
+TEST_F(NonlinearCommandsTest, HarmonicBalanceOfASaturationLoop) {
+  const auto result = Cli({"harmonic", kSaturationLoop});
+  ASSERT_EQ(0, result.status) << result.out << result.err;
+  const auto figures = Figures(result.out, "harmonic: ");
+  ASSERT_EQ(2u, figures.size());
+  EXPECT_NEAR(std::sqrt(3.0), figures[0], 1e-12);
+  const double r = 0.5 / figures[1];
+  EXPECT_NEAR(1, 2 / (kPi * 0.5) * (std::asin(r) + r * std::sqrt(1 - r * r)), 1e-4);
+}
+
 TEST_F(NonlinearCommandsTest, HarmonicBalanceOverAMarkedGain) {
   const auto result = Cli({"harmonic", kRelayLoop, "--mark", "4:K", "--param-range", "1,3,0.5",
                            "--csv", Out("study.csv")});
