@@ -103,6 +103,51 @@ SynthesisResult SynthesizeRegulators(const SynthesisPlant& plant, int type1, int
   return out;
 }
 
+namespace {
+
+// The polynomial of one panel's fields; the problem when a field is refused.
+std::string ReadFields(const PolynomialFields& fields, const std::string& name, bool numerator,
+                       Polynomial& p) {
+  const auto order = ParseParameterText(fields.order);
+  if (!order || *order < 0 || *order != std::floor(*order))
+    return name + " order must be a whole number from 0 to " + std::to_string(kMaxSynthesisOrder);
+  if (*order > kMaxSynthesisOrder) return numerator ? kMOrderTooBig : kNOrderTooBig;
+  const int degree = static_cast<int>(*order);
+  std::vector<Extended> c;
+  for (int i = 0; i <= degree; ++i) {
+    const auto value = i < static_cast<int>(fields.coefficients.size())
+                           ? ParseParameterText(fields.coefficients[i])
+                           : std::nullopt;
+    if (!value) return name + ": coefficient C" + std::to_string(i) + " is not a number";
+    c.push_back(*value);
+  }
+  p = Polynomial::FromCoefficients(c);
+  return "";
+}
+
+}  // namespace
+
+SynthesisResult SynthesizeFromFields(const SynthesisFields& fields) {
+  SynthesisPlant plant;
+  const struct {
+    const PolynomialFields& fields;
+    const char* name;
+    bool numerator;
+    Polynomial& p;
+  } panels[] = {{fields.M1, "M1(s)", true, plant.M1},
+                {fields.N1, "N1(s)", false, plant.N1},
+                {fields.M3, "M3(s)", true, plant.M3},
+                {fields.N3, "N3(s)", false, plant.N3}};
+  for (const auto& panel : panels)
+    if (std::string problem = ReadFields(panel.fields, panel.name, panel.numerator, panel.p);
+        !problem.empty()) {
+      SynthesisResult refused;
+      refused.error = std::move(problem);
+      return refused;
+    }
+  return SynthesizeRegulators(plant, fields.type1, fields.type2);
+}
+
 std::vector<std::string> RegulatorLines(const Regulator& regulator) {
   return {"k=" + ValueText(regulator.k), "ti=" + ValueText(regulator.ti),
           "td=" + ValueText(regulator.td)};

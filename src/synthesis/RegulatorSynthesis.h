@@ -51,6 +51,26 @@ struct SynthesisResult {
 
 SynthesisResult SynthesizeRegulators(const SynthesisPlant& plant, int type1, int type2);
 
+// One polynomial of the "System Parameters" window: the text of its order field and the texts of
+// its coefficient grid, constant term first (texts beyond the order are not read).
+struct PolynomialFields {
+  std::string order;
+  std::vector<std::string> coefficients;
+};
+
+// What the window pair holds: the plant of "System Parameters" and the types checked in
+// "Regulators Main Calculating" (1 P, 2 PI, 3 PID).
+struct SynthesisFields {
+  PolynomialFields M1, N1, M3, N3;
+  int type1 = 1, type2 = 1;
+};
+
+// The window pair's computation, the same as the prompt form's. `error` names the first field
+// refused: an order of 10 or more (kNOrderTooBig, kMOrderTooBig), an order that is not a whole
+// number from 0, a coefficient that is not a number or is missing; else the synthesis's own.
+// The window fills its six fields with RegulatorLines of rg1 and rg2, and may show `notes`.
+SynthesisResult SynthesizeFromFields(const SynthesisFields& fields);
+
 // The result lines of one regulator: "k=", "ti=", "td=" with the values.
 std::vector<std::string> RegulatorLines(const Regulator& regulator);
 

@@ -1,12 +1,15 @@
 // The methods as the Methods window runs them: forms asked, results shown where they belong.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "analysis/AnalysisSession.h"
 #include "blocks/RecordingBlocks.h"
 #include "graphs/GraphViewing.h"
 #include "platform/scripted/ScriptedHost.h"
 #include "shell/Workbench.h"
 #include "support/TempFolder.h"
+#include "synthesis/RegulatorTuning.h"
 
 namespace veltan {
 namespace {
@@ -179,10 +182,51 @@ TEST_F(MethodRoutinesTest, SquareFunctionalFromCoefficientsRootsOrD) {
   EXPECT_EQ("T1 =  2.7778E-02", Window().Surface()[Window().Surface().size() - 2]);
 }
 
-TEST_F(MethodRoutinesTest, ItemsOfOtherPartsAreNotAvailableYet) {
+// The items of the nonlinear analysis, tuning and synthesis run from the Methods window as they
+// run anywhere else: on the probe's transfer function, with their forms asked.
+TEST_F(MethodRoutinesTest, ThePopovHodographTuningAndSynthesisItemsRun) {
   Open(AnalysisMode::Stability);
+  host_->QueueAnswer({"0", "10", "0.1"});
   Choose(Item(MethodList::Stability, 4));
-  EXPECT_EQ("notice: Modif Godograf Popova: not available yet", host_->Lines("notice: ").back());
+  EXPECT_EQ(60, bench_->analysis().MethodCode);
+  ASSERT_EQ(1u, host_->Graphs().size());
+  EXPECT_EQ(4, host_->Graphs()[0].plotKind);
+  EXPECT_EQ("Godograf", host_->Graphs()[0].curves[0].caption);
+  EXPECT_TRUE(host_->Lines("error: ").empty());
+
+  // W = 2/(3 + 0.5 s) never reaches the rays of M = 1.5: the gain is not limited by it.
+  Open(AnalysisMode::Other);
+  EXPECT_EQ(MethodList::RegulatorType, Window().ListShown());
+  host_->QueueAnswer({"0", "10", "0.1"});
+  host_->QueueAnswer({"1.5"});
+  Choose(Item(MethodList::RegulatorType, 0));
+  EXPECT_EQ(1979, bench_->analysis().MethodCode);
+  EXPECT_NE(Window().Results().end(),
+            std::find(Window().Results().begin(), Window().Results().end(),
+                      "Результат настройки п-регулятора"));
+  host_->QueueAnswer({"1", "3", "1"});
+  host_->QueueAnswer({"0", "10", "0.1"});
+  host_->QueueAnswer({"1.5"});
+  Choose(Item(MethodList::RegulatorType, 1));
+  EXPECT_EQ(1980, bench_->analysis().MethodCode);
+  EXPECT_EQ(3u, State().tuning.table.ti.size());
+  host_->QueueAnswer({"1", "2", "1", "0.5"});
+  host_->QueueAnswer({"0", "10", "0.1"});
+  host_->QueueAnswer({"1.5"});
+  Choose(Item(MethodList::RegulatorType, 2));
+  EXPECT_EQ(1981, bench_->analysis().MethodCode);
+  EXPECT_EQ(RegulatorType::PID, State().tuning.table.type);
+  EXPECT_EQ(0.5, double(State().tuning.table.alpha));
+
+  Open(AnalysisMode::Synthesis);
+  for (const auto& answer : std::vector<std::vector<std::string>>{
+           {"1", "0"}, {"1"}, {"3"}, {"2"}, {"2", "0"}, {"1"}, {"2"}, {"1"}, {"1"}, {"1", "1"}})
+    host_->QueueAnswer(answer);
+  Choose(Item(MethodList::Synthesis, 2));
+  EXPECT_EQ(341, bench_->analysis().MethodCode);
+  ASSERT_FALSE(Window().Surface().empty());
+  EXPECT_EQ("Coefficients of the regulator W1 ", Window().Surface()[0]);
+  EXPECT_TRUE(host_->Lines("error: ").empty());
 }
 
 }  // namespace

@@ -8,12 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "nonlinear/NonlinearSchemes.h"
+#include "scheme/SchemeFile.h"
 #include "support/CliRunner.h"
 
 namespace veltan {
 namespace {
 
 using testing::CliFolderTest;
+using testing::DrawNonlinearLoop;
+using testing::Lag;
 using testing::ReadText;
 using testing::SplitLines;
 
@@ -29,6 +33,15 @@ class NonlinearCommandsTest : public CliFolderTest {
   std::string Out(const std::string& name) const { return Path(name).string(); }
   std::vector<std::string> Csv(const std::string& name) const {
     return SplitLines(ReadText(Path(name)));
+  }
+  // A loop of the nonlinear block `code` and `links`, written to the test's folder.
+  std::string WriteLoop(const std::string& name, int code, const std::vector<BlockSpec>& links,
+                        bool closed = true) const {
+    Scheme scheme;
+    DrawNonlinearLoop(scheme, code, {}, links, closed);
+    const std::string path = Path(name).string();
+    WriteSchemeFile(scheme, path);
+    return path;
   }
   // The numbers after `prefix` on the first line that starts with it.
   static std::vector<double> Figures(const std::string& out, const std::string& prefix) {
@@ -52,6 +65,18 @@ TEST_F(NonlinearCommandsTest, HarmonicBalanceOfARelayLoop) {
   EXPECT_NEAR(std::sqrt(3.0), figures[0], 1e-12);
   EXPECT_NEAR(4 / kPi * 2 / 8, figures[1], 1e-12);
   EXPECT_EQ(2u, Csv("h.csv").size());
+}
+
+// The saturation (level 1, breakpoint 0.5) in 8/(1 + s)^3: at sqrt(3), where |G| = 1, the
+// describing function q(A) = (2/(pi 0.5)) (asin r + r sqrt(1 - r^2)), r = 0.5/A, must be 1.
+TEST_F(NonlinearCommandsTest, HarmonicBalanceOfASaturationLoop) {
+  const auto result = Cli({"harmonic", kSaturationLoop});
+  ASSERT_EQ(0, result.status) << result.out << result.err;
+  const auto figures = Figures(result.out, "harmonic: ");
+  ASSERT_EQ(2u, figures.size());
+  EXPECT_NEAR(std::sqrt(3.0), figures[0], 1e-12);
+  const double r = 0.5 / figures[1];
+  EXPECT_NEAR(1, 2 / (kPi * 0.5) * (std::asin(r) + r * std::sqrt(1 - r * r)), 1e-4);
 }
 
 TEST_F(NonlinearCommandsTest, HarmonicBalanceOverAMarkedGain) {
@@ -158,6 +183,90 @@ TEST_F(NonlinearCommandsTest, TuningForAnOscillationIndex) {
   EXPECT_NE(std::string::npos, lowM.out.find("error: Error!!! Please insert M>1,01\n"));
   EXPECT_EQ(2, Cli({"tune", "--tf", "1;0 1 1", "--type", "PD"}).status);
   EXPECT_EQ(2, Cli({"tune", "--tf", "1;0 1 1", "--type", "P", "--ti", "1,2,1"}).status);
+}
+
+// What each command refuses, with the status and the message that says why: bad options (2),
+// and schemes or plants the method cannot take (1, the system's message in the transcript).
+TEST_F(NonlinearCommandsTest, RefusalsOfEveryCommand) {
+  const std::string twoBlocks =
+      WriteLoop("two.shm", 66, {Lag(1, 1), {45, {}}, Lag(1, 1)});  // a second nonlinear block
+  const std::string open = WriteLoop("open.shm", 66, {Lag(1, 1), Lag(1, 1), Lag(1, 1)}, false);
+  const std::string second = WriteLoop("second.shm", 67, {Lag(1, 1), Lag(1, 1)});
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string message;  // in the standard error for status 2, in the transcript for 1
+  } cases[] = {
+      // harmonic
+      {{"harmonic", kRelayLoop, "--mark", "4:K", "--param-range", "1,3,0"},
+       2,
+       "--param-range: The step must not be 0"},
+      {{"harmonic", kRelayLoop, "--mark", "4:K", "--param-range", "3,1,0.5"},
+       2,
+       "--param-range: The step leads away from the end of the range"},
+      {{"harmonic", kRelayLoop, "--mark", "4:K", "--param-range", "0,1e6,1e-3"},
+       2,
+       "--param-range: Too many points: at most 10000"},
+      {{"harmonic", kRelayLoop, "--mark", "4:K", "--param-range", "1,x,1"}, 2, "x"},
+      {{"harmonic", kRelayLoop, "--entry", "0"}, 2, "--entry needs a block number 1..255"},
+      {{"harmonic", kRelayLoop, "--entry", "2.5"}, 2, "--entry needs a block number 1..255"},
+      {{"harmonic", kRelayLoop, "--mark", "4:K", "--mark", "5:K", "--param-range", "1,2,1"},
+       2,
+       "--param-range needs exactly one --mark N:NAME"},
+      {{"harmonic", twoBlocks},
+       1,
+       "Block 5 is not a linear link: the loop of block 3 may hold no other nonlinear block"},
+      {{"harmonic", open},
+       1,
+       "Block 3 is not in a loop: its output does not come back to its input"},
+      // popov
+      {{"popov", kSaturationLoop, "--range", "0,10,0"}, 2, "--range: "},
+      {{"popov", kSaturationLoop, "--range", "10,1,0.1"}, 2, "--range: "},
+      {{"popov", kExamples + "closed-loop.shm"}, 1, "error: Где нелинейный блок ?"},
+      {{"popov", second}, 1, "error:  Only for n > 2 "},
+      {{"popov", twoBlocks, "--entry", "5"}, 1, "error: Где нелинейный блок ?"},
+      // synthesize
+      {{"synthesize", "--w1", "2;1 3", "--w3", "1 1 1 1 1 1 1 1 1 1 1;1 2 1", "--types", "P,P"},
+       1,
+       "error:  M(p) polinom order too big, try again "},
+      {{"synthesize", "--w1", "2;1 3", "--w3", "1;1 2 1"}, 2, "synthesize needs --w1, --w3 and"},
+      {{"synthesize", "--w1", "2;1 3", "--w3", "1;1 2 1", "--types", "PI"},
+       2,
+       "--types needs two regulator types T1,T2"},
+      {{"synthesize", "--w1", "2;1 q", "--w3", "1;1 2 1", "--types", "P,P"}, 2, "q"},
+      {{"synthesize", "--w1", "2", "--w3", "1;1 2 1", "--types", "P,P"}, 2, "--w1"},
+      // tune
+      {{"tune", "--tf", "1;0 1 1", "--type", "PI", "--ti", "0,5,1"},
+       2,
+       "--ti: Ti must be greater than 0"},
+      {{"tune", "--tf", "1;0 1 1", "--type", "PI", "--ti", "1,5,0"},
+       2,
+       "--ti: The Ti step must be greater than 0"},
+      {{"tune", "--tf", "1;0 1 1", "--type", "PID", "--ti", "5,1,1"},
+       2,
+       "--ti: Ti end must not be less than Ti beg"},
+      {{"tune", "--tf", "1;0 1 1", "--type", "P", "--range", "5,1,0.1"}, 2, "--range: "},
+      {{"tune", "--tf", "1;0 1 1", "--type", "P", "--range", "0,5,0"}, 2, "--range: "},
+      {{"tune", "--tf", "1;0 1 1", "--type", "P", "--M", "big"}, 2, "--M needs a number"},
+      {{"tune", "--tf", "1;0 1 1", "--type", "PI", "--alpha", "0.2"}, 2, "--alpha is for PID"},
+      {{"tune", "--tf", "1;0 1 1"}, 2, "tune needs --type P, PI or PID"},
+      {{"tune", "--type", "P"}, 2, "tune needs --entry K or --tf"},
+      {{"tune", kExamples + "closed-loop.shm", "--tf", "1;1", "--type", "P"},
+       2,
+       "tune --tf takes no FILE"},
+      {{"tune", kRelayLoop, "--entry", "1", "--type", "P"},
+       1,
+       "error: The scheme has no frequency-characteristics block (code 60)"},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const auto& arg : c.args) line += arg + ' ';
+    SCOPED_TRACE(line);
+    const auto result = Cli(c.args);
+    EXPECT_EQ(c.status, result.status) << result.out << result.err;
+    EXPECT_NE(std::string::npos, (c.status == 2 ? result.err : result.out).find(c.message))
+        << result.out << result.err;
+  }
 }
 
 }  // namespace

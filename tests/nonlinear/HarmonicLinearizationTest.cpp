@@ -48,7 +48,8 @@ class HarmonicTest : public ::testing::Test {
     ASSERT_FALSE(error) << *error;
   }
 
-  ScriptedHost host_{"."};
+  testing::ProgramFolder folder_;
+  ScriptedHost host_{folder_.path()};
   Workbench bench_{host_};
 };
 

@@ -4,6 +4,10 @@
 // W = -G for the chain G.
 #pragma once
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "support/SchemeDrawing.h"
@@ -46,6 +50,26 @@ inline NonlinearLoop DrawNonlinearLoop(Scheme& scheme, int code,
   Put(scheme, 5, 3, kArrowUp);
   return loop;
 }
+
+// A program folder of the test's own under /tmp, removed afterwards: the methods write
+// CfFile.txt into the program folder, which must not be the working folder of the tests.
+class ProgramFolder {
+ public:
+  ProgramFolder() {
+    char pattern[] = "/tmp/veltan-program-XXXXXX";
+    if (mkdtemp(pattern)) path_ = pattern;
+  }
+  ~ProgramFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  ProgramFolder(const ProgramFolder&) = delete;
+  ProgramFolder& operator=(const ProgramFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
 
 // Aperiodic links K/(1 + T s).
 inline BlockSpec Lag(Extended K, Extended T) { return {22, {K, T}}; }

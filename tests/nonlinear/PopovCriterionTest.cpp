@@ -114,7 +114,8 @@ TEST(PopovCriterionTest, ALinearPartTheCriterionDoesNotTake) {
 class PopovCommandTest : public ::testing::Test {
  protected:
   void Run() { RunPopov(bench_.analysis()); }
-  ScriptedHost host_{"."};
+  testing::ProgramFolder folder_;
+  ScriptedHost host_{folder_.path()};
   Workbench bench_{host_};
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/AnalysisSession.h"
+#include "nonlinear/NonlinearSchemes.h"
 #include "platform/scripted/ScriptedHost.h"
 #include "scheme/CellCodes.h"
 #include "shell/Workbench.h"
@@ -88,8 +89,39 @@ TEST(RegulatorSynthesisTest, WhatTheStructureLeavesOutAndACoefficientOfZero) {
   EXPECT_EQ("The coefficient of s is 0: the tuning rule cannot be applied (RG2)", none.error);
 }
 
+// The window pair reads the same plant from its fields and refuses the first field it cannot.
+TEST(RegulatorSynthesisTest, TheWindowsFieldsGiveTheSameRegulators) {
+  SynthesisFields fields{
+      {"0", {"2"}}, {"1", {"1", "3", "99"}}, {"0", {"1"}}, {"2", {"1", "2", "1"}}, 3, 2};
+  const SynthesisResult windows = SynthesizeFromFields(fields);
+  const SynthesisResult direct =
+      SynthesizeRegulators({P({2}), P({1, 3}), P({1}), P({1, 2, 1})}, 3, 2);
+  ASSERT_EQ("", windows.error);
+  for (auto [a, b] : {std::pair{&windows.rg1, &direct.rg1}, std::pair{&windows.rg2, &direct.rg2}})
+    EXPECT_EQ(RegulatorLines(*b), RegulatorLines(*a));
+
+  const struct {
+    PolynomialFields SynthesisFields::*panel;
+    PolynomialFields value;
+    const char* error;
+  } refusals[] = {
+      {&SynthesisFields::N1, {"10", {}}, " N(p) polinom order too big, try again "},
+      {&SynthesisFields::M3, {"12", {}}, " M(p) polinom order too big, try again "},
+      {&SynthesisFields::N3, {"1.5", {"1", "2"}}, "N3(s) order must be a whole number from 0 to 9"},
+      {&SynthesisFields::M1, {"-1", {}}, "M1(s) order must be a whole number from 0 to 9"},
+      {&SynthesisFields::N1, {"1", {"1", "x"}}, "N1(s): coefficient C1 is not a number"},
+      {&SynthesisFields::N3, {"2", {"1", "2"}}, "N3(s): coefficient C2 is not a number"},
+  };
+  for (const auto& refusal : refusals) {
+    SynthesisFields bad = fields;
+    bad.*refusal.panel = refusal.value;
+    EXPECT_EQ(refusal.error, SynthesizeFromFields(bad).error);
+  }
+}
+
 TEST(RegulatorSynthesisTest, ThePromptFormAsksOrdersAgainAndWritesTheCoefficients) {
-  ScriptedHost host(".");
+  testing::ProgramFolder folder;
+  ScriptedHost host(folder.path());
   Workbench bench(host);
   bench.scheme().PlaceElement(1, 1, kFrequencyProbe);
   ASSERT_TRUE(bench.RunCommand());

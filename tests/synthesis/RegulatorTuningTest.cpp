@@ -6,6 +6,7 @@
 #include <complex>
 
 #include "analysis/AnalysisSession.h"
+#include "nonlinear/NonlinearSchemes.h"
 #include "platform/scripted/ScriptedHost.h"
 #include "scheme/CellCodes.h"
 #include "shell/Workbench.h"
@@ -184,7 +185,8 @@ class TuningRoutineTest : public ::testing::Test {
   void Choose(int row) {
     bench_.analysis().ChooseMethod(MethodItems(MethodList::RegulatorType)[row]);
   }
-  ScriptedHost host_{"."};
+  testing::ProgramFolder folder_;
+  ScriptedHost host_{folder_.path()};
   Workbench bench_{host_};
 };
 

@@ -69,7 +69,8 @@ const std::vector<Command>& Commands() {
        Popov},
       {"synthesize",
        "synthesize --w1 \"M0 ...;N0 N1 ...\" --w3 \"M0 ...;N0 N1 N2 ...\" --types T1,T2\n"
-       "                           [--csv OUT]   T: P, PI, PID or 1, 2, 3",
+       "                           [--csv OUT]   W1 = M1/N1 inner, W3 = M3/N3 outer, orders < 10;\n"
+       "                           T1 for RG1 (outer), T2 for RG2 (inner): P, PI, PID or 1, 2, 3",
        {"--w1", "--w3", "--types", "--csv"},
        {},
        0,
@@ -77,7 +78,8 @@ const std::vector<Command>& Commands() {
       {"tune",
        "tune FILE --entry K | --tf \"N0 N1 ...;D0 D1 ...\" --type P|PI|PID [--M M]\n"
        "                           [--range WB,WE,STEP] [--ti B,E,STEP] [--alpha A] [--draw-each]\n"
-       "                           [--csv OUT] [--svg OUT]",
+       "                           [--csv OUT] [--svg OUT]   defaults: M 1.41, range 0,5,0.01,\n"
+       "                           Ti 1,10,1, alpha 0.25 (PID: Td = alpha Ti)",
        {"--entry", "--tf", "--type", "--M", "--range", "--ti", "--alpha", "--csv", "--svg"},
        {"--draw-each"},
        -1,

@@ -50,6 +50,23 @@ std::string RegulatorTypeNumber(const std::string& text) {
   return "";
 }
 
+// The value a dialog row keeps of a number already parsed by Triple.
+Extended Stored(const std::string& text) { return Real48(*ParseParameterText(text)); }
+
+// --range WB,WE,STEP as the frequency range; the problem when it makes no grid.
+bool FrequencyOption(const std::vector<std::string>& range, FrequencyRange& frequencies,
+                     std::string& problem) {
+  if (range.empty()) return true;
+  frequencies.begin = Real48(Stored(range[0]));
+  frequencies.end = Real48(Stored(range[1]));
+  frequencies.step = Real48(Stored(range[2]));
+  if (const auto error = FrequencyRangeError(frequencies)) {
+    problem = "--range: " + *error;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int Harmonic(const Arguments& args, ScriptedHost& host) {
@@ -62,10 +79,16 @@ int Harmonic(const Arguments& args, ScriptedHost& host) {
   const bool study = args.Has("--param-range");
   if (study && marks != 1) return Usage("--param-range needs exactly one --mark N:NAME");
   if (!study && marks > 0) return Usage("--mark needs --param-range B,E,STEP");
+  if (study) {
+    const std::string error =
+        HarmonicStudyRangeError(Stored(range[0]), Stored(range[1]), Stored(range[2]));
+    if (!error.empty()) return Usage("--param-range: " + error);
+  }
   auto bench = OpenBench(host, args.positional[0]);
   if (!bench) return kReportedError;
   for (const std::string& spec : args.All("--mark"))
-    if (const std::string bad = MarkParameter(bench->scheme(), spec); !bad.empty()) return Usage(bad);
+    if (const std::string bad = MarkParameter(bench->scheme(), spec); !bad.empty())
+      return Usage(bad);
   if (!bench->RunCommand()) return kReportedError;
   host.Methods().transcribe = true;
   AnalysisSession& session = bench->analysis();
@@ -110,6 +133,8 @@ int Popov(const Arguments& args, ScriptedHost& host) {
     return Usage(problem);
   if ((args.Has("--csv") || args.Has("--svg")) && range.empty())
     return Usage("--csv and --svg need the hodograph's --range WB,WE,STEP");
+  FrequencyRange frequencies;
+  if (!FrequencyOption(range, frequencies, problem)) return Usage(problem);
   auto bench = OpenBench(host, args.positional[0]);
   if (!bench) return kReportedError;
   if (!bench->RunCommand()) return kReportedError;
@@ -126,10 +151,6 @@ int Popov(const Arguments& args, ScriptedHost& host) {
   else
     std::cout << "popov: " << Number(line.kkrit) << ' ' << Number(line.q) << '\n';
   if (range.empty()) return Status(host);
-  FrequencyRange frequencies;
-  frequencies.begin = *ParseParameterText(range[0]);
-  frequencies.end = *ParseParameterText(range[1]);
-  frequencies.step = *ParseParameterText(range[2]);
   const size_t graphs = host.Graphs().size();
   session.Present(ModifiedHodograph(n, d, frequencies));
   WriteFiles(args, GraphsSince(host, graphs), host);
@@ -216,6 +237,12 @@ int Tune(const Arguments& args, ScriptedHost& host) {
   std::vector<std::string> range, ti;
   if (!Triple(args, "--range", range, problem) || !Triple(args, "--ti", ti, problem))
     return Usage(problem);
+  FrequencyRange frequencies;
+  if (!FrequencyOption(range, frequencies, problem)) return Usage(problem);
+  if (!ti.empty()) {
+    const std::string error = IntegralTimesError(Stored(ti[0]), Stored(ti[1]), Stored(ti[2]));
+    if (!error.empty()) return Usage("--ti: " + error);
+  }
   for (const char* option : {"--M", "--alpha"})
     if (args.Has(option) && !ParseParameterText(args.Option(option)))
       return Usage(std::string(option) + " needs a number");
@@ -273,9 +300,8 @@ int Tune(const Arguments& args, ScriptedHost& host) {
                                    : std::optional<Extended>(kOfferedOscillationIndex);
     if (probe && *M >= kSmallestOscillationIndex && Status(host) == kOk &&
         host.Graphs().size() > graphs) {
-      const MCircleFit fit =
-          FitMCircle(probe->AnalysedNumerator, probe->AnalysedDenominator, Real48(*M),
-                     FrequencyGrid(session.state().frequency));
+      const MCircleFit fit = FitMCircle(probe->AnalysedNumerator, probe->AnalysedDenominator,
+                                        Real48(*M), FrequencyGrid(session.state().frequency));
       if (fit.error.empty())
         std::cout << "Kr: " << (fit.limited ? Number(fit.kr) : std::string("-")) << '\n';
     }
