@@ -1257,6 +1257,10 @@ Le păstrați? Anularea (Undo) readuce valorile vechi.</translation>
         <source>Stopping after the evaluation in progress...</source>
         <translation>Oprire după evaluarea în curs...</translation>
     </message>
+    <message>
+        <source>No parameter is marked: mark the parameters to optimise in their blocks&apos; dialogs.</source>
+        <translation>Niciun parametru nu este marcat: marcați parametrii de optimizat în dialogurile blocurilor lor.</translation>
+    </message>
 </context>
 <context>
     <name>veltan::TPathForm</name>

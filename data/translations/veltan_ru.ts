@@ -1257,6 +1257,10 @@ Keep them? Undo brings the old values back.</source>
         <source>Stopping after the evaluation in progress...</source>
         <translation>Остановка после текущего вычисления...</translation>
     </message>
+    <message>
+        <source>No parameter is marked: mark the parameters to optimise in their blocks&apos; dialogs.</source>
+        <translation>Ни один параметр не отмечен: отметьте оптимизируемые параметры в диалогах их блоков.</translation>
+    </message>
 </context>
 <context>
     <name>veltan::TPathForm</name>

@@ -27,6 +27,10 @@ TEXTS = {
         "o treime din valoarea sa."),
     "&Formula": ("&Формула", "&Formula"),
     "Var": ("Перем.", "Var"),
+    "No parameter is marked: mark the parameters to optimise in their blocks' dialogs.": (
+        "Ни один параметр не отмечен: отметьте оптимизируемые параметры в диалогах их блоков.",
+        "Niciun parametru nu este marcat: marcați parametrii de optimizat în dialogurile "
+        "blocurilor lor."),
     "Status": ("Состояние", "Stare"),
     "&Optimize": ("&Оптимизировать", "&Optimizează"),
     "Searching... Esc stops the search.": ("Поиск... Esc останавливает поиск.",

@@ -55,7 +55,7 @@ void TakeLimitation(const QString& text, OptimizationSettings& settings) {
 TOptimizationForm::TOptimizationForm(OptimizationSession& session, QWidget* parent)
     : QDialog(parent), session_(session) {
   setObjectName("TOptimizationForm");
-  resize(480, 420);
+  resize(480, 360);
   pages_ = new QTabWidget;
   pages_->setObjectName("Pages");
 
@@ -102,6 +102,9 @@ TOptimizationForm::TOptimizationForm(OptimizationSession& session, QWidget* pare
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->verticalHeader()->hide();
   grid_->horizontalHeader()->setStretchLastSection(true);
+  noMarks_ = new QLabel;
+  noMarks_->setObjectName("NoMarks");
+  noMarks_->setWordWrap(true);
   statusLabel_ = new QLabel;
   status_ = new QLineEdit;
   status_->setObjectName("FormulaStatus");
@@ -110,6 +113,7 @@ TOptimizationForm::TOptimizationForm(OptimizationSession& session, QWidget* pare
   userLayout->addWidget(formulaLabel_);
   userLayout->addWidget(formula_);
   userLayout->addWidget(grid_, 1);
+  userLayout->addWidget(noMarks_);
   userLayout->addWidget(statusLabel_);
   userLayout->addWidget(status_);
 
@@ -117,6 +121,9 @@ TOptimizationForm::TOptimizationForm(OptimizationSession& session, QWidget* pare
   pages_->addTab(userPage_, QString());
   progress_ = new QLabel;
   progress_->setObjectName("Progress");
+  progress_->setWordWrap(true);
+  progress_->setMinimumWidth(0);
+  progress_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   optimizeButton_ = new QPushButton;
   optimizeButton_->setObjectName("Optimize");
   optimizeButton_->setDefault(true);
@@ -172,6 +179,8 @@ void TOptimizationForm::RetranslateUi() {
       tr("A marked parameter must start above 0: the search moves it by a third of its value."));
   formulaLabel_->setText(tr("&Formula"));
   grid_->setHorizontalHeaderLabels({tr("Var"), tr("Parameter")});
+  noMarks_->setText(
+      tr("No parameter is marked: mark the parameters to optimise in their blocks' dialogs."));
   statusLabel_->setText(tr("Status"));
   optimizeButton_->setText(tr("&Optimize"));
   cancelButton_->setText(tr("&Cancel"));
@@ -210,6 +219,7 @@ void TOptimizationForm::Sync() {
     grid_->setItem(static_cast<int>(r), 1,
                    new QTableWidgetItem(QString::fromStdString(rows[r].second)));
   }
+  noMarks_->setVisible(rows.empty());
   if (formula_->text().toStdString() != settings.formula)
     formula_->setText(QString::fromStdString(settings.formula));
   status_->setText(QString::fromStdString(session_.FormulaStatus()));

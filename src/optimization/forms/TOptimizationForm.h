@@ -41,6 +41,7 @@ class TOptimizationForm final : public QDialog {
   QTableWidget* Grid() const { return grid_; }
   QLineEdit* Status() const { return status_; }
   QLabel* Progress() const { return progress_; }
+  QLabel* NoMarksHint() const { return noMarks_; }
   QPushButton* OptimizeButton() const { return optimizeButton_; }
   QPushButton* CancelButton() const { return cancelButton_; }
   QWidget* UserPage() const { return userPage_; }
@@ -63,7 +64,7 @@ class TOptimizationForm final : public QDialog {
   QWidget *criteriaPage_, *userPage_;
   QGroupBox *criterionBox_, *methodBox_;
   QButtonGroup *criteria_, *methods_;
-  QLabel *limitationLabel_, *startHint_, *formulaLabel_, *statusLabel_, *progress_;
+  QLabel *limitationLabel_, *startHint_, *formulaLabel_, *noMarks_, *statusLabel_, *progress_;
   QLineEdit *limitation_, *formula_, *status_;
   QTableWidget* grid_;
   QPushButton *optimizeButton_, *cancelButton_;

@@ -53,6 +53,7 @@ TSystemParametersForm::TSystemParametersForm(Messages& messages, QWidget* parent
     entry.label = new QLabel;
     entry.order = new QLineEdit(QString::number(kInitialOrder));
     entry.order->setObjectName(QString("Order%1").arg(i));
+    entry.order->setMaximumWidth(60);
     entry.label->setBuddy(entry.order);
     entry.grid = new QTableWidget(1, 0);
     entry.grid->setObjectName(QString("Coefficients%1").arg(i));
