@@ -1011,6 +1011,32 @@ schema curentă va fi pierdută.   Continuați?</translation>
         <source>&amp;About Help</source>
         <translation>&amp;Despre ajutor</translation>
     </message>
+    <message>
+        <source>Optimization: %1 evaluations, best criterion %2</source>
+        <translation>Optimizare: %1 evaluări, cel mai bun criteriu %2</translation>
+    </message>
+    <message>
+        <source>Optimization C&amp;riterion</source>
+        <translation>C&amp;riteriul optimizării</translation>
+    </message>
+    <message>
+        <source>Optimization criterion: %1</source>
+        <translation>Criteriul optimizării: %1</translation>
+    </message>
+    <message>
+        <source>Optimization</source>
+        <translation>Optimizare</translation>
+    </message>
+    <message>
+        <source>The search found better values (criterion %1):
+%2
+
+Keep them? Undo brings the old values back.</source>
+        <translation>Căutarea a găsit valori mai bune (criteriul %1):
+%2
+
+Le păstrați? Anularea (Undo) readuce valorile vechi.</translation>
+    </message>
 </context>
 <context>
     <name>veltan::TGMenu21Form</name>
@@ -1123,6 +1149,117 @@ schema curentă va fi pierdută.   Continuați?</translation>
     <message>
         <source>Confirm</source>
         <translation>Confirmare</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::TOptimizationForm</name>
+    <message>
+        <source>Integral(e^2)</source>
+        <translation>Integral(e^2)</translation>
+    </message>
+    <message>
+        <source>Int(e^2+tau^2*(de/dt)^2)</source>
+        <translation>Int(e^2+tau^2*(de/dt)^2)</translation>
+    </message>
+    <message>
+        <source>Maximum</source>
+        <translation>Maxim</translation>
+    </message>
+    <message>
+        <source>T1max(c)</source>
+        <translation>T1max(c)</translation>
+    </message>
+    <message>
+        <source>Integral(x^2)</source>
+        <translation>Integral(x^2)</translation>
+    </message>
+    <message>
+        <source>User Criterion</source>
+        <translation>Criteriul utilizatorului</translation>
+    </message>
+    <message>
+        <source>Poisk &amp;2</source>
+        <translation>Căutare &amp;2</translation>
+    </message>
+    <message>
+        <source>Poisk &amp;4</source>
+        <translation>Căutare &amp;4</translation>
+    </message>
+    <message>
+        <source>&amp;Nelder-Mid</source>
+        <translation>&amp;Nelder-Mead</translation>
+    </message>
+    <message>
+        <source>&amp;Huk-Jivs</source>
+        <translation>&amp;Hooke-Jeeves</translation>
+    </message>
+    <message>
+        <source>&amp;Gradient</source>
+        <translation>&amp;Gradient</translation>
+    </message>
+    <message>
+        <source>Coordinate &amp;Down</source>
+        <translation>&amp;Coborâre pe coordonate</translation>
+    </message>
+    <message>
+        <source>Optimization</source>
+        <translation>Optimizare</translation>
+    </message>
+    <message>
+        <source>Criteria</source>
+        <translation>Criterii</translation>
+    </message>
+    <message>
+        <source>C&amp;riteria</source>
+        <translation>C&amp;riterii</translation>
+    </message>
+    <message>
+        <source>&amp;Method</source>
+        <translation>&amp;Metoda</translation>
+    </message>
+    <message>
+        <source>&amp;Limitation</source>
+        <translation>&amp;Limitare</translation>
+    </message>
+    <message>
+        <source>A marked parameter must start above 0: the search moves it by a third of its value.</source>
+        <translation>Un parametru marcat trebuie să pornească de la o valoare pozitivă: căutarea îl mută cu o treime din valoarea sa.</translation>
+    </message>
+    <message>
+        <source>&amp;Formula</source>
+        <translation>&amp;Formula</translation>
+    </message>
+    <message>
+        <source>Var</source>
+        <translation>Var</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>Parametrul</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Stare</translation>
+    </message>
+    <message>
+        <source>&amp;Optimize</source>
+        <translation>&amp;Optimizează</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Anulare</translation>
+    </message>
+    <message>
+        <source>Searching... Esc stops the search.</source>
+        <translation>Căutare... Esc oprește căutarea.</translation>
+    </message>
+    <message>
+        <source>Stopping after the evaluation in progress...</source>
+        <translation>Oprire după evaluarea în curs...</translation>
+    </message>
+    <message>
+        <source>No parameter is marked: mark the parameters to optimise in their blocks&apos; dialogs.</source>
+        <translation>Niciun parametru nu este marcat: marcați parametrii de optimizat în dialogurile blocurilor lor.</translation>
     </message>
 </context>
 <context>
@@ -1314,6 +1451,45 @@ schema curentă va fi pierdută.   Continuați?</translation>
     </message>
 </context>
 <context>
+    <name>veltan::TRegulatorsForm</name>
+    <message>
+        <source>P    regulator</source>
+        <translation>Regulator P</translation>
+    </message>
+    <message>
+        <source>PI   regulator</source>
+        <translation>Regulator PI</translation>
+    </message>
+    <message>
+        <source>PID regulator</source>
+        <translation>Regulator PID</translation>
+    </message>
+    <message>
+        <source>Regulators Main Calculating</source>
+        <translation>Calculul regulatoarelor</translation>
+    </message>
+    <message>
+        <source>Regulator 1</source>
+        <translation>Regulatorul 1</translation>
+    </message>
+    <message>
+        <source>Regulator 2</source>
+        <translation>Regulatorul 2</translation>
+    </message>
+    <message>
+        <source>&amp;Calculate</source>
+        <translation>&amp;Calculează</translation>
+    </message>
+    <message>
+        <source>&lt;&lt; Back</source>
+        <translation>&lt;&lt; Înapoi</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>În&amp;chide</translation>
+    </message>
+</context>
+<context>
     <name>veltan::TRootsForm</name>
     <message>
         <source>Polinom roots calculation</source>
@@ -1380,6 +1556,72 @@ schema curentă va fi pierdută.   Continuați?</translation>
     </message>
 </context>
 <context>
+    <name>veltan::TSystemParametersForm</name>
+    <message>
+        <source>M1(s) order</source>
+        <translation>Ordinul M1(s)</translation>
+    </message>
+    <message>
+        <source>N1(s) order</source>
+        <translation>Ordinul N1(s)</translation>
+    </message>
+    <message>
+        <source>M3(s) order</source>
+        <translation>Ordinul M3(s)</translation>
+    </message>
+    <message>
+        <source>N3(s) order</source>
+        <translation>Ordinul N3(s)</translation>
+    </message>
+    <message>
+        <source>System Parameters</source>
+        <translation>Parametrii sistemului</translation>
+    </message>
+    <message>
+        <source>W1</source>
+        <translation>W1</translation>
+    </message>
+    <message>
+        <source>W3</source>
+        <translation>W3</translation>
+    </message>
+    <message>
+        <source>Next &gt;&gt;</source>
+        <translation>Înainte &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>%1: coefficient C%2 is not a number</source>
+        <translation>%1: coeficientul C%2 nu este un număr</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::TTiCountForm</name>
+    <message>
+        <source>Give the number and values of Ti</source>
+        <translation>Dați numărul și valorile Ti</translation>
+    </message>
+    <message>
+        <source>Number of Ti</source>
+        <translation>Numărul Ti</translation>
+    </message>
+    <message>
+        <source>Draw the graphs for every Ti</source>
+        <translation>Desenează graficele pentru fiecare Ti</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Anulare</translation>
+    </message>
+    <message>
+        <source>Ti%1 is not a number</source>
+        <translation>Ti%1 nu este un număr</translation>
+    </message>
+</context>
+<context>
     <name>veltan::TTimeOutsForm</name>
     <message>
         <source>Delay settings</source>
@@ -1436,6 +1678,33 @@ Multiplicatorul și constanta la citire: o citire întreagă poate dura multipli
 Multiplicatorul și constanta la scriere: la fel pentru o scriere; 0 și 0 înseamnă fără limită.
 
 Blocul COM-port trimite un caracter și citește ultimul caracter primit la fiecare pas, deci valorile implicite (-1, 5, 0, 0, 0) i se potrivesc.</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::TTuningTableForm</name>
+    <message>
+        <source>Regulator synthesis</source>
+        <translation>Sinteza regulatorului</translation>
+    </message>
+    <message>
+        <source>Show graph</source>
+        <translation>Arată graficul</translation>
+    </message>
+    <message>
+        <source>Ti values...</source>
+        <translation>Valorile Ti...</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>În&amp;chide</translation>
+    </message>
+    <message>
+        <source>PID regulator, M = %1, alpha = %2</source>
+        <translation>Regulator PID, M = %1, alfa = %2</translation>
+    </message>
+    <message>
+        <source>PI regulator, M = %1</source>
+        <translation>Regulator PI, M = %1</translation>
     </message>
 </context>
 </TS>

@@ -1011,6 +1011,32 @@ the current scheme will be lost.   Continue?</source>
         <source>&amp;About Help</source>
         <translation>&amp;О справке</translation>
     </message>
+    <message>
+        <source>Optimization: %1 evaluations, best criterion %2</source>
+        <translation>Оптимизация: вычислений %1, лучший критерий %2</translation>
+    </message>
+    <message>
+        <source>Optimization C&amp;riterion</source>
+        <translation>&amp;Критерий оптимизации</translation>
+    </message>
+    <message>
+        <source>Optimization criterion: %1</source>
+        <translation>Критерий оптимизации: %1</translation>
+    </message>
+    <message>
+        <source>Optimization</source>
+        <translation>Оптимизация</translation>
+    </message>
+    <message>
+        <source>The search found better values (criterion %1):
+%2
+
+Keep them? Undo brings the old values back.</source>
+        <translation>Поиск нашёл лучшие значения (критерий %1):
+%2
+
+Сохранить их? Отмена (Undo) вернёт прежние значения.</translation>
+    </message>
 </context>
 <context>
     <name>veltan::TGMenu21Form</name>
@@ -1123,6 +1149,117 @@ the current scheme will be lost.   Continue?</source>
     <message>
         <source>Confirm</source>
         <translation>Подтверждение</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::TOptimizationForm</name>
+    <message>
+        <source>Integral(e^2)</source>
+        <translation>Integral(e^2)</translation>
+    </message>
+    <message>
+        <source>Int(e^2+tau^2*(de/dt)^2)</source>
+        <translation>Int(e^2+tau^2*(de/dt)^2)</translation>
+    </message>
+    <message>
+        <source>Maximum</source>
+        <translation>Максимум</translation>
+    </message>
+    <message>
+        <source>T1max(c)</source>
+        <translation>T1max(c)</translation>
+    </message>
+    <message>
+        <source>Integral(x^2)</source>
+        <translation>Integral(x^2)</translation>
+    </message>
+    <message>
+        <source>User Criterion</source>
+        <translation>Критерий пользователя</translation>
+    </message>
+    <message>
+        <source>Poisk &amp;2</source>
+        <translation>Поиск &amp;2</translation>
+    </message>
+    <message>
+        <source>Poisk &amp;4</source>
+        <translation>Поиск &amp;4</translation>
+    </message>
+    <message>
+        <source>&amp;Nelder-Mid</source>
+        <translation>&amp;Нелдер-Мид</translation>
+    </message>
+    <message>
+        <source>&amp;Huk-Jivs</source>
+        <translation>&amp;Хук-Дживс</translation>
+    </message>
+    <message>
+        <source>&amp;Gradient</source>
+        <translation>&amp;Градиент</translation>
+    </message>
+    <message>
+        <source>Coordinate &amp;Down</source>
+        <translation>&amp;Покоординатный спуск</translation>
+    </message>
+    <message>
+        <source>Optimization</source>
+        <translation>Оптимизация</translation>
+    </message>
+    <message>
+        <source>Criteria</source>
+        <translation>Критерии</translation>
+    </message>
+    <message>
+        <source>C&amp;riteria</source>
+        <translation>К&amp;ритерии</translation>
+    </message>
+    <message>
+        <source>&amp;Method</source>
+        <translation>&amp;Метод</translation>
+    </message>
+    <message>
+        <source>&amp;Limitation</source>
+        <translation>&amp;Ограничение</translation>
+    </message>
+    <message>
+        <source>A marked parameter must start above 0: the search moves it by a third of its value.</source>
+        <translation>Отмеченный параметр должен начинаться с положительного значения: поиск сдвигает его на треть значения.</translation>
+    </message>
+    <message>
+        <source>&amp;Formula</source>
+        <translation>&amp;Формула</translation>
+    </message>
+    <message>
+        <source>Var</source>
+        <translation>Перем.</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>Параметр</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Состояние</translation>
+    </message>
+    <message>
+        <source>&amp;Optimize</source>
+        <translation>&amp;Оптимизировать</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Отмена</translation>
+    </message>
+    <message>
+        <source>Searching... Esc stops the search.</source>
+        <translation>Поиск... Esc останавливает поиск.</translation>
+    </message>
+    <message>
+        <source>Stopping after the evaluation in progress...</source>
+        <translation>Остановка после текущего вычисления...</translation>
+    </message>
+    <message>
+        <source>No parameter is marked: mark the parameters to optimise in their blocks&apos; dialogs.</source>
+        <translation>Ни один параметр не отмечен: отметьте оптимизируемые параметры в диалогах их блоков.</translation>
     </message>
 </context>
 <context>
@@ -1314,6 +1451,45 @@ the current scheme will be lost.   Continue?</source>
     </message>
 </context>
 <context>
+    <name>veltan::TRegulatorsForm</name>
+    <message>
+        <source>P    regulator</source>
+        <translation>П    регулятор</translation>
+    </message>
+    <message>
+        <source>PI   regulator</source>
+        <translation>ПИ   регулятор</translation>
+    </message>
+    <message>
+        <source>PID regulator</source>
+        <translation>ПИД регулятор</translation>
+    </message>
+    <message>
+        <source>Regulators Main Calculating</source>
+        <translation>Расчёт регуляторов</translation>
+    </message>
+    <message>
+        <source>Regulator 1</source>
+        <translation>Регулятор 1</translation>
+    </message>
+    <message>
+        <source>Regulator 2</source>
+        <translation>Регулятор 2</translation>
+    </message>
+    <message>
+        <source>&amp;Calculate</source>
+        <translation>&amp;Рассчитать</translation>
+    </message>
+    <message>
+        <source>&lt;&lt; Back</source>
+        <translation>&lt;&lt; Назад</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Закрыть</translation>
+    </message>
+</context>
+<context>
     <name>veltan::TRootsForm</name>
     <message>
         <source>Polinom roots calculation</source>
@@ -1380,6 +1556,72 @@ the current scheme will be lost.   Continue?</source>
     </message>
 </context>
 <context>
+    <name>veltan::TSystemParametersForm</name>
+    <message>
+        <source>M1(s) order</source>
+        <translation>Порядок M1(s)</translation>
+    </message>
+    <message>
+        <source>N1(s) order</source>
+        <translation>Порядок N1(s)</translation>
+    </message>
+    <message>
+        <source>M3(s) order</source>
+        <translation>Порядок M3(s)</translation>
+    </message>
+    <message>
+        <source>N3(s) order</source>
+        <translation>Порядок N3(s)</translation>
+    </message>
+    <message>
+        <source>System Parameters</source>
+        <translation>Параметры системы</translation>
+    </message>
+    <message>
+        <source>W1</source>
+        <translation>W1</translation>
+    </message>
+    <message>
+        <source>W3</source>
+        <translation>W3</translation>
+    </message>
+    <message>
+        <source>Next &gt;&gt;</source>
+        <translation>Далее &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>%1: coefficient C%2 is not a number</source>
+        <translation>%1: коэффициент C%2 не число</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::TTiCountForm</name>
+    <message>
+        <source>Give the number and values of Ti</source>
+        <translation>Задайте кол-во и значения  Тi </translation>
+    </message>
+    <message>
+        <source>Number of Ti</source>
+        <translation>Кол-во Ti</translation>
+    </message>
+    <message>
+        <source>Draw the graphs for every Ti</source>
+        <translation>Визуализировать графики для каждого значения Тi</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Отмена</translation>
+    </message>
+    <message>
+        <source>Ti%1 is not a number</source>
+        <translation>Ti%1 не число</translation>
+    </message>
+</context>
+<context>
     <name>veltan::TTimeOutsForm</name>
     <message>
         <source>Delay settings</source>
@@ -1436,6 +1678,33 @@ The COM-port block sends one character and reads the last one received at every 
 Множитель и константа записи: то же для записи; 0 и 0 — без ограничения.
 
 Блок COM-порт на каждом шаге передаёт один символ и читает последний принятый, поэтому ему подходят значения по умолчанию (-1, 5, 0, 0, 0).</translation>
+    </message>
+</context>
+<context>
+    <name>veltan::TTuningTableForm</name>
+    <message>
+        <source>Regulator synthesis</source>
+        <translation>Синтез регулятора</translation>
+    </message>
+    <message>
+        <source>Show graph</source>
+        <translation>Показать график</translation>
+    </message>
+    <message>
+        <source>Ti values...</source>
+        <translation>Значения Ti...</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Закрыть</translation>
+    </message>
+    <message>
+        <source>PID regulator, M = %1, alpha = %2</source>
+        <translation>ПИД-регулятор, M = %1, альфа = %2</translation>
+    </message>
+    <message>
+        <source>PI regulator, M = %1</source>
+        <translation>ПИ-регулятор, M = %1</translation>
     </message>
 </context>
 </TS>

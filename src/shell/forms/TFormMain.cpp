@@ -82,6 +82,7 @@ TFormMain::TFormMain(const QString& programFolder, QWidget* parent)
 
   gridForm_ = new TGridForm(bench_, this);
   methodForm_ = new TMethodForm(bench_.analysis(), *this, this);
+  CreateDesignWindows();
 
   CreateActions();
   CreateMenus();
@@ -252,11 +253,7 @@ void TFormMain::CreateMenus() {
     const AnalysisMode chosen = analysis.mode;
     connect(a, &QAction::triggered, this, [this, chosen] { AnalysisClick(chosen); });
   }
-  run->addSeparator();
-  for (QAction* a :
-       {Add(actions_.GarmonicLinearization1, "GarmonicLinearization1", run, {}, nullptr),
-        Add(actions_.Popov1, "Popov1", run, {}, nullptr)})
-    connect(a, &QAction::triggered, this, [this, a] { NotAvailable(a->text()); });
+  CreateDesignMenus(run);
 
   QMenu* options = menu(menus_.Options1, "Options1");
   for (QAction* a : {Add(actions_.AutoArrows1, "AutoArrows1", options, {}, nullptr),
@@ -528,6 +525,7 @@ void TFormMain::RetranslateUi() {
   text(actions_.Synthesis1, tr("S&ynthesis"));
   text(actions_.GarmonicLinearization1, tr("Garmonic &Linearization"));
   text(actions_.Popov1, tr("&Popov"));
+  RetranslateDesign();
   text(actions_.AutoArrows1, tr("Automatic arrows"));
   text(actions_.CentreElement1, tr("Element in the centre of the working area"));
   text(actions_.Hints1, tr("Hints"));

@@ -38,6 +38,9 @@ class ProgressStrip;
 class RunTimePanel;
 class SchemePrint;
 class TFormGraphPg;
+class TOptimizationForm;
+class TSystemParametersForm;
+class TTuningTableForm;
 
 // The main window's menu items, tool-bar buttons and menus, as typed members.
 struct MainActions {
@@ -60,6 +63,8 @@ struct MainActions {
   QAction *Path1 = nullptr, *Calculator1 = nullptr, *Maximize1 = nullptr, *Contents1 = nullptr,
           *SearchHelp1 = nullptr, *HowToUseHelp1 = nullptr;
   QAction *ContextHelp1 = nullptr, *About1 = nullptr;
+  // The criterion pop-up: codes 40, 41, 42, 44, 45 in this order.
+  QAction* Criteria[5] = {};
 };
 
 // The tool-bar buttons: each an action of a menu item or one of its own.
@@ -79,6 +84,7 @@ struct ZoomActions {
 struct MainMenus {
   QMenu *File1 = nullptr, *Edit2 = nullptr, *Run1 = nullptr, *Options1 = nullptr, *Tools1 = nullptr,
         *Help1 = nullptr, *Language1 = nullptr, *TimeMode1 = nullptr, *Step1 = nullptr;
+  QMenu* Criterion1 = nullptr;
 };
 
 class TFormMain final : public QMainWindow,
@@ -136,6 +142,15 @@ class TFormMain final : public QMainWindow,
   void ChangeParameters1Click();
   void AnalysisClick(AnalysisMode mode);
   void NotAvailable(const QString& command);
+  // "Garmonic &Linearization" (harmonic balance) and "&Popov" (critical gain), in Run.
+  void NonlinearClick(bool popov);
+  // The criterion pop-up: the criterion of code 40, 41, 42, 44 or 45 for the next search.
+  void CriterionClick(int code);
+  TOptimizationForm& optimizationForm() { return *optimizationForm_; }
+  // "System Parameters", opened by the synthesis mode's "Regulators" choice.
+  TSystemParametersForm& systemParametersForm() { return *systemParametersForm_; }
+  // The Kr(Ti) table, shown when a PI or PID tuning has made a new one.
+  TTuningTableForm& tuningTableForm() { return *tuningTableForm_; }
   void Undo1Click();
   void Redo1Click();
   // Undo (back) or redo through the snapshots, leaving Run first.
@@ -195,6 +210,15 @@ class TFormMain final : public QMainWindow,
   // Puts the lists' tool bar under the buttons' one when both do not fit in one row.
   void ArrangeToolBars();
   void RetranslateUi();
+  // The optimization window and its hooks into the session (TFormMainDesign.cpp).
+  void CreateDesignWindows();
+  // The criterion pop-up and the nonlinear commands at the end of the Run menu.
+  void CreateDesignMenus(QMenu* run);
+  void RetranslateDesign();
+  // The optimization window on the criterion block just opened; the scheme is refreshed after.
+  void ShowOptimization();
+  // Asks whether to keep the better values a search found, with an undo snapshot first.
+  bool AcceptOptimized(const OptimizationOutcome& outcome);
   void AttachScheme();
   void UpdateModePanel();
   void UpdateTitle();
@@ -274,6 +298,10 @@ class TFormMain final : public QMainWindow,
   SchemePrint* print_ = nullptr;
   TFormGraphPg* graphViewer_ = nullptr;
   TMethodForm* methodForm_ = nullptr;
+  TOptimizationForm* optimizationForm_ = nullptr;
+  TSystemParametersForm* systemParametersForm_ = nullptr;
+  TTuningTableForm* tuningTableForm_ = nullptr;
+  QActionGroup* criterionGroup_ = nullptr;
   // A key or click is awaited after texts written on the scheme picture.
   bool awaitingKeyOrClick_ = false;
 
