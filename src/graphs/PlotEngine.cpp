@@ -121,10 +121,6 @@ std::pair<long long, long long> Multiples(double step, double minimum, double ma
   return {static_cast<long long>(first), static_cast<long long>(last)};
 }
 
-bool Within(double multiple, double limit) {
-  return multiple <= std::fabs(limit) * (1 + kRoundingSlack);
-}
-
 // A limit typed in the axes dialog, when it is a usable number.
 std::optional<double> TypedLimit(const std::optional<double>& typed) {
   if (typed && std::isfinite(*typed)) return typed;

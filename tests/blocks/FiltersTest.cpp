@@ -50,7 +50,9 @@ TEST(FiltersTest, LowPassSectionIsTheLagOfItsTransferFunction) {
     const double c = 1 / (Wo * filter.run.h), q = c / (c + 1);
     for (int n = 1; n <= 300; ++n) {
       const double y = filter.Step();
-      if (n % 50 == 0) EXPECT_NEAR(y, 2 * (1 - std::pow(q, n)), 1e-9) << "Wo " << Wo << " n " << n;
+      if (n % 50 == 0) {
+        EXPECT_NEAR(y, 2 * (1 - std::pow(q, n)), 1e-9) << "Wo " << Wo << " n " << n;
+      }
     }
   }
 }

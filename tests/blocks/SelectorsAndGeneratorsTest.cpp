@@ -95,7 +95,9 @@ TEST(SmallGeneratorsTest, TheRandomBinarySignalHoldsZeroOrOneForTSeconds) {
     for (int k = 0; k < 400; ++k) {
       const Extended y = d.Step({});
       seen.insert(double(y));
-      if ((k + 1) % 5 != 0) EXPECT_EQ(y, held) << "changes only every 5 steps, step " << k;
+      if ((k + 1) % 5 != 0) {
+        EXPECT_EQ(y, held) << "changes only every 5 steps, step " << k;
+      }
       held = y;
     }
   }

@@ -76,7 +76,9 @@ TEST(PopovCriterionTest, KkritAgainstADirectCheckOfTheLine) {
     ASSERT_TRUE(line.error.empty()) << line.error;
     ASSERT_FALSE(line.unbounded);
     const double K = double(line.kkrit), q = double(line.q);
-    if (c.kkrit != 0) EXPECT_NEAR(c.kkrit, K, 1e-6 * c.kkrit);
+    if (c.kkrit != 0) {
+      EXPECT_NEAR(c.kkrit, K, 1e-6 * c.kkrit);
+    }
     const Hodograph h = Sample(c.n, c.d);
     // The hodograph lies right of the line through (-1/K, 0) and touches it.
     double least = 1e300;

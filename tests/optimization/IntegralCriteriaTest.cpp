@@ -115,8 +115,12 @@ TEST(CriterionFormulaTest, ParsesOverTheErrorAndTheLettersOfTheMarkedParameters)
     formula.SetVariable(1, 3);
     EXPECT_EQ(c.status, formula.Parse(c.text, c.variables)) << c.text;
     EXPECT_EQ(std::string(c.status) == "No Error", formula.Valid()) << c.text;
-    if (formula.Valid()) EXPECT_NEAR(c.value, double(formula.Value(0.5)), 1e-12) << c.text;
-    if (!formula.Valid()) EXPECT_TRUE(std::isnan(formula.Value(0.5))) << c.text;
+    if (formula.Valid()) {
+      EXPECT_NEAR(c.value, double(formula.Value(0.5)), 1e-12) << c.text;
+    }
+    if (!formula.Valid()) {
+      EXPECT_TRUE(std::isnan(formula.Value(0.5))) << c.text;
+    }
   }
 }
 

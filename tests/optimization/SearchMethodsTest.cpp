@@ -80,8 +80,9 @@ TEST_P(KnownMinimumTest, ReachesTheMinimum) {
   for (size_t i = 0; i < c.minimum.size(); ++i)
     EXPECT_NEAR(double(c.minimum[i]), double(result.best[i]), double(c.tolerance))
         << Name(c.method) << " on " << c.function << ", variable " << i;
-  if (c.withinBudget)
+  if (c.withinBudget) {
     EXPECT_EQ(SearchEnd::Converged, result.end) << Name(c.method) << " on " << c.function;
+  }
   EXPECT_LE(result.evaluations, SearchBudget(c.method));
   // The best value is the value at the best point, and improvements only ever fall.
   EXPECT_EQ(c.f(std::span<const Extended>(result.best.data(), c.start.size())), result.bestValue);
