@@ -5,121 +5,17 @@
 #include <vector>
 
 #include "scheme/Catalogue.h"
+#include "shell/MessageTexts.h"
 
 namespace veltan {
 
 namespace {
 
-// A message as the engine writes it, with "%1", "%2", ... for its variable parts, and its English
-// and Romanian forms (null English: the text is English already).
-struct Message {
-  const char* text;
-  const char* english;
-  const char* romanian;
-};
-
-// clang-format off
-constexpr Message kMessages[] = {
-    // Files.
-    {"Ошибка при попытке открыть файл %1. Попробуйте снова. Возможно файл поврежден.",
-     "Error while opening the file %1. Try again. The file may be damaged.",
-     "Eroare la deschiderea fișierului %1. Încercați din nou. Fișierul poate fi deteriorat."},
-    {"Файл %1 не открыт: блок с кодом %2 (%3) пока не поддерживается.",
-     "The file %1 was not opened: the block with code %2 (%3) is not supported yet.",
-     "Fișierul %1 nu a fost deschis: blocul cu codul %2 (%3) nu este încă suportat."},
-    {"%1, try again.", nullptr, "%1, încercați din nou."},
-    {"cannot read %1", nullptr, "nu se poate citi %1"},
-    {"Cannot write %1", nullptr, "Nu se poate scrie %1"},
-    {"Cannot write %1: %2", nullptr, "Nu se poate scrie %1: %2"},
-    {"cannot create %1: %2", nullptr, "nu se poate crea %1: %2"},
-    {"cannot write %1", nullptr, "nu se poate scrie %1"},
-    {"cannot replace %1: %2", nullptr, "nu se poate înlocui %1: %2"},
-    {"file ends inside a cell record", nullptr,
-     "fișierul se termină în interiorul unei înregistrări de celulă"},
-    {"file ends inside the parameters of a block", nullptr,
-     "fișierul se termină în interiorul parametrilor unui bloc"},
-    {"damaged cell record", nullptr, "înregistrare de celulă deteriorată"},
-    {"more than 255 blocks", nullptr, "mai mult de 255 de blocuri"},
-    {"scheme text length points outside the file", nullptr,
-     "lungimea textului schemei indică în afara fișierului"},
-    {"a block parameter in the file is out of range", nullptr,
-     "un parametru de bloc din fișier este în afara domeniului"},
-    {"cell code %1 at (%2, %3) is not an element", nullptr,
-     "codul de celulă %1 la (%2, %3) nu este un element"},
-    {"element at (%1, %2) lies outside the grid", nullptr,
-     "elementul de la (%1, %2) se află în afara rețelei"},
-    {"element at (%1, %2) overlaps another element", nullptr,
-     "elementul de la (%1, %2) se suprapune peste alt element"},
-    {"block code %1 (%2) is not supported yet", nullptr,
-     "codul de bloc %1 (%2) nu este încă suportat"},
-    {"Undo snapshot not saved: %1", nullptr, "Copia pentru anulare nu a fost salvată: %1"},
-    {"File read error", nullptr, "Eroare la citirea fișierului"},
-    {"a point file holds at most %1 points", nullptr,
-     "un fișier de puncte conține cel mult %1 puncte"},
-    // Confirmations in the status line.
-    {"Создан.", "Created.", "Creat."},
-    {"Открыт.", "Opened.", "Deschis."},
-    {"Сохранен.", "Saved.", "Salvat."},
-    {"Opened.", nullptr, "Deschis."},
-    {"Saved.", nullptr, "Salvat."},
-    {"Test scheme loaded.", nullptr, "Schema de test a fost încărcată."},
-    {"Файл не найден !", "File not found !", "Fișierul nu a fost găsit !"},
-    {"Файл \"Descript.dts\" не найден !", "The file \"Descript.dts\" was not found !",
-     "Fișierul \"Descript.dts\" nu a fost găsit !"},
-    {"Это тестовая схема, ее изменять нельзя. Для редактирования запомните ее под другим именем",
-     "This is a test scheme: it cannot be changed. To edit it, save it under another name",
-     "Aceasta este o schemă de test: nu poate fi modificată. Pentru a o edita, salvați-o sub alt "
-     "nume"},
-    // The scheme and its regimes.
-    {" Внимание! Ошибка в схеме ", " Attention! Error in the scheme ", " Atenție! Eroare în schemă "},
-    {"Solve in Run Regime only !", nullptr, "Rezolvarea numai în regimul Lansare !"},
-    {"A scheme holds at most 255 blocks", nullptr, "O schemă conține cel mult 255 de blocuri"},
-    {"The scheme is empty", nullptr, "Schema este goală"},
-    // The run.
-    {"Step(s) and Time(s) must be positive, with Time(s) / Step(s) from 1 to 2147483647", nullptr,
-     "Step(s) și Time(s) trebuie să fie pozitive, cu Time(s) / Step(s) de la 1 la 2147483647"},
-    {" Not enough memory", nullptr, " Memorie insuficientă"},
-    {"Not enough memory", nullptr, "Memorie insuficientă"},
-    {"Process is not stable", nullptr, "Procesul nu este stabil"},
-    {"Процесс прерван пользователем", "The process was interrupted by the user",
-     "Procesul a fost întrerupt de utilizator"},
-    {"Неверные входные параметры ", "Invalid input parameters ", "Parametri de intrare incorecți "},
-    {"Процесс нестабильный ", "The process is unstable ", "Procesul este instabil "},
-    {"Not ensure precision ", "Precision not ensured ", "Precizia nu este asigurată "},
-    {"Прервано пользователем ", "Interrupted by the user ", "Întrerupt de utilizator "},
-    {"Arithmetic overflow", nullptr, "Depășire aritmetică"},
-    // Graphs.
-    {"Одна из диаграмм не существует", "One of the curves does not exist",
-     "Una dintre diagrame nu există"},
-    {"Нет обших точек", "The curves have no common points", "Curbele nu au puncte comune"},
-    {"Hет места", "Not enough space", "Nu-i loc "},
-    {"Not enough space", nullptr, "Nu-i loc "},
-    // Analysis.
-    {"Orders m and n must lie between 0 and 255", nullptr,
-     "Ordinele m și n trebuie să fie între 0 și 255"},
-    {"%1: not available yet", nullptr, "%1: încă indisponibil"},
-    {"No entry block", nullptr, "Nu există bloc de intrare"},
-    {"No block %1", nullptr, "Nu există blocul %1"},
-    {"No path from block %1 to block %2", nullptr, "Nu există cale de la blocul %1 la blocul %2"},
-    {"No path from block %1 to the input of block %2", nullptr,
-     "Nu există cale de la blocul %1 la intrarea blocului %2"},
-    {"Nedopustimyi block : %1", "Inadmissible block : %1", "Bloc inadmisibil : %1"},
-    {"The characteristic polynomial of the scheme is zero", nullptr,
-     "Polinomul caracteristic al schemei este zero"},
-    {"The transfer function exceeds degree 255", nullptr,
-     "Funcția de transfer depășește gradul 255"},
-    {"Arithmetic overflow in the transfer function", nullptr,
-     "Depășire aritmetică în funcția de transfer"},
-    {"The scheme has no frequency-characteristics block (code 60)", nullptr,
-     "Schema nu are bloc de caracteristici în frecvență (codul 60)"},
-};
-// clang-format on
-
 // A message's text cut at its "%n" marks: literal pieces, and the number of each mark between.
 struct Pattern {
   std::vector<std::string> literals;  // one more than the marks
   std::vector<int> marks;
-  const Message* message;
+  const MessageText* message;
   size_t LiteralLength() const {
     size_t n = 0;
     for (const auto& piece : literals) n += piece.size();
@@ -127,7 +23,7 @@ struct Pattern {
   }
 };
 
-Pattern Cut(const Message& message) {
+Pattern Cut(const MessageText& message) {
   Pattern pattern{{""}, {}, &message};
   const std::string text = message.text;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -146,7 +42,7 @@ Pattern Cut(const Message& message) {
 const std::vector<Pattern>& Patterns() {
   static const std::vector<Pattern> patterns = [] {
     std::vector<Pattern> all;
-    for (const Message& message : kMessages) all.push_back(Cut(message));
+    for (const MessageText& message : MessageTexts()) all.push_back(Cut(message));
     std::stable_sort(all.begin(), all.end(), [](const Pattern& a, const Pattern& b) {
       return a.LiteralLength() > b.LiteralLength();
     });
@@ -198,7 +94,7 @@ std::string Translate(const std::string& text, Language language, int depth) {
   std::vector<std::string> parts;
   for (const Pattern& pattern : Patterns()) {
     if (!Match(pattern, text, parts)) continue;
-    const Message& message = *pattern.message;
+    const MessageText& message = *pattern.message;
     const char* form = language == Language::English ? message.english : message.romanian;
     const std::string shape = form ? form : message.text;
     // One pass over the form, so a filled-in part is never read as a mark itself.

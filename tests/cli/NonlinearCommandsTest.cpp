@@ -185,6 +185,26 @@ TEST_F(NonlinearCommandsTest, TuningForAnOscillationIndex) {
   EXPECT_EQ(2, Cli({"tune", "--tf", "1;0 1 1", "--type", "P", "--ti", "1,2,1"}).status);
 }
 
+// With --language the memo lines of the tuning come in that interface language; without it they
+// stay the system's own texts.
+TEST_F(NonlinearCommandsTest, TuningMemoInTheChosenInterfaceLanguage) {
+  const std::vector<std::string> tune = {"tune", "--tf", "1;1 3 3 1", "--type", "P"};
+  auto with = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = tune;
+    args.insert(args.end(), extra.begin(), extra.end());
+    return Cli(args);
+  };
+  const auto own = with({});
+  const auto english = with({"--language", "en"});
+  const auto romanian = with({"--language", "ro"});
+  for (const auto* run : {&own, &english, &romanian}) ASSERT_EQ(0, run->status) << run->out;
+  EXPECT_NE(std::string::npos, own.out.find("memo: Результат настройки п-регулятора\n"));
+  EXPECT_NE(std::string::npos, english.out.find("memo: Result of the P-regulator tuning\n"));
+  EXPECT_EQ(std::string::npos, english.out.find("Результат"));
+  EXPECT_NE(std::string::npos, romanian.out.find("memo: Rezultatul acordării regulatorului P\n"));
+  EXPECT_EQ(SplitLines(own.out).size(), SplitLines(english.out).size());
+}
+
 // What each command refuses, with the status and the message that says why: bad options (2),
 // and schemes or plants the method cannot take (1, the system's message in the transcript).
 TEST_F(NonlinearCommandsTest, RefusalsOfEveryCommand) {

@@ -304,8 +304,8 @@ class MainWindowTest : public QObject {
     file.close();
     window_->OpenFromCommandLine({path});
     // The English interface: the open-error message in English, naming the file.
-    QCOMPARE(answerer_->messages.value(0), "Error while opening the file " + path +
-                                               ". Try again. The file may be damaged.");
+    QCOMPARE(answerer_->messages.value(0),
+             "Error while opening the file " + path + ". Try again. The file may be damaged.");
     QCOMPARE(window_->bench().ModeWord, Regime::Edit);
   }
 
@@ -505,6 +505,33 @@ class MainWindowTest : public QObject {
     QCOMPARE(answerer_->messages.value(1), question);
     QCOMPARE(answerer_->titles.value(1), questionTitle);
     Screenshot(window_.get(), "main-window-language-" + QString::number(language));
+  }
+
+  // The Methods window shows the engine's memo lines in the interface language: Russian and
+  // English engine texts alike, numbers kept.
+  void methodsWindowSpeaksTheInterfaceLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("memo");
+    QTest::newRow("English") << int(Language::English)
+                             << "Result of the P-regulator tuning\nKr= 1.5\nSistem is stable";
+    QTest::newRow("Russian") << int(Language::Russian)
+                             << QString::fromUtf8(
+                                    "Результат настройки п-регулятора\nКр= 1.5\nSistem is stable");
+    QTest::newRow("Romanian") << int(Language::Romanian)
+                              << QString::fromUtf8(
+                                     "Rezultatul acordării regulatorului P\nKr= 1.5\nSistemul este "
+                                     "stabil");
+  }
+
+  void methodsWindowSpeaksTheInterfaceLanguage() {
+    QFETCH(int, language);
+    QFETCH(QString, memo);
+    window_->SwitchLanguage(static_cast<Language>(language));
+    TMethodForm& methods = window_->methodForm();
+    methods.ClearResults();
+    for (const char* line : {"Результат настройки п-регулятора", "Кр= 1.5", "Sistem is stable"})
+      methods.AddResult(line);
+    QCOMPARE(methods.ResultMemo()->toPlainText(), memo);
   }
 
   // The view zooms from 50 % to 400 %, drawing lines anew at each scale (a block's outline at

@@ -258,9 +258,10 @@ class OptimizationWindowTest : public QObject {
       QVERIFY(!answerer_->messages.isEmpty());
       QVERIFY(!answerer_->messages.join(' ').contains("not available"));
     }
-    // The loop has no nonlinear block: each command says so in its own words.
+    // The loop has no nonlinear block: each command says so in its own words, in the interface
+    // language.
     window_->actions().Popov1->trigger();
-    QVERIFY(answerer_->messages.join(' ').contains("Где нелинейный блок ?"));
+    QVERIFY(answerer_->messages.join(' ').contains("Where is the nonlinear block ?"));
 
     const int codes[] = {40, 41, 42, 44, 45};
     const OptimizationCriterion criteria[] = {kIntegralE2, kIntegralE2Derivative, kMaximum, kT1max,
@@ -358,6 +359,17 @@ class OptimizationWindowTest : public QObject {
     QCOMPARE(window_->tuningTableForm().windowTitle(), QString("Синтез регулятора"));
     QCOMPARE(window_->tuningTableForm().TiCount().windowTitle(),
              QString("Задайте кол-во и значения  Тi "));
+  }
+
+  // The formula's status, an engine text, follows the interface language.
+  void theFormulaStatusSpeaksTheInterfaceLanguage() {
+    Session().EditFormula("e^2");
+    window_->SwitchLanguage(Language::English);
+    QCOMPARE(Form().Status()->text(), QString("No Error"));
+    window_->SwitchLanguage(Language::Romanian);
+    QCOMPARE(Form().Status()->text(), QString::fromUtf8("Nicio eroare"));
+    window_->SwitchLanguage(Language::Russian);
+    QCOMPARE(Form().Status()->text(), QString("No Error"));
   }
 };
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "shell/MessageCatalog.h"
+#include "shell/MessageTexts.h"
 
 namespace veltan {
 namespace {
@@ -45,6 +49,84 @@ TEST(MessageCatalogTest, MessagesInEachInterfaceLanguage) {
   for (const auto& c : cases)
     EXPECT_EQ(TranslateMessage(c.text, c.language), c.shown)
         << c.text << " in language " << static_cast<int>(c.language);
+}
+
+// Texts of the analysis, synthesis, tuning and optimization engines, as the English and the
+// Romanian interfaces show them; numbers and names in a text are kept.
+TEST(MessageCatalogTest, EngineTextsInEnglishAndRomanian) {
+  const struct {
+    const char* text;
+    const char* english;
+    const char* romanian;
+  } cases[] = {
+      // Linear analysis.
+      {"Главная ОС должна быть разомкнута. Продолжить?",
+       "The main feedback loop must be open. Continue?",
+       "Bucla principală de reacție trebuie să fie deschisă. Continuați?"},
+      {"Sistem is unstable", "Sistem is unstable", "Sistemul este instabil"},
+      {"Number of right roots:2", "Number of right roots:2",
+       "Numărul de rădăcini din semiplanul drept:2"},
+      {"Found 3 of 5 roots", "Found 3 of 5 roots", "S-au găsit 3 din 5 rădăcini"},
+      {"      Error coefficients :     ", "      Error coefficients :     ",
+       "      Coeficienții de eroare :     "},
+      // Nonlinear analysis.
+      {"Где нелинейный блок ?", "Where is the nonlinear block ?", "Unde este blocul neliniar ?"},
+      {" System not stabil ", " System not stabil ", " Sistemul nu este stabil "},
+      {"Nedopustimyi block : 4\nBlock 6 is not a linear link: the loop of block 4 may hold no "
+       "other nonlinear block",
+       "Inadmissible block : 4\nBlock 6 is not a linear link: the loop of block 4 may hold no "
+       "other nonlinear block",
+       "Bloc inadmisibil : 4\nBlocul 6 nu este o verigă liniară: bucla blocului 4 nu poate conține "
+       "alt bloc neliniar"},
+      // Synthesis and tuning.
+      {"Результат настройки п-регулятора", "Result of the P-regulator tuning",
+       "Rezultatul acordării regulatorului P"},
+      {"Кр= 1.2500E+00", "Kr= 1.2500E+00", "Kr= 1.2500E+00"},
+      {"Я думаю !!! Iteration", "Computing... Iteration", "Se calculează... Iterația"},
+      {"The coefficient of s is 0: the tuning rule cannot be applied (RG2)",
+       "The coefficient of s is 0: the tuning rule cannot be applied (RG2)",
+       "Coeficientul lui s este 0: regula de acordare nu poate fi aplicată (RG2)"},
+      // Optimization.
+      {" Какой параметр? ", " Which parameter? ", " Care parametru? "},
+      {"3 of 40 trials failed: the loop is not stable (3)",
+       "3 of 40 trials failed: the loop is not stable (3)",
+       "3 din 40 încercări au eșuat: bucla nu este stabilă (3)"},
+      {" Optimization is finished ", " Optimization is finished ", " Optimizarea s-a încheiat "},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TranslateMessage(c.text, Language::English), c.english) << c.text;
+    EXPECT_EQ(TranslateMessage(c.text, Language::Romanian), c.romanian) << c.text;
+    EXPECT_EQ(TranslateMessage(c.text, Language::Russian), c.text);
+  }
+}
+
+// The marks ("%1".."%9") of a text, each as often as it stands there.
+std::multiset<char> Marks(const std::string& text) {
+  std::multiset<char> marks;
+  for (size_t i = 0; i + 1 < text.size(); ++i)
+    if (text[i] == '%' && text[i + 1] >= '1' && text[i + 1] <= '9') marks.insert(text[++i]);
+  return marks;
+}
+
+// Every form of the table keeps the variable parts and the edge blanks of its text, and the
+// Romanian forms use the comma-below letters, never the cedilla or tilde look-alikes.
+TEST(MessageCatalogTest, EveryFormKeepsMarksBlanksAndRomanianLetters) {
+  std::set<std::string> seen;
+  for (const MessageText& message : MessageTexts()) {
+    const std::string text = message.text;
+    EXPECT_TRUE(seen.insert(text).second) << "listed twice: " << text;
+    ASSERT_NE(message.romanian, nullptr) << text;
+    for (const char* form : {message.english, message.romanian}) {
+      if (!form) continue;
+      const std::string shown = form;
+      EXPECT_EQ(Marks(shown), Marks(text)) << text << " -> " << shown;
+      if (text.front() == ' ') EXPECT_EQ(shown.front(), ' ') << text << " -> " << shown;
+      if (text.back() == ' ') EXPECT_EQ(shown.back(), ' ') << text << " -> " << shown;
+    }
+    const std::string romanian = message.romanian;
+    for (const char* wrong : {"ş", "ţ", "Ş", "Ţ", "ã"})
+      EXPECT_EQ(romanian.find(wrong), std::string::npos) << wrong << " in " << romanian;
+  }
 }
 
 TEST(MessageCatalogTest, LanguageCodes) {

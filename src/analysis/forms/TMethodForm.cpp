@@ -20,6 +20,7 @@
 #include "analysis/forms/TRootsForm.h"
 #include "analysis/forms/TSquareFunctionalForm.h"
 #include "platform/VectorState.h"
+#include "shell/MessageCatalog.h"
 
 namespace veltan {
 
@@ -277,14 +278,18 @@ void TMethodForm::ClearResults() {
   ClearUpperVectorState();
 }
 
+QString TMethodForm::Shown(const std::string& text) const {
+  return QString::fromStdString(TranslateMessage(text, language_));
+}
+
 void TMethodForm::AddResult(const std::string& line) {
-  resultMemo_->appendPlainText(QString::fromStdString(line));
+  resultMemo_->appendPlainText(Shown(line));
   ClearUpperVectorState();
 }
 
 void TMethodForm::OpenProgressWindow(const std::string& caption, int maximum) {
   delete progress_;
-  progress_ = new QProgressDialog(QString::fromStdString(caption), tr("Cancel"), 0, maximum, this);
+  progress_ = new QProgressDialog(Shown(caption), tr("Cancel"), 0, maximum, this);
   progress_->setWindowTitle(tr("Progress"));
   progress_->setWindowModality(Qt::WindowModal);
   progress_->setMinimumDuration(0);
@@ -317,7 +322,7 @@ void TMethodForm::FillOnSurface(int left, int top, int right, int bottom, Color 
 }
 
 void TMethodForm::WriteOnSurface(int x, int y, const std::string& text) {
-  surface_.WriteOnSurface(x, y, QString::fromStdString(text));
+  surface_.WriteOnSurface(x, y, Shown(text));
   ClearUpperVectorState();
 }
 
@@ -327,7 +332,7 @@ void TMethodForm::WaitForKeyOrClick() {
 }
 
 bool TMethodForm::AskYesNo(const std::string& question) {
-  const auto answer = QMessageBox::question(this, tr("Confirm"), QString::fromStdString(question),
+  const auto answer = QMessageBox::question(this, tr("Confirm"), Shown(question),
                                             QMessageBox::Yes | QMessageBox::No);
   ClearUpperVectorState();
   return answer == QMessageBox::Yes;

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "analysis/AnalysisSession.h"
+#include "core/Language.h"
 #include "platform/MethodsWindow.h"
 
 class QButtonGroup;
@@ -46,6 +47,9 @@ class TMethodForm final : public QDialog, public MethodsWindow {
   QPlainTextEdit* NumeratorMemo() const { return numeratorMemo_; }
   QPlainTextEdit* DenominatorMemo() const { return denominatorMemo_; }
   QPlainTextEdit* ResultMemo() const { return resultMemo_; }
+  // The interface language the engine's memo lines, surface texts, progress captions and
+  // questions are shown in.
+  void SetLanguage(Language language) { language_ = language; }
 
   // MethodsWindow.
   void ShowMethods(MethodList list, bool synthesisChoice) override;
@@ -87,10 +91,13 @@ class TMethodForm final : public QDialog, public MethodsWindow {
  private:
   void ItemChosen(QListWidgetItem* item);
   void RetranslateUi();
+  // An engine text in the interface language.
+  QString Shown(const std::string& text) const;
 
   AnalysisSession& session_;
   AnalysisSurface& surface_;
   MethodList shown_ = MethodList::None;
+  Language language_ = Language::English;
   FormulaBox* formula_;
   QPlainTextEdit* numeratorMemo_;
   QPlainTextEdit* denominatorMemo_;

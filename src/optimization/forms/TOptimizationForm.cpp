@@ -17,6 +17,7 @@
 #include "optimization/OptimizationSession.h"
 #include "platform/VectorState.h"
 #include "scheme/Parameters.h"
+#include "shell/MessageCatalog.h"
 
 namespace veltan {
 
@@ -153,7 +154,7 @@ TOptimizationForm::TOptimizationForm(OptimizationSession& session, QWidget* pare
   });
   connect(formula_, &QLineEdit::textEdited, this, [this](const QString& text) {
     session_.EditFormula(text.toStdString());
-    status_->setText(QString::fromStdString(session_.FormulaStatus()));
+    ShowFormulaStatus();
   });
   connect(limitation_, &QLineEdit::editingFinished, this, [this] {
     TakeLimitation(limitation_->text(), session_.settings());
@@ -222,12 +223,21 @@ void TOptimizationForm::Sync() {
   noMarks_->setVisible(rows.empty());
   if (formula_->text().toStdString() != settings.formula)
     formula_->setText(QString::fromStdString(settings.formula));
-  status_->setText(QString::fromStdString(session_.FormulaStatus()));
+  ShowFormulaStatus();
   const bool searching = session_.Searching();
   optimizeButton_->setEnabled(!searching);
   pages_->setEnabled(!searching);
   syncing_ = false;
   ClearUpperVectorState();
+}
+
+void TOptimizationForm::SetLanguage(Language language) {
+  language_ = language;
+  ShowFormulaStatus();
+}
+
+void TOptimizationForm::ShowFormulaStatus() {
+  status_->setText(QString::fromStdString(TranslateMessage(session_.FormulaStatus(), language_)));
 }
 
 void TOptimizationForm::ShowProgress(const QString& text) { progress_->setText(text); }

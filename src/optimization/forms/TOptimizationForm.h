@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <functional>
 
+#include "core/Language.h"
+
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
@@ -27,6 +29,8 @@ class TOptimizationForm final : public QDialog {
   // it the session searches directly.
   std::function<void()> optimize;
 
+  // The interface language the criterion formula's status is shown in.
+  void SetLanguage(Language language);
   // Progress of the search in progress, shown under the pages.
   void ShowProgress(const QString& text);
   // Shows the session's state: the criterion rule, the pages, the grid and the status.
@@ -57,9 +61,12 @@ class TOptimizationForm final : public QDialog {
  private:
   void RetranslateUi();
   void OptimizeClick();
+  // The formula's status as the engine reports it, in the interface language.
+  void ShowFormulaStatus();
 
   OptimizationSession& session_;
   bool syncing_ = false;
+  Language language_ = Language::English;
   QTabWidget* pages_;
   QWidget *criteriaPage_, *userPage_;
   QGroupBox *criterionBox_, *methodBox_;

@@ -110,7 +110,8 @@ class ScriptedHost final : public Host {
   std::deque<ViewingScript> viewings_;
   std::unique_ptr<GraphViewing> viewing_;
   RecordingCanvas canvas_;
-  ScriptedMethodsWindow methods_{[this](const std::string& line) { Emit(line); }};
+  ScriptedMethodsWindow methods_{[this](const std::string& line) { Emit(line); },
+                                 [this](const std::string& text) { return Shown(text); }};
   std::string programFolder_;
   std::ostream* echo_;
   int prompts_ = 0;

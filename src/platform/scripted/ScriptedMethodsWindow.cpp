@@ -30,7 +30,7 @@ void ScriptedMethodsWindow::ShowCoefficients(const std::vector<std::string>& num
 
 void ScriptedMethodsWindow::AddResult(const std::string& line) {
   results_.push_back(line);
-  Transcribe("memo: " + line);
+  Transcribe("memo: " + Translated(line));
 }
 
 void ScriptedMethodsWindow::OpenProgressWindow(const std::string&, int maximum) {
@@ -45,11 +45,11 @@ bool ScriptedMethodsWindow::ProgressWindowAt(int position) {
 
 void ScriptedMethodsWindow::WriteOnSurface(int, int, const std::string& text) {
   surface_.push_back(text);
-  Transcribe("screen: " + text);
+  Transcribe("screen: " + Translated(text));
 }
 
 bool ScriptedMethodsWindow::AskYesNo(const std::string& question) {
-  emit_("question: " + question + (answerYes ? " | Yes" : " | No"));
+  emit_("question: " + Translated(question) + (answerYes ? " | Yes" : " | No"));
   return answerYes;
 }
 

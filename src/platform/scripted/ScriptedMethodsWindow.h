@@ -1,6 +1,6 @@
 // The Methods window of the scripted host: keeps what the window and the drawing surface were
 // given, and writes memo and surface lines to the transcript when asked to ("memo: TEXT",
-// "screen: TEXT").
+// "screen: TEXT"), those texts as `translate` gives them (the host's interface language).
 #pragma once
 
 #include <functional>
@@ -14,8 +14,9 @@ namespace veltan {
 
 class ScriptedMethodsWindow final : public MethodsWindow {
  public:
-  explicit ScriptedMethodsWindow(std::function<void(const std::string&)> emit)
-      : emit_(std::move(emit)) {}
+  explicit ScriptedMethodsWindow(std::function<void(const std::string&)> emit,
+                                 std::function<std::string(const std::string&)> translate = {})
+      : emit_(std::move(emit)), translate_(std::move(translate)) {}
 
   // Memo and surface lines go to the transcript too (veltan-cli analyze).
   bool transcribe = false;
@@ -75,7 +76,11 @@ class ScriptedMethodsWindow final : public MethodsWindow {
   void Transcribe(const std::string& line) {
     if (transcribe) emit_(line);
   }
+  std::string Translated(const std::string& text) const {
+    return translate_ ? translate_(text) : text;
+  }
   std::function<void(const std::string&)> emit_;
+  std::function<std::string(const std::string&)> translate_;
   bool shown_ = false;
   MethodList list_ = MethodList::None;
   Polynomial numerator_, denominator_;

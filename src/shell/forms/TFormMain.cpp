@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "graphs/forms/TFormGraphPg.h"
+#include "optimization/forms/TOptimizationForm.h"
 #include "platform/Folders.h"
 #include "scheme/Catalogue.h"
 #include "scheme/forms/TGMenu21Form.h"
@@ -27,6 +28,7 @@
 #include "shell/forms/SchemePrint.h"
 #include "shell/forms/SchemeView.h"
 #include "shell/forms/TDiscrip.h"
+#include "synthesis/forms/TSynthesisForms.h"
 
 namespace veltan {
 
@@ -592,6 +594,9 @@ void TFormMain::SwitchLanguage(Language language) {
   language_ = language;
   config_.Chosen = language;
   host_.SetLanguage(language);
+  methodForm_->SetLanguage(language);
+  optimizationForm_->SetLanguage(language);
+  systemParametersForm_->Regulators().SetLanguage(language);
   QCoreApplication::removeTranslator(&translator_);
   const QString code = LanguageCode();
   if (language != Language::English && translator_.load(":/i18n/veltan_" + code + ".qm"))

@@ -16,6 +16,7 @@
 #include "platform/Host.h"
 #include "platform/VectorState.h"
 #include "scheme/Parameters.h"
+#include "shell/MessageCatalog.h"
 
 namespace veltan {
 
@@ -234,7 +235,7 @@ void TRegulatorsForm::Calculate() {
       results_[r][f]->setText(QString::fromStdString(lines[f]));
   }
   for (const std::string& note : result.notes)
-    notes_->appendPlainText(QString::fromStdString(note));
+    notes_->appendPlainText(QString::fromStdString(TranslateMessage(note, language_)));
   ClearUpperVectorState();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include "core/Language.h"
 #include "synthesis/RegulatorSynthesis.h"
 
 class QButtonGroup;
@@ -61,6 +62,8 @@ class TRegulatorsForm final : public QDialog {
   TRegulatorsForm(Messages& messages, QWidget* back, QWidget* parent = nullptr);
 
   void SetPlant(const SynthesisPlant& plant) { plant_ = plant; }
+  // The interface language the engine's notes are shown in.
+  void SetLanguage(Language language) { language_ = language; }
   // Regulator 1 (0) or 2 (1): its type buttons (ids 1 P, 2 PI, 3 PID) and the result fields
   // k, ti, td.
   QButtonGroup* Types(int regulator) const { return types_[regulator]; }
@@ -77,6 +80,7 @@ class TRegulatorsForm final : public QDialog {
   void RetranslateUi();
 
   Messages& messages_;
+  Language language_ = Language::English;
   QWidget* backTo_;
   SynthesisPlant plant_;
   QGroupBox* boxes_[2];
