@@ -45,7 +45,7 @@ class ModalAnswerer : public QObject {
     if (!modal) return;
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
       messages << box->text();
-      if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
+      if (box->button(QMessageBox::Yes)) {
         box->button(keep ? QMessageBox::Yes : QMessageBox::No)->click();
         return;
       }

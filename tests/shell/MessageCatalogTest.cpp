@@ -120,8 +120,12 @@ TEST(MessageCatalogTest, EveryFormKeepsMarksBlanksAndRomanianLetters) {
       if (!form) continue;
       const std::string shown = form;
       EXPECT_EQ(Marks(shown), Marks(text)) << text << " -> " << shown;
-      if (text.front() == ' ') EXPECT_EQ(shown.front(), ' ') << text << " -> " << shown;
-      if (text.back() == ' ') EXPECT_EQ(shown.back(), ' ') << text << " -> " << shown;
+      if (text.front() == ' ') {
+        EXPECT_EQ(shown.front(), ' ') << text << " -> " << shown;
+      }
+      if (text.back() == ' ') {
+        EXPECT_EQ(shown.back(), ' ') << text << " -> " << shown;
+      }
     }
     const std::string romanian = message.romanian;
     for (const char* wrong : {"ş", "ţ", "Ş", "Ţ", "ã"})
