@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -262,6 +263,11 @@ class OptimizationWindowTest : public QObject {
     // language.
     window_->actions().Popov1->trigger();
     QVERIFY(answerer_->messages.join(' ').contains("Where is the nonlinear block ?"));
+    // A study over a parameter renames the harmonic list after it.
+    window_->methodForm().RelabelList(MethodList::Harmonic, {"W( K4 )", " A( K4 )"});
+    QCOMPARE(window_->methodForm().List(MethodList::Harmonic)->item(0)->text(), QString("W( K4 )"));
+    QCOMPARE(window_->methodForm().List(MethodList::Harmonic)->item(1)->text(),
+             QString(" A( K4 )"));
 
     const int codes[] = {40, 41, 42, 44, 45};
     const OptimizationCriterion criteria[] = {kIntegralE2, kIntegralE2Derivative, kMaximum, kT1max,

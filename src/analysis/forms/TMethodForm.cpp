@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "analysis/forms/TDCompositionForm.h"
 #include "analysis/forms/TRootsForm.h"
@@ -251,6 +252,13 @@ void TMethodForm::ShowMethodList(MethodList list) {
     widget->setFocus();
   }
   ClearUpperVectorState();
+}
+
+void TMethodForm::RelabelList(MethodList list, const std::vector<std::string>& captions) {
+  QListWidget* widget = List(list);
+  if (!widget) return;
+  const int count = std::min(widget->count(), static_cast<int>(captions.size()));
+  for (int i = 0; i < count; ++i) widget->item(i)->setText(QString::fromStdString(captions[i]));
 }
 
 void TMethodForm::CloseMethods() {

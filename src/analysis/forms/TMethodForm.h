@@ -54,6 +54,7 @@ class TMethodForm final : public QDialog, public MethodsWindow {
   // MethodsWindow.
   void ShowMethods(MethodList list, bool synthesisChoice) override;
   void ShowMethodList(MethodList list) override;
+  void RelabelList(MethodList list, const std::vector<std::string>& captions) override;
   void CloseMethods() override;
   void ShowTransferFunction(const Polynomial& n, const Polynomial& d) override;
   void ShowCoefficients(const std::vector<std::string>& numerator,
