@@ -11,7 +11,7 @@
 #include <iterator>
 #include <vector>
 
-#include "BenchSchemes.h"
+#include "BenchRuns.h"
 #include "blocks/RecordingBlocks.h"
 #include "blocks/TransferFunctionLinks.h"
 #include "platform/scripted/ScriptedHost.h"
@@ -85,20 +85,8 @@ void BM_MixedLibraryRun(benchmark::State& state) {
     state.SkipWithError("the benchmark scheme does not compile");
     return;
   }
-  for (auto _ : state) {
-    host.QueueAnswer({"0.001", "100"});
-    workbench.SolveCommand();
-  }
-  if (!host.Lines("error: ").empty()) {
-    state.SkipWithError(host.Lines("error: ").front().c_str());
-    return;
-  }
-  const RunContext& run = workbench.runState().context;
-  const std::int64_t blockSteps = std::int64_t{blocks} * StepsRun(run);
-  state.SetItemsProcessed(state.iterations() * blockSteps);
-  state.counters["blocks"] = blocks;
-  state.counters["block_steps_per_s"] = benchmark::Counter(
-      static_cast<double>(blockSteps), benchmark::Counter::kIsIterationInvariantRate);
+  if (!SolveEachIteration(state, host, workbench)) return;
+  CountBlockSteps(state, blocks, workbench.runState().context);
 }
 BENCHMARK(BM_MixedLibraryRun)->Unit(benchmark::kMillisecond);
 

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "BenchSchemes.h"
+#include "BenchRuns.h"
 #include "blocks/RecordingBlocks.h"
 #include "platform/scripted/ScriptedHost.h"
 #include "shell/Workbench.h"
@@ -90,22 +90,8 @@ void BM_MixedBlocksRun(benchmark::State& state) {
     state.SkipWithError("the benchmark scheme does not compile");
     return;
   }
-  for (auto _ : state) {
-    host.QueueAnswer({"0.001", "100"});
-    workbench.SolveCommand();
-  }
-  if (!host.Lines("error: ").empty()) {
-    state.SkipWithError(host.Lines("error: ").front().c_str());
-    return;
-  }
-  const RunContext& run = workbench.runState().context;
-  const std::int64_t steps = StepsRun(run);
-  const std::int64_t blockSteps = std::int64_t{blocks} * steps;
-  state.SetItemsProcessed(state.iterations() * blockSteps);
-  state.counters["blocks"] = blocks;
-  state.counters["steps"] = static_cast<double>(steps);
-  state.counters["block_steps_per_s"] = benchmark::Counter(
-      static_cast<double>(blockSteps), benchmark::Counter::kIsIterationInvariantRate);
+  if (!SolveEachIteration(state, host, workbench)) return;
+  CountBlockSteps(state, blocks, workbench.runState().context);
 }
 BENCHMARK(BM_MixedBlocksRun)->Unit(benchmark::kMillisecond);
 

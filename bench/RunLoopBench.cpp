@@ -10,7 +10,7 @@
 #include <iterator>
 #include <vector>
 
-#include "BenchSchemes.h"
+#include "BenchRuns.h"
 #include "blocks/RecordingBlocks.h"
 #include "platform/scripted/ScriptedHost.h"
 #include "shell/Workbench.h"
@@ -104,14 +104,7 @@ void RunBenchmark(benchmark::State& state, int (*build)(Scheme&), int expectedBl
     state.SkipWithError("the benchmark scheme does not compile");
     return;
   }
-  for (auto _ : state) {
-    host.QueueAnswer({"0.001", "100"});
-    workbench.SolveCommand();
-  }
-  if (!host.Lines("error: ").empty()) {
-    state.SkipWithError(host.Lines("error: ").front().c_str());
-    return;
-  }
+  if (!SolveEachIteration(state, host, workbench)) return;
   const RunContext& run = workbench.runState().context;
   const TimeCharacteristics* recorder = nullptr;
   for (const auto& block : workbench.scheme().BlockList())
@@ -122,14 +115,8 @@ void RunBenchmark(benchmark::State& state, int (*build)(Scheme&), int expectedBl
     state.SkipWithError("the recorder saw no signal");
     return;
   }
-  const std::int64_t steps = StepsRun(run);
-  const std::int64_t blockSteps = std::int64_t{blocks} * steps;
-  state.SetItemsProcessed(state.iterations() * blockSteps);
-  state.counters["blocks"] = blocks;
-  state.counters["steps"] = static_cast<double>(steps);
+  CountBlockSteps(state, blocks, run);
   state.counters["recorded_end_value"] = recorder->Values(0)[last].ToDouble();
-  state.counters["block_steps_per_s"] = benchmark::Counter(
-      static_cast<double>(blockSteps), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_ConstantStepRun(benchmark::State& state) {
