@@ -21,6 +21,7 @@
 
 #include "scheme/BlockFactory.h"
 #include "scheme/Catalogue.h"
+#include "scheme/LinePieces.h"
 #include "scheme/Scheme.h"
 #include "scheme/SchemeCompiler.h"
 #include "scheme/SchemeFile.h"
@@ -36,7 +37,7 @@ struct Cell {
   bool operator<(const Cell& o) const { return c != o.c ? c < o.c : r < o.r; }
 };
 
-enum Side : unsigned { kRight = 1, kLeft = 2, kUp = 4, kDown = 8 };
+enum Side : unsigned { kRight = kSideRight, kLeft = kSideLeft, kUp = kSideUp, kDown = kSideDown };
 
 Side Opposite(Side s) { return s == kRight ? kLeft : s == kLeft ? kRight : s == kUp ? kDown : kUp; }
 
@@ -154,30 +155,7 @@ class Builder {
 
  private:
   static std::uint8_t PieceFor(unsigned sides, Cell cell) {
-    switch (sides) {
-      case kLeft | kRight:
-        return 5;
-      case kUp | kDown:
-        return 6;
-      case kLeft | kUp:
-        return 7;
-      case kUp | kRight:
-        return 8;
-      case kRight | kDown:
-        return 9;
-      case kLeft | kDown:
-        return 10;
-      case kLeft | kRight | kDown:
-        return 13;
-      case kUp | kDown | kRight:
-        return 14;
-      case kUp | kDown | kLeft:
-        return 15;
-      case kLeft | kRight | kUp:
-        return 16;
-      case kLeft | kRight | kUp | kDown:
-        return 12;
-    }
+    if (const int code = LinePieceJoining(sides)) return static_cast<std::uint8_t>(code);
     throw std::runtime_error("no line piece joins the sides at (" + std::to_string(cell.c) + ", " +
                              std::to_string(cell.r) + ")");
   }

@@ -29,4 +29,12 @@ constexpr unsigned OpenSides(int code) {
   return code >= 5 && code <= 16 ? kSides[code] : 0;
 }
 
+// The line piece open to exactly `sides` (CellSide bits), the junction 12 for all four (a
+// crossing, 11, is the caller's choice); 0 when no piece is.
+constexpr int LinePieceJoining(unsigned sides) {
+  for (int code = 5; code <= 16; ++code)
+    if (code != 11 && OpenSides(code) == sides) return code;
+  return 0;
+}
+
 }  // namespace veltan

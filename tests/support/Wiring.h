@@ -9,11 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "scheme/LinePieces.h"
 #include "scheme/Scheme.h"
 
 namespace veltan::drawing {
 
-enum Side : unsigned { kRight = 1, kLeft = 2, kUp = 4, kDown = 8 };
+enum Side : unsigned { kRight = kSideRight, kLeft = kSideLeft, kUp = kSideUp, kDown = kSideDown };
 
 inline Side Opposite(Side s) {
   return s == kRight ? kLeft : s == kLeft ? kRight : s == kUp ? kDown : kUp;
@@ -61,30 +62,8 @@ class Wiring {
 
  private:
   static std::uint8_t Code(unsigned sides, bool crossing) {
-    switch (sides) {
-      case kLeft | kRight:
-        return 5;
-      case kUp | kDown:
-        return 6;
-      case kLeft | kUp:
-        return 7;
-      case kRight | kUp:
-        return 8;
-      case kRight | kDown:
-        return 9;
-      case kLeft | kDown:
-        return 10;
-      case kLeft | kRight | kUp | kDown:
-        return crossing ? 11 : 12;
-      case kRight | kLeft | kDown:
-        return 13;
-      case kRight | kDown | kUp:
-        return 14;
-      case kLeft | kDown | kUp:
-        return 15;
-      default:
-        return 16;  // right, left, up
-    }
+    const bool all = sides == (kLeft | kRight | kUp | kDown);
+    return static_cast<std::uint8_t>(all && crossing ? 11 : LinePieceJoining(sides));
   }
   struct Arrow {
     int column, row, code;
