@@ -42,8 +42,10 @@ def fill(path: Path, column: int) -> list:
 
     text = re.sub(r"<source>(.*?)</source>\s*<translation[^>]*>.*?</translation>", replace, text,
                   flags=re.S)
-    # The classes live in namespace veltan: their tr() context carries it.
-    text = re.sub(r"<name>(?!veltan::)(\w+)</name>", r"<name>veltan::\1</name>", text)
+    # The classes live in namespace veltan: their tr() context carries it. Qt's own contexts
+    # (the standard buttons' "QPlatformTheme") stay as they are.
+    text = re.sub(r"<name>(?!veltan::|QPlatformTheme)(\w+)</name>", r"<name>veltan::\1</name>",
+                  text)
     path.write_text(text, encoding="utf-8")
     return missing
 

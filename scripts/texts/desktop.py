@@ -6,6 +6,9 @@ and printing."""
 TEXTS = {
     # Message boxes and questions; the Russian texts are the system's own.
     "Error": ("Ошибка", "Eroare"),
+    # The standard buttons of dialogs and message boxes.
+    "&Yes": ("&Да", "&Da"),
+    "&No": ("&Нет", "&Nu"),
     "Message": ("Сообщение", "Mesaj"),
     "Warning": ("Предупреждение", "Avertisment"),
     "The scheme has not been saved. Save it?":

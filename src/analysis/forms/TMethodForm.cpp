@@ -36,6 +36,12 @@ class FormulaBox final : public QWidget {
     denominator_ = Terms(d);
     update();
   }
+  // Nothing shown until a transfer function is known.
+  void Clear() {
+    numerator_.clear();
+    denominator_.clear();
+    update();
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -235,7 +241,7 @@ void TMethodForm::ShowMethods(MethodList list, bool synthesisChoice) {
   numeratorMemo_->clear();
   denominatorMemo_->clear();
   resultMemo_->clear();
-  formula_->SetTransferFunction({}, {});
+  formula_->Clear();
   synthesisChoice_->setVisible(synthesisChoice);
   ShowMethodList(list);
   show();
