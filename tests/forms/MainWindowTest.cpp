@@ -344,6 +344,14 @@ class MainWindowTest : public QObject {
     Screenshot(&table, "parameter-table");
   }
 
+  // The texts of a question's standard buttons: Qt's own, in the program's translations.
+  static QString StandardButtonTexts() {
+    QMessageBox box(QMessageBox::Question, "", "",
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    return box.button(QMessageBox::Yes)->text() + ' ' + box.button(QMessageBox::No)->text() + ' ' +
+           box.button(QMessageBox::Cancel)->text();
+  }
+
   void languageSwitchChangesCaptionsAndBlockNames() {
     PlaceFromBank(22, 3, 3);
     window_->ParametrsClick();
@@ -353,8 +361,10 @@ class MainWindowTest : public QObject {
     QCOMPARE(window_->parameterTable().Grid()->item(0, 1)->text(),
              QString::fromUtf8("Апериодическое звено"));
     Screenshot(window_.get(), "main-window-russian");
+    QCOMPARE(StandardButtonTexts(), QString::fromUtf8("&Да &Нет Отменить"));
     window_->SwitchLanguage(Language::Romanian);
     QCOMPARE(window_->actions().New1->text(), QString::fromUtf8("&Nou"));
+    QCOMPARE(StandardButtonTexts(), QString::fromUtf8("&Da &Nu Anulează"));
     QCOMPARE(window_->parameterTable().Grid()->item(0, 1)->text(), QString("Element aperiodic"));
     window_->SwitchLanguage(Language::English);
     QCOMPARE(window_->actions().Solve1->text(), QString("&Solve"));
