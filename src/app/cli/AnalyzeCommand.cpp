@@ -116,8 +116,8 @@ int Analyze(const Arguments& args, ScriptedHost& host) {
     host.ShowError("The scheme has no frequency-characteristics block (code 60)");
     return kReportedError;
   }
-  for (const std::string& spec : args.All("--mark"))
-    if (const std::string bad = MarkParameter(bench->scheme(), spec); !bad.empty())
+  for (const std::string& mark : args.All("--mark"))
+    if (const std::string bad = MarkParameter(bench->scheme(), mark); !bad.empty())
       return Usage(bad);
   if (!bench->RunCommand()) return kReportedError;
   host.Methods().transcribe = true;

@@ -159,15 +159,15 @@ bool Triple(const Arguments& args, const char* option, std::vector<std::string>&
   return true;
 }
 
-std::string MarkParameter(Scheme& scheme, const std::string& spec) {
-  const size_t colon = spec.find(':');
+std::string MarkParameter(Scheme& scheme, const std::string& mark) {
+  const size_t colon = mark.find(':');
   const auto number =
-      colon == std::string::npos ? std::nullopt : ParseParameterText(spec.substr(0, colon));
-  if (!number) return "--mark needs N:NAME, not '" + spec + "'";
-  const std::string name = spec.substr(colon + 1);
+      colon == std::string::npos ? std::nullopt : ParseParameterText(mark.substr(0, colon));
+  if (!number) return "--mark needs N:NAME, not '" + mark + "'";
+  const std::string name = mark.substr(colon + 1);
   BlockObject* block =
       *number >= 1 && *number <= 255 ? scheme.Block(static_cast<int>(*number)) : nullptr;
-  if (!block) return "--mark " + spec + ": there is no block " + spec.substr(0, colon);
+  if (!block) return "--mark " + mark + ": there is no block " + mark.substr(0, colon);
   std::string names;
   auto& parameters = block->Parameters();
   const auto declarations = block->ParameterDeclarations();
@@ -179,7 +179,7 @@ std::string MarkParameter(Scheme& scheme, const std::string& spec) {
     }
     names += (names.empty() ? "" : ", ") + own;
   }
-  return "--mark " + spec + ": block " + std::to_string(block->Number) + " has no parameter " +
+  return "--mark " + mark + ": block " + std::to_string(block->Number) + " has no parameter " +
          name + (names.empty() ? " (it has none)" : " (it has " + names + ")");
 }
 

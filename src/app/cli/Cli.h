@@ -60,7 +60,7 @@ bool Triple(const Arguments& args, const char* option, std::vector<std::string>&
             std::string& problem);
 // Marks parameter NAME of block N ("N:NAME", the --mark option); a problem text when there is
 // no such block or parameter.
-std::string MarkParameter(Scheme& scheme, const std::string& spec);
+std::string MarkParameter(Scheme& scheme, const std::string& mark);
 // An output folder, made when missing; false (and the error shown) when it cannot be.
 bool OutputFolder(const std::string& folder, ScriptedHost& host);
 

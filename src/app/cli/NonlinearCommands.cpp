@@ -86,8 +86,8 @@ int Harmonic(const Arguments& args, ScriptedHost& host) {
   }
   auto bench = OpenBench(host, args.positional[0]);
   if (!bench) return kReportedError;
-  for (const std::string& spec : args.All("--mark"))
-    if (const std::string bad = MarkParameter(bench->scheme(), spec); !bad.empty())
+  for (const std::string& mark : args.All("--mark"))
+    if (const std::string bad = MarkParameter(bench->scheme(), mark); !bad.empty())
       return Usage(bad);
   if (!bench->RunCommand()) return kReportedError;
   host.Methods().transcribe = true;

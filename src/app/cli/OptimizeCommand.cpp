@@ -78,8 +78,8 @@ int Optimize(const Arguments& args, ScriptedHost& host) {
   // --- the scheme -----------------------------------------------------------------------------
   auto bench = OpenBench(host, args.positional[0]);
   if (!bench) return kReportedError;
-  for (const std::string& spec : args.All("--mark"))
-    if (const std::string bad = MarkParameter(bench->scheme(), spec); !bad.empty())
+  for (const std::string& mark : args.All("--mark"))
+    if (const std::string bad = MarkParameter(bench->scheme(), mark); !bad.empty())
       return Usage(bad);
   if (!bench->RunCommand()) {
     if (bench->scheme().BlockCount() == 0) host.ShowError("The scheme is empty");
