@@ -79,6 +79,7 @@ bool Match(const Pattern& pattern, const std::string& text, std::vector<std::str
 
 // A block name of the Russian list, in the target language's list.
 std::string TranslatedBlockName(const std::string& name, Language language) {
+  if (language == Language::Russian) return name;
   const BlockNameLanguage target =
       language == Language::Romanian ? BlockNameLanguage::Romanian : BlockNameLanguage::English;
   for (int code = kFirstBlockCode; code <= kLastBlockCode; ++code) {
@@ -90,12 +91,14 @@ std::string TranslatedBlockName(const std::string& name, Language language) {
 }
 
 std::string Translate(const std::string& text, Language language, int depth) {
-  if (language == Language::Russian || text.empty() || depth > 3) return text;
+  if (text.empty() || depth > 3) return text;
   std::vector<std::string> parts;
   for (const Pattern& pattern : Patterns()) {
     if (!Match(pattern, text, parts)) continue;
     const MessageText& message = *pattern.message;
-    const char* form = language == Language::English ? message.english : message.romanian;
+    const char* form = language == Language::English    ? message.english
+                       : language == Language::Romanian ? message.romanian
+                                                        : message.russian;
     const std::string shape = form ? form : message.text;
     // One pass over the form, so a filled-in part is never read as a mark itself.
     std::string result;

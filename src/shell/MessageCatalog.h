@@ -1,7 +1,8 @@
 // The system's own messages in the interface languages. The engine speaks in the texts it always
 // used (Russian for some messages, English for others); a host shows them in the language of its
-// interface. Russian is the engine's own text, unchanged; English and Romanian come from one
-// table of texts, some with parts (file names, block codes, reasons) filled in.
+// interface. The forms come from one table of texts, some with parts (file names, block codes,
+// reasons) filled in. The Russian interface keeps the system's own texts unchanged, whatever their
+// language, and shows the rest in Russian.
 #pragma once
 
 #include <string>

@@ -309,6 +309,11 @@ TEST_F(CliTest, LanguageOptionShowsTheMessagesInThatInterfaceLanguage) {
       {{"--language", "ro", "simulate", kExample, "--step", "0"},
        "error: Step(s) și Time(s) trebuie să fie pozitive, cu Time(s) / Step(s) de la 1 la "
        "2147483647"},
+      {{"--language", "ru", "simulate", kExample, "--step", "0"},
+       "error: Step(s) и Time(s) должны быть положительными, а Time(s) / Step(s) — от 1 до "
+       "2147483647"},
+      {{"simulate", kExample, "--step", "0"},
+       "error: Step(s) and Time(s) must be positive, with Time(s) / Step(s) from 1 to 2147483647"},
   };
   for (const auto& c : cases) {
     const Result result = Cli(c.args);

@@ -51,13 +51,15 @@ TEST(MessageCatalogTest, MessagesInEachInterfaceLanguage) {
         << c.text << " in language " << static_cast<int>(c.language);
 }
 
-// Texts of the analysis, synthesis, tuning and optimization engines, as the English and the
-// Romanian interfaces show them; numbers and names in a text are kept.
-TEST(MessageCatalogTest, EngineTextsInEnglishAndRomanian) {
+// Texts of the analysis, synthesis, tuning and optimization engines, as the three interfaces
+// show them; numbers and names in a text are kept. A null Russian form: the Russian interface
+// shows the system's own text unchanged.
+TEST(MessageCatalogTest, EngineTextsInEachInterfaceLanguage) {
   const struct {
     const char* text;
     const char* english;
     const char* romanian;
+    const char* russian = nullptr;
   } cases[] = {
       // Linear analysis.
       {"Главная ОС должна быть разомкнута. Продолжить?",
@@ -66,7 +68,8 @@ TEST(MessageCatalogTest, EngineTextsInEnglishAndRomanian) {
       {"Sistem is unstable", "Sistem is unstable", "Sistemul este instabil"},
       {"Number of right roots:2", "Number of right roots:2",
        "Numărul de rădăcini din semiplanul drept:2"},
-      {"Found 3 of 5 roots", "Found 3 of 5 roots", "S-au găsit 3 din 5 rădăcini"},
+      {"Found 3 of 5 roots", "Found 3 of 5 roots", "S-au găsit 3 din 5 rădăcini",
+       "Найдено корней: 3 из 5"},
       {"      Error coefficients :     ", "      Error coefficients :     ",
        "      Coeficienții de eroare :     "},
       // Nonlinear analysis.
@@ -77,7 +80,9 @@ TEST(MessageCatalogTest, EngineTextsInEnglishAndRomanian) {
        "Inadmissible block : 4\nBlock 6 is not a linear link: the loop of block 4 may hold no "
        "other nonlinear block",
        "Bloc inadmisibil : 4\nBlocul 6 nu este o verigă liniară: bucla blocului 4 nu poate conține "
-       "alt bloc neliniar"},
+       "alt bloc neliniar",
+       "Nedopustimyi block : 4\nБлок 6 не является линейным звеном: контур блока 4 не может "
+       "содержать другой нелинейный блок"},
       // Synthesis and tuning.
       {"Результат настройки п-регулятора", "Result of the P-regulator tuning",
        "Rezultatul acordării regulatorului P"},
@@ -85,19 +90,82 @@ TEST(MessageCatalogTest, EngineTextsInEnglishAndRomanian) {
       {"Я думаю !!! Iteration", "Computing... Iteration", "Se calculează... Iterația"},
       {"The coefficient of s is 0: the tuning rule cannot be applied (RG2)",
        "The coefficient of s is 0: the tuning rule cannot be applied (RG2)",
-       "Coeficientul lui s este 0: regula de acordare nu poate fi aplicată (RG2)"},
+       "Coeficientul lui s este 0: regula de acordare nu poate fi aplicată (RG2)",
+       "Коэффициент при s равен 0: правило настройки неприменимо (RG2)"},
       // Optimization.
       {" Какой параметр? ", " Which parameter? ", " Care parametru? "},
       {"3 of 40 trials failed: the loop is not stable (3)",
        "3 of 40 trials failed: the loop is not stable (3)",
-       "3 din 40 încercări au eșuat: bucla nu este stabilă (3)"},
+       "3 din 40 încercări au eșuat: bucla nu este stabilă (3)",
+       "Неудачных проб — 3 из 40: замкнутая система неустойчива (3)"},
       {" Optimization is finished ", " Optimization is finished ", " Optimizarea s-a încheiat "},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TranslateMessage(c.text, Language::English), c.english) << c.text;
     EXPECT_EQ(TranslateMessage(c.text, Language::Romanian), c.romanian) << c.text;
-    EXPECT_EQ(TranslateMessage(c.text, Language::Russian), c.text);
+    EXPECT_EQ(TranslateMessage(c.text, Language::Russian), c.russian ? c.russian : c.text);
   }
+}
+
+// The explanations the developers wrote in English alone are shown in Russian in the Russian
+// interface, with their filled-in parts (which may be such explanations themselves) in Russian
+// too; a system's own text around such a part stays as it is.
+TEST(MessageCatalogTest, DevelopersEnglishTextsInRussian) {
+  const struct {
+    const char* text;
+    const char* russian;
+  } cases[] = {
+      {"No trial gave a criterion: the parameters keep their values",
+       "Ни одна проба не дала значения критерия: параметры сохраняют прежние значения"},
+      {"No gain gives a stable closed loop within the oscillation index",
+       "Ни при каком коэффициенте усиления замкнутая система не устойчива с заданным показателем "
+       "колебательности"},
+      {"The scheme has no optimization block (code 47)", "В схеме нет блока оптимизации (код 47)"},
+      {"Cannot write /tmp/w s.txt", "Не удаётся записать /tmp/w s.txt"},
+      {"Cannot write /tmp/w.txt: the transfer function is absent",
+       "Не удаётся записать /tmp/w.txt: передаточная функция отсутствует"},
+      {"The degree of D(s) is 12; the criteria take at most 10",
+       "Степень D(s) равна 12; критерии допускают не более 10"},
+      {"Kr is not limited by M: the characteristic keeps out of every M-circle",
+       "Kr не ограничен по M: характеристика не заходит ни в одну M-окружность"},
+      // A part that is an explanation itself.
+      {"User Criterion: Assignment is not allowed at position 3",
+       "Критерий пользователя: Присваивание в позиции 3 недопустимо"},
+      {"Undo snapshot not saved: cannot write /tmp/~VelTmp1.tmp",
+       "Копия для отмены не сохранена: не удаётся записать /tmp/~VelTmp1.tmp"},
+      // A block name keeps the Russian list.
+      {"block code 22 (Апериодическое звено) is not supported yet",
+       "код блока 22 (Апериодическое звено) пока не поддерживается"},
+      // The system's own text keeps its words; only the filled-in explanation changes.
+      {"cannot read /x/y.shm, try again.", "не удаётся прочитать /x/y.shm, try again."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TranslateMessage(c.text, Language::Russian), c.russian);
+}
+
+// The system's own texts, Russian or English, are shown in the Russian interface exactly as the
+// engine writes them, blanks and numbers included.
+TEST(MessageCatalogTest, SystemsOwnTextsStayUnchangedInRussian) {
+  for (const char* text : {" Optimization is finished ",
+                           "Sistem is stable",
+                           " Sistem is unstable",
+                           "Process is not stable",
+                           "Not ensure precision ",
+                           "Nedopustimyi block : 7",
+                           "Solve in Run Regime only !",
+                           "File read error",
+                           "Not enough memory",
+                           " Not enough memory",
+                           "Next :  N 1 =   1.00000",
+                           "Number of right roots:2",
+                           " System not stabil ",
+                           "Error!!! Please insert M>1,01",
+                           "No Error",
+                           " Внимание! Ошибка в схеме ",
+                           "Hет места",
+                           "Кр= 1.2500E+00",
+                           "Я думаю !!! Iteration",
+                           "Процесс прерван пользователем"})
+    EXPECT_EQ(TranslateMessage(text, Language::Russian), text);
 }
 
 // The marks ("%1".."%9") of a text, each as often as it stands there.
@@ -109,14 +177,18 @@ std::multiset<char> Marks(const std::string& text) {
 }
 
 // Every form of the table keeps the variable parts and the edge blanks of its text, and the
-// Romanian forms use the comma-below letters, never the cedilla or tilde look-alikes.
+// Romanian forms use the comma-below letters, never the cedilla or tilde look-alikes. Only a text
+// that is English already has a Russian form.
 TEST(MessageCatalogTest, EveryFormKeepsMarksBlanksAndRomanianLetters) {
   std::set<std::string> seen;
   for (const MessageText& message : MessageTexts()) {
     const std::string text = message.text;
     EXPECT_TRUE(seen.insert(text).second) << "listed twice: " << text;
     ASSERT_NE(message.romanian, nullptr) << text;
-    for (const char* form : {message.english, message.romanian}) {
+    if (message.russian) {
+      EXPECT_EQ(message.english, nullptr) << "a Russian form of a non-English text: " << text;
+    }
+    for (const char* form : {message.english, message.romanian, message.russian}) {
       if (!form) continue;
       const std::string shown = form;
       EXPECT_EQ(Marks(shown), Marks(text)) << text << " -> " << shown;
