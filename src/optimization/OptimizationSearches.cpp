@@ -214,7 +214,7 @@ void OptimizationSession::Report() {
   if (outcome_.failedTrials > 0 && !outcome_.stoppedByError) {
     std::string reasons;
     for (const auto& [why, count] : outcome_.failures)
-      reasons += (reasons.empty() ? "" : ", ") + why + " (" + std::to_string(count) + ")";
+      reasons += (reasons.empty() ? "" : "; ") + why + " (" + std::to_string(count) + ")";
     host_.ShowNotice(std::to_string(outcome_.failedTrials) + " of " +
                      std::to_string(outcome_.evaluations) + " trials failed: " + reasons);
   }

@@ -90,6 +90,24 @@ std::string TranslatedBlockName(const std::string& name, Language language) {
   return name;
 }
 
+std::string Translate(const std::string& text, Language language, int depth);
+
+// A part filled into a message: a message or a block name itself, or a list of them separated by
+// "; " (the reasons why trials failed), each translated on its own.
+std::string TranslatePart(const std::string& part, Language language, int depth) {
+  std::string result;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = part.find("; ", start);
+    const std::string piece = part.substr(start, end == std::string::npos ? end : end - start);
+    const std::string translated = Translate(piece, language, depth);
+    result += translated == piece ? TranslatedBlockName(piece, language) : translated;
+    if (end == std::string::npos) return result;
+    result += "; ";
+    start = end + 2;
+  }
+}
+
 std::string Translate(const std::string& text, Language language, int depth) {
   if (text.empty() || depth > 3) return text;
   std::vector<std::string> parts;
@@ -104,9 +122,7 @@ std::string Translate(const std::string& text, Language language, int depth) {
     std::string result;
     for (size_t i = 0; i < shape.size(); ++i) {
       if (shape[i] == '%' && i + 1 < shape.size() && shape[i + 1] >= '1' && shape[i + 1] <= '9') {
-        const std::string& part = parts[shape[++i] - '0'];
-        const std::string translated = Translate(part, language, depth + 1);
-        result += translated == part ? TranslatedBlockName(part, language) : translated;
+        result += TranslatePart(parts[shape[++i] - '0'], language, depth + 1);
       } else {
         result += shape[i];
       }

@@ -98,6 +98,12 @@ TEST(MessageCatalogTest, EngineTextsInEachInterfaceLanguage) {
        "3 of 40 trials failed: the loop is not stable (3)",
        "3 din 40 încercări au eșuat: bucla nu este stabilă (3)",
        "Неудачных проб — 3 из 40: замкнутая система неустойчива (3)"},
+      {"5 of 40 trials failed: the loop is not stable (3); the criterion not above Limitation (2)",
+       "5 of 40 trials failed: the loop is not stable (3); the criterion not above Limitation (2)",
+       "5 din 40 încercări au eșuat: bucla nu este stabilă (3); criteriul nu depășește Limitation "
+       "(2)",
+       "Неудачных проб — 5 из 40: замкнутая система неустойчива (3); критерий не выше значения "
+       "«Ограничение» (2)"},
       {" Optimization is finished ", " Optimization is finished ", " Optimizarea s-a încheiat "},
   };
   for (const auto& c : cases) {
