@@ -1,8 +1,8 @@
 #include "blocks/SmallGenerators.h"
 
-#include <chrono>
 #include <cmath>
 
+#include "blocks/ClockStart.h"
 #include "blocks/StepTime.h"
 
 namespace veltan {
@@ -82,8 +82,7 @@ Extended RandomBinarySource::Draw() {
 }
 
 void RandomBinarySource::ResetState(const RunContext&) {
-  generator_.seed(
-      static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  generator_ = std::mt19937(ClockStart());
   Output = Draw();
   elapsed_ = 0;
 }

@@ -38,7 +38,7 @@ class Commutator final : public BlockObject {
 };
 
 // 97: y = round(r), r uniform in [0, 1), drawn afresh every T seconds and at the start; the
-// generator is seeded from the clock at every start. It takes no input.
+// generator restarts from the clock at every run. It takes no input.
 class RandomBinarySource final : public BlockObject {
  public:
   RandomBinarySource();

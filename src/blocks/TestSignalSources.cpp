@@ -1,17 +1,15 @@
 #include "blocks/TestSignalSources.h"
 
-#include <chrono>
 #include <cmath>
+
+#include "blocks/ClockStart.h"
 
 namespace veltan {
 
 namespace {
 constexpr ParameterDeclaration kStep[] = {{"C", "C", 1}};
-constexpr ParameterDeclaration kHarmonic[] = {{"Amplitude", "A", 1}, {"w", "w", 1}, {"Phase", "Phase", 0}};
-
-unsigned ClockSeed() {
-  return static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
-}
+constexpr ParameterDeclaration kHarmonic[] = {
+    {"Amplitude", "A", 1}, {"w", "w", 1}, {"Phase", "Phase", 0}};
 }  // namespace
 
 StepSource::StepSource() : BlockObject(kStep) {}
@@ -42,13 +40,13 @@ void HarmonicSource::LoadFromFile(BinaryReader& in) {
 void RandomSource::SetDefaults() {
   range_ = 1;
   scale_ = Extended(range_) * (1.0L / 65535);
-  generator_.seed(ClockSeed());
+  generator_ = std::minstd_rand(ClockStart());
 }
 
 void RandomSource::Open(OpenContext& context) {
   if (context.dialog.EditValues({{"R", &range_, nullptr}})) {
     scale_ = Extended(range_) * (1.0L / 65535);
-    generator_.seed(ClockSeed());
+    generator_ = std::minstd_rand(ClockStart());
   }
 }
 

@@ -26,11 +26,11 @@ inline std::vector<std::filesystem::path> CorpusFiles(const std::string& target)
 // byte set to one of `interesting` or to any value, a byte inserted, a few bytes deleted.
 inline std::vector<std::vector<std::uint8_t>> Mutations(
     const std::vector<std::uint8_t>& valid, const std::vector<std::uint8_t>& interesting, int count,
-    unsigned seed) {
+    unsigned randomStart) {
   std::vector<std::vector<std::uint8_t>> out;
   for (size_t length = 0; length < valid.size(); ++length)
     out.emplace_back(valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(length));
-  std::mt19937 random(seed);
+  std::mt19937 random(randomStart);
   auto below = [&](size_t n) { return static_cast<size_t>(random() % n); };
   for (int i = 0; i < count && !valid.empty(); ++i) {
     std::vector<std::uint8_t> mutated = valid;
