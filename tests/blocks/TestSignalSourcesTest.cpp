@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "scheme/BlockFactory.h"
+#include "blocks/BlockDriving.h"
 #include "blocks/TestSignalSources.h"
 #include "platform/scripted/ScriptedHost.h"
+#include "scheme/BlockFactory.h"
 #include "scheme/Parameters.h"
 #include "support/Opening.h"
 
@@ -16,33 +17,6 @@ namespace veltan {
 namespace {
 
 constexpr Extended kPi = 3.14159265358979323846L;
-
-std::vector<double> Stored(const BlockObject& block) {
-  BinaryWriter out;
-  block.SaveToFile(out);
-  std::vector<double> values;
-  BinaryReader in(out.Bytes());
-  while (!in.AtEnd()) values.push_back(in.ReadReal48().ToDouble());
-  return values;
-}
-
-std::vector<std::pair<std::string, double>> Listed(const BlockObject& block) {
-  ParameterTable table;
-  table.rows.push_back({"1", "name", "", "", 0});
-  block.ListParameters(table);
-  std::vector<std::pair<std::string, double>> rows;
-  for (const auto& row : table.rows)
-    rows.push_back({row.parameter, static_cast<double>(row.exactValue)});
-  return rows;
-}
-
-struct Opened {
-  ScriptedHost host;
-  ParameterDialog dialog{host};
-  RunContext run;
-  Opening opening{host, dialog, run};
-  OpenContext& context = opening.context;
-};
 
 TEST(TestSignalSourcesTest, StepHoldsItsValueForTheWholeRun) {
   auto step = CreateBlock(33);
@@ -95,10 +69,10 @@ TEST(TestSignalSourcesTest, HarmonicIsStoredAsWAmplitudePhaseButListedAsDeclared
   p[0].value = 2;    // Amplitude
   p[1].value = 3;    // w
   p[2].value = 0.5;  // Phase
-  EXPECT_EQ((std::vector<double>{3, 2, 0.5}), Stored(*source));
+  EXPECT_EQ((std::vector<double>{3, 2, 0.5}), StoredReals(*source));
   EXPECT_EQ(
       (std::vector<std::pair<std::string, double>>{{"Amplitude", 2}, {"w", 3}, {"Phase", 0.5}}),
-      Listed(*source));
+      ListedRows(*source));
 
   BinaryWriter out;
   source->SaveToFile(out);
@@ -109,7 +83,7 @@ TEST(TestSignalSourcesTest, HarmonicIsStoredAsWAmplitudePhaseButListedAsDeclared
   EXPECT_EQ(3.0, copy->Parameters()[1].value.ToDouble());
   EXPECT_EQ(0.5, copy->Parameters()[2].value.ToDouble());
 
-  Opened opened;
+  OpenedBy opened;
   copy->Open(opened.context);
   EXPECT_EQ("prompt: Input Parameters: | A=2.0 | w=3.0 | Phase=0.50 | (cancelled)",
             opened.host.Transcript().at(0));
@@ -117,14 +91,14 @@ TEST(TestSignalSourcesTest, HarmonicIsStoredAsWAmplitudePhaseButListedAsDeclared
 
 TEST(TestSignalSourcesTest, RandomStaysBelowItsRangeAndKeepsOnlyTheScale) {
   auto block = CreateBlock(35);
-  Opened opened;
+  OpenedBy opened;
   opened.host.QueueAnswer({"2"});
   block->Open(opened.context);
   const Extended scale = Real48(2 * (1.0L / 65535));
-  EXPECT_EQ((std::vector<double>{static_cast<double>(scale)}), Stored(*block));
+  EXPECT_EQ((std::vector<double>{static_cast<double>(scale)}), StoredReals(*block));
   // The table shows one row "R" holding the scale; nothing is offered for optimization.
   EXPECT_EQ((std::vector<std::pair<std::string, double>>{{"R", static_cast<double>(scale)}}),
-            Listed(*block));
+            ListedRows(*block));
   ParameterRegistry registry;
   block->RegisterParameters(registry);
   EXPECT_EQ(0, registry.Count());
@@ -151,7 +125,7 @@ TEST(TestSignalSourcesTest, RandomStaysBelowItsRangeAndKeepsOnlyTheScale) {
   auto copy = CreateBlock(35);
   BinaryReader in(out.Bytes());
   copy->LoadFromFile(in);
-  EXPECT_EQ(Stored(*block), Stored(*copy));
+  EXPECT_EQ(StoredReals(*block), StoredReals(*copy));
 }
 
 TEST(TestSignalSourcesTest, DeltaIsOneOverHAtTheFirstStepOnly) {
@@ -171,7 +145,7 @@ TEST(TestSignalSourcesTest, DeltaIsOneOverHAtTheFirstStepOnly) {
 
 TEST(TestSignalSourcesTest, RampStartsAtItsInitialValueAndGrowsByHKPerStep) {
   auto ramp = CreateBlock(37);
-  Opened opened;
+  OpenedBy opened;
   opened.host.QueueAnswer({"2", "1"});
   ramp->Open(opened.context);
   EXPECT_EQ("prompt: Input Parameters: | K=2 | H.y.=1", opened.host.Transcript().at(0));
@@ -188,15 +162,17 @@ TEST(TestSignalSourcesTest, RampStartsAtItsInitialValueAndGrowsByHKPerStep) {
   EXPECT_NEAR(1.2, outputs[1], 1e-11);
   EXPECT_NEAR(1.4, outputs[2], 1e-11);
 
-  EXPECT_EQ((std::vector<std::pair<std::string, double>>{{"K", 2}, {"H.y.", 1}}), Listed(*ramp));
+  EXPECT_EQ((std::vector<std::pair<std::string, double>>{{"K", 2}, {"H.y.", 1}}),
+            ListedRows(*ramp));
   // Only K is in the file: the initial value returns to 0 when the block is read back.
-  EXPECT_EQ((std::vector<double>{2}), Stored(*ramp));
+  EXPECT_EQ((std::vector<double>{2}), StoredReals(*ramp));
   BinaryWriter out;
   ramp->SaveToFile(out);
   auto copy = CreateBlock(37);
   BinaryReader in(out.Bytes());
   copy->LoadFromFile(in);
-  EXPECT_EQ((std::vector<std::pair<std::string, double>>{{"K", 2}, {"H.y.", 0}}), Listed(*copy));
+  EXPECT_EQ((std::vector<std::pair<std::string, double>>{{"K", 2}, {"H.y.", 0}}),
+            ListedRows(*copy));
   ParameterRegistry registry;
   copy->RegisterParameters(registry);
   EXPECT_EQ(0, registry.Count());
