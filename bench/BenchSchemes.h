@@ -41,6 +41,34 @@ inline void FeedbackModule(Scheme& scheme, Wiring& wiring, int c, int r, const L
   wiring.Line(kRight, {{c + 5, r + 1}, {c + 5, r + 3}, {c, r + 3}, {c, r + 2}});
 }
 
+// A step source at (1, 1), `count` three-cell blocks in a row, `perLane` to a lane five cells
+// apart, and a time-characteristics recorder after the last; a lane ends by running back along
+// row r+3 to the next lane's first block. `place(i, c, r)` puts block i at (c, r). Returns the
+// number of blocks.
+template <class Place>
+int ChainInLanes(Scheme& scheme, int count, int perLane, Place place) {
+  constexpr int kWidth = 5, kLaneHeight = 5;
+  Wiring wiring(scheme);
+  PlaceBlock(scheme, 1, 1, 33, {1});
+  wiring.Line(kRight, {{4, 2}});
+  for (int i = 0; i < count; ++i) {
+    const int c = 5 + (i % perLane) * kWidth, r = 1 + (i / perLane) * kLaneHeight;
+    place(i, c, r);
+    if (i + 1 == count) {
+      wiring.Line(kRight, {{c + 3, r + 1}, {c + 4, r + 1}});
+      PlaceBlock(scheme, c + 5, r, 62);
+    } else if ((i + 1) % perLane == 0) {
+      wiring.Line(
+          kRight,
+          {{c + 3, r + 1}, {c + 4, r + 1}, {c + 4, r + 3}, {2, r + 3}, {2, r + 6}, {4, r + 6}});
+    } else {
+      wiring.Line(kRight, {{c + 3, r + 1}, {c + 4, r + 1}});
+    }
+  }
+  wiring.Place();
+  return scheme.BlockCount();
+}
+
 // Steps of a constant-step run: k runs from N div 5000 to N - 1.
 inline std::int64_t StepsRun(const RunContext& run) { return run.N - run.N / 5000; }
 

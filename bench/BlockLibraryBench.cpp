@@ -43,35 +43,16 @@ const Link kMix[] = {
 
 constexpr int kChain = 98;
 constexpr int kPerLane = 12;
-constexpr int kWidth = 5;
-constexpr int kLaneHeight = 5;
 
 int BuildMixedChain(Scheme& scheme) {
-  Wiring wiring(scheme);
-  PlaceBlock(scheme, 1, 1, 33, {1});
-  wiring.Line(kRight, {{4, 2}});
-  for (int i = 0; i < kChain; ++i) {
-    const int lane = i / kPerLane;
-    const int c = 5 + (i % kPerLane) * kWidth, r = 1 + lane * kLaneHeight;
+  return ChainInLanes(scheme, kChain, kPerLane, [&](int i, int c, int r) {
     const Link& link = kMix[i % std::size(kMix)];
     PlaceBlock(scheme, c, r, link.code, link.values);
     if (link.code == 28)
       static_cast<TypedTransferFunction*>(scheme.BlockAt(c, r))
           ->SetTransferFunction(Polynomial::FromCoefficients({1}),
                                 Polynomial::FromCoefficients({1, 0.2L, 0.01L}));
-    if (i + 1 == kChain) {
-      wiring.Line(kRight, {{c + 3, r + 1}, {c + 4, r + 1}});
-      PlaceBlock(scheme, c + 5, r, 62);
-    } else if ((i + 1) % kPerLane == 0) {
-      wiring.Line(
-          kRight,
-          {{c + 3, r + 1}, {c + 4, r + 1}, {c + 4, r + 3}, {2, r + 3}, {2, r + 6}, {4, r + 6}});
-    } else {
-      wiring.Line(kRight, {{c + 3, r + 1}, {c + 4, r + 1}});
-    }
-  }
-  wiring.Place();
-  return scheme.BlockCount();
+  });
 }
 
 void BM_MixedLibraryRun(benchmark::State& state) {

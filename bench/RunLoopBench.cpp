@@ -62,29 +62,11 @@ int BuildScheme(Scheme& scheme) {
 // lane ends by running back along row r+3 to the next lane's first link.
 constexpr int kLags = 48;
 constexpr int kLagsPerLane = 12;
-constexpr int kLagWidth = 5;
 
 int BuildLagChain(Scheme& scheme) {
-  Wiring wiring(scheme);
-  PlaceBlock(scheme, 1, 1, 33, {1});
-  wiring.Line(kRight, {{4, 2}});
-  for (int i = 0; i < kLags; ++i) {
-    const int lane = i / kLagsPerLane;
-    const int c = 5 + (i % kLagsPerLane) * kLagWidth, r = 1 + lane * kLaneHeight;
+  return ChainInLanes(scheme, kLags, kLagsPerLane, [&](int, int c, int r) {
     PlaceBlock(scheme, c, r, 22, {1, 0.1, 0});
-    if (i + 1 == kLags) {
-      wiring.Line(kRight, {{c + 3, r + 1}, {c + 4, r + 1}});
-      PlaceBlock(scheme, c + 5, r, 62);
-    } else if ((i + 1) % kLagsPerLane == 0) {
-      wiring.Line(
-          kRight,
-          {{c + 3, r + 1}, {c + 4, r + 1}, {c + 4, r + 3}, {2, r + 3}, {2, r + 6}, {4, r + 6}});
-    } else {
-      wiring.Line(kRight, {{c + 3, r + 1}, {c + 4, r + 1}});
-    }
-  }
-  wiring.Place();
-  return scheme.BlockCount();
+  });
 }
 
 // Every junction has its two inputs and every other block but the source its input.
