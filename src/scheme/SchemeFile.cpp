@@ -211,6 +211,12 @@ void WriteSchemeFile(const Scheme& scheme, const std::string& path) {
     struct stat status;
     if (::lstat(sdf.c_str(), &status) == 0 && (S_ISREG(status.st_mode) || S_ISLNK(status.st_mode)))
       ::unlink(sdf.c_str());
+    // One that earlier saves left beside the link would otherwise be read in their place; it
+    // goes when it is the user's own file.
+    const std::string besideLink = DescriptionPath(path);
+    if (!SameFile(besideLink, sdf) && ::lstat(besideLink.c_str(), &status) == 0 &&
+        S_ISREG(status.st_mode) && status.st_uid == ::geteuid())
+      ::unlink(besideLink.c_str());
   }
 }
 

@@ -419,11 +419,14 @@ TEST_F(SchemeFileTest, ThroughALinkTheDescriptionsGoBesideTheLinkedFile) {
   WriteBytes(DescriptionPath(link), {'b', 'e', 's', 'i', 'd', 'e', '\r', '\n'});
   EXPECT_EQ(ReadSchemeFile(link)->Descriptions[0], "beside");
 
-  // Without descriptions, the stale file beside the linked file goes.
+  // Without descriptions, the stale files go, beside the linked file and beside the link, so
+  // neither comes back at the next reading.
   WriteSchemeFile(scheme, link);
   scheme.Descriptions[0] = "";
   WriteSchemeFile(scheme, link);
   EXPECT_FALSE(fs::exists(DescriptionPath(real)));
+  EXPECT_FALSE(fs::exists(DescriptionPath(link)));
+  EXPECT_EQ(ReadSchemeFile(link)->Descriptions[0], "");
   EXPECT_EQ(ReadBytes(real), SchemeBytes(scheme));
 }
 
