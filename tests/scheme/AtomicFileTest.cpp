@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "scheme/AtomicFile.h"
+#include "support/CliRunner.h"
 #include "support/HostileFiles.h"
 #include "support/TempFolder.h"
 
@@ -132,6 +134,37 @@ TEST_F(AtomicFileTest, LinksInASharedStickyFolderAreFollowedOnlyWhenTheRuleAllow
   EXPECT_THROW(WriteFileAtomically((shared / "graphs" / "block1.svg").string(), std::string("x")),
                std::runtime_error);
   EXPECT_TRUE(fs::is_empty(Path("victims")));
+}
+
+// The whole road: veltan-cli's outputs in a shared folder where another user planted links to
+// the user's own files.
+class PlantedLinkCliTest : public testing::CliFolderTest {};
+
+TEST_F(PlantedLinkCliTest, SimulateAndTfRefuseAnotherUsersLinksInASharedFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "links of another user can only be made by the superuser";
+  const std::string example = std::string(VELTAN_DATA_DIR) + "/examples/closed-loop.shm";
+  const fs::path shared = Path("shared");
+  fs::create_directory(shared);
+  ASSERT_EQ(0, ::chmod(shared.c_str(), 01777));
+  for (const char* name : {"out.csv", "CfFile.txt"}) {
+    std::ofstream(Path(std::string("victim-") + name)) << "the victim's data";
+    fs::create_symlink(Path(std::string("victim-") + name), shared / name);
+    ASSERT_EQ(0, ::lchown((shared / name).c_str(), 65534, 65534));
+  }
+  const testing::CliResult simulate =
+      Cli({"simulate", example, "--csv", (shared / "out.csv").string()});
+  EXPECT_NE(simulate.status, 0);
+  EXPECT_NE(simulate.out.find("error: Cannot write " + (shared / "out.csv").string()),
+            std::string::npos)
+      << simulate.out;
+  EXPECT_NE(simulate.err.find("belongs to user 65534"), std::string::npos) << simulate.err;
+
+  const std::string command = "VELTAN_PROGRAM_DIR=" + testing::Quote(shared.string()) + " " +
+                              testing::Quote(VELTAN_CLI) + " tf " + testing::Quote(example) +
+                              " --entry 1 >/dev/null 2>&1";
+  EXPECT_NE(std::system(command.c_str()), 0);
+  for (const char* name : {"out.csv", "CfFile.txt"})
+    EXPECT_EQ(ReadText(Path(std::string("victim-") + name)), "the victim's data") << name;
 }
 
 TEST_F(AtomicFileTest, NamesUpToTheSystemsLimitCanBeSaved) {
