@@ -11,8 +11,9 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build/veltan "$@"
 fi
 echo "No display: running the example scheme in veltan-cli."
-out="${TMPDIR:-/tmp}/veltan-example"
-mkdir -p "$out"
+# A fresh folder only this user can enter (mktemp makes it with mode 0700): a fixed name in a
+# shared temporary folder could have been made first, or filled with links, by someone else.
+out=$(mktemp -d "${TMPDIR:-/tmp}/veltan-example.XXXXXX")
 echo "== veltan-cli info $example"
 build/veltan-cli info "$example"
 echo "== veltan-cli simulate $example --csv $out/closed-loop.csv"

@@ -1,11 +1,14 @@
 #include "platform/Folders.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +23,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kInstancePrefix[] = "run-";
+// Held locked by the running instance that owns the folder.
+constexpr char kLockName[] = "instance.lock";
 
 bool IsAbsolute(const char* path) { return path && path[0] == '/'; }
 
@@ -107,6 +112,16 @@ pid_t InstancePid(const std::string& name) {
   return pid;
 }
 
+// A folder without a lock file is one being made this very moment, or one that an instance of
+// an earlier version (which kept no lock) left. Only the latter is taken, and only when it is
+// plainly abandoned: its process is gone here and nothing in it changed for a day.
+bool LeftBeforeLocks(pid_t pid, const struct stat& status) {
+  if (::kill(pid, 0) == 0 || errno != ESRCH) return false;
+  const auto age = std::chrono::system_clock::now() -
+                   std::chrono::system_clock::from_time_t(status.st_mtim.tv_sec);
+  return age > std::chrono::hours(24);
+}
+
 }  // namespace
 
 PrivateFolder MakePrivateFolder(const std::string& folder) {
@@ -137,12 +152,37 @@ std::string ProgramFolderFor(const std::string& executablePath) {
 
 InstanceFolder::InstanceFolder(const std::string& parent) {
   RemoveStale(parent);
-  std::string pattern = parent + "/" + kInstancePrefix + std::to_string(::getpid()) + "-XXXXXX";
-  if (::mkdtemp(pattern.data())) {
-    path_ = pattern;
-  } else {
+  int error = 0;
+  // The folder is made, then its lock file made and locked; should another instance's start
+  // have taken the folder for a dead one's in between, the lock then holds a removed file, and
+  // another folder is made.
+  for (int attempt = 0; attempt < 4 && path_.empty(); ++attempt) {
+    std::string pattern = parent + "/" + kInstancePrefix + std::to_string(::getpid()) + "-XXXXXX";
+    if (!::mkdtemp(pattern.data())) {
+      error = errno;
+      break;
+    }
+    const std::string lockPath = pattern + "/" + kLockName;
+    const int fd =
+        ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      error = errno;
+      continue;
+    }
+    struct stat opened, named;
+    if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &opened) == 0 &&
+        ::lstat(lockPath.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+        opened.st_ino == named.st_ino) {
+      path_ = pattern;
+      lock_ = fd;
+    } else {
+      error = errno;
+      ::close(fd);
+    }
+  }
+  if (path_.empty()) {
     path_ = FreshFolder();
-    std::cerr << "veltan: cannot make a folder in " << parent << " (" << std::strerror(errno)
+    std::cerr << "veltan: cannot make a folder in " << parent << " (" << std::strerror(error)
               << "); using " << path_ << '\n';
   }
 }
@@ -150,6 +190,7 @@ InstanceFolder::InstanceFolder(const std::string& parent) {
 InstanceFolder::~InstanceFolder() {
   std::error_code ignored;
   fs::remove_all(path_, ignored);
+  if (lock_ >= 0) ::close(lock_);
 }
 
 int InstanceFolder::RemoveStale(const std::string& parent) {
@@ -158,15 +199,29 @@ int InstanceFolder::RemoveStale(const std::string& parent) {
   for (fs::directory_iterator entry(parent, error), end; !error && entry != end;
        entry.increment(error)) {
     const pid_t pid = InstancePid(entry->path().filename().string());
-    if (pid <= 0 || pid == ::getpid()) continue;
-    // A process of another user answers EPERM: it runs, and so does the instance.
-    if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    if (pid <= 0) continue;
     struct stat status;
     if (::lstat(entry->path().c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
         status.st_uid != ::geteuid())
       continue;
-    std::error_code ignored;
-    if (fs::remove_all(entry->path(), ignored) > 0) ++removed;
+    // A running instance holds the lock on its folder's lock file, whatever process namespace
+    // or machine it runs in; the process number in the name says nothing across those.
+    const std::string lockPath = (entry->path() / kLockName).string();
+    const int fd = ::open(lockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno == ENOENT && LeftBeforeLocks(pid, status)) {
+        std::error_code ignored;
+        if (fs::remove_all(entry->path(), ignored) > 0) ++removed;
+      }
+      continue;
+    }
+    struct stat lock;
+    if (::fstat(fd, &lock) == 0 && S_ISREG(lock.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      // Held while the folder goes, so an instance starting now cannot mistake it for its own.
+      std::error_code ignored;
+      if (fs::remove_all(entry->path(), ignored) > 0) ++removed;
+    }
+    ::close(fd);
   }
   return removed;
 }

@@ -34,8 +34,9 @@ std::string ProgramFolderFor(const std::string& executablePath);
 
 // A folder of one running instance of the program inside `parent`, made with mkdtemp and named
 // after the process ("run-<pid>-XXXXXX"), so that two instances never touch each other's files;
-// removed with everything in it when the object goes. Making one first removes the folders that
-// instances which are no longer running left in `parent`.
+// removed with everything in it when the object goes. The instance holds an flock on the file
+// "instance.lock" in it for as long as it lives. Making one first removes the folders that
+// instances which are no longer running left in `parent`: those whose lock no one holds.
 class InstanceFolder {
  public:
   explicit InstanceFolder(const std::string& parent);
@@ -44,11 +45,12 @@ class InstanceFolder {
   InstanceFolder& operator=(const InstanceFolder&) = delete;
 
   const std::string& Path() const { return path_; }
-  // Removes the instance folders in `parent` whose process has ended; returns how many.
+  // Removes the instance folders in `parent` whose lock no one holds; returns how many.
   static int RemoveStale(const std::string& parent);
 
  private:
   std::string path_;
+  int lock_ = -1;
 };
 
 // This process's instance folder inside PrivateTempFolder(): undo snapshots and the graph

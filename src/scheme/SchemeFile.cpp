@@ -1,5 +1,8 @@
 #include "scheme/SchemeFile.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
@@ -10,6 +13,8 @@
 #include "scheme/Cp1251.h"
 
 namespace veltan {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -144,13 +149,32 @@ std::vector<std::uint8_t> ReadSchemeBytes(const std::string& path) {
   return std::move(*bytes);
 }
 
+namespace {
+
+// The file a name leads to after its links; the name itself when that cannot be told.
+std::string LinkedFile(const std::string& path) {
+  std::error_code error;
+  const fs::path real = fs::canonical(path, error);
+  return error ? path : real.string();
+}
+
+}  // namespace
+
 std::unique_ptr<Scheme> ReadSchemeFile(const std::string& path) {
   const auto bytes = ReadSchemeBytes(path);
   auto scheme = std::make_unique<Scheme>();
   ParseSchemeBytes(bytes, *scheme);
-  // Descriptions are optional: a missing or unreadable ".sdf" leaves them empty.
-  if (const auto sdf = ReadFileStart(DescriptionPath(path), kLargestDescriptionFile)) {
-    std::istringstream descriptions(std::string(sdf->begin(), sdf->end()));
+  // Descriptions lie beside the scheme's own file, where saves put them; a linked scheme whose
+  // file has none takes those beside the link.
+  const std::string real = LinkedFile(path);
+  std::string sdf = DescriptionPath(real);
+  if (real != path && !fs::exists(sdf)) sdf = DescriptionPath(path);
+  // Descriptions are optional: a missing or unreadable ".sdf" leaves them empty, and a scheme
+  // can never be its own description file.
+  const auto text =
+      SameFile(sdf, path) ? std::nullopt : ReadFileStart(sdf, kLargestDescriptionFile);
+  if (text) {
+    std::istringstream descriptions(std::string(text->begin(), text->end()));
     std::string line;
     for (int k = 0; k < kMaxBlocks && std::getline(descriptions, line); ++k) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -163,20 +187,36 @@ std::unique_ptr<Scheme> ReadSchemeFile(const std::string& path) {
 }
 
 void WriteSchemeFile(const Scheme& scheme, const std::string& path) {
-  const std::string sdf = DescriptionPath(path);
+  // Through a link, the scheme and its descriptions both go beside the file it leads to.
+  const std::string target = OutputTarget(path);
+  const std::string sdf = DescriptionPath(target);
+  // A scheme named like its description file would be overwritten by the descriptions or
+  // deleted as a stale description file right after it was written.
+  if (SameFile(sdf, target))
+    throw std::runtime_error("cannot save " + path + ": the scheme file would be its own " +
+                             "description file " + sdf + "; choose another name");
   const bool anyDescription = std::any_of(scheme.Descriptions.begin(), scheme.Descriptions.end(),
                                           [](const std::string& d) { return !d.empty(); });
+  // A description link that may not be followed stops the save before anything is written.
+  const std::string sdfTarget = anyDescription ? OutputTarget(sdf) : sdf;
   // The scheme first, then its descriptions, each replaced whole: a save that fails on the way
   // leaves at worst the new scheme with its previous descriptions, never a scheme without them.
-  WriteFileAtomically(path, SchemeBytes(scheme));
+  WriteFileAtomically(target, SchemeBytes(scheme));
   if (anyDescription) {
     std::string text;
     for (const auto& d : scheme.Descriptions) text += Utf8ToCp1251(d) + "\r\n";
-    WriteFileAtomically(sdf, text);
+    WriteFileAtomically(sdfTarget, text);
   } else {
-    // Only a save that succeeded makes an old ".sdf" stale.
-    std::error_code ignored;
-    std::filesystem::remove(sdf, ignored);
+    // Only a save that succeeded makes an old ".sdf" stale; only a file (or a link) is taken.
+    struct stat status;
+    if (::lstat(sdf.c_str(), &status) == 0 && (S_ISREG(status.st_mode) || S_ISLNK(status.st_mode)))
+      ::unlink(sdf.c_str());
+    // One that earlier saves left beside the link would otherwise be read in their place; it
+    // goes when it is the user's own file.
+    const std::string besideLink = DescriptionPath(path);
+    if (!SameFile(besideLink, sdf) && ::lstat(besideLink.c_str(), &status) == 0 &&
+        S_ISREG(status.st_mode) && status.st_uid == ::geteuid())
+      ::unlink(besideLink.c_str());
   }
 }
 

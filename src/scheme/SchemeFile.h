@@ -36,10 +36,13 @@ void ParseSchemeBytes(const std::vector<std::uint8_t>& bytes, Scheme& scheme);
 std::vector<std::uint8_t> ReadSchemeBytes(const std::string& path);
 std::vector<std::uint8_t> SchemeBytes(const Scheme& scheme);
 
-// Reads the scheme file and its ".sdf" descriptions into a new scheme.
+// Reads the scheme file and its ".sdf" descriptions (beside the file a link leads to, else
+// beside the link) into a new scheme.
 std::unique_ptr<Scheme> ReadSchemeFile(const std::string& path);
-// Writes the scheme file, then its descriptions (or deletes a stale ".sdf"), each atomically.
-// Throws std::runtime_error when a write fails; an old ".sdf" is then still there.
+// Writes the scheme file, then its descriptions (or deletes a stale ".sdf"), each atomically and
+// both beside the file a link at `path` leads to. Throws std::runtime_error when a write fails
+// (an old ".sdf" is then still there), and before writing anything when the scheme would be its
+// own description file ("NAME.sdf") or a link may not be followed (see OutputTarget).
 void WriteSchemeFile(const Scheme& scheme, const std::string& path);
 
 std::string DescriptionPath(const std::string& schemePath);

@@ -1,9 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -164,27 +167,59 @@ TEST_F(FoldersTest, EachInstanceHasAFolderOfItsOwnRemovedWhenItEnds) {
   EXPECT_FALSE(fs::exists(second));
 }
 
-TEST_F(FoldersTest, FoldersOfInstancesThatDiedAreRemovedAtTheNextStart) {
+// Whether an instance runs is told by the lock it holds on its folder's lock file, not by its
+// process number, which another process namespace or machine sharing the folder cannot see.
+TEST_F(FoldersTest, FoldersWhoseLockNoOneHoldsAreRemovedAtTheNextStart) {
   const pid_t child = ::fork();
   if (child == 0) ::_exit(0);
   ASSERT_GT(child, 0);
-  ::waitpid(child, nullptr, 0);  // its pid now names no process
-  const std::string dead = "run-" + std::to_string(child) + "-Ab3dEf";
-  const std::string alive = "run-1-Ab3dEf";  // pid 1 always runs
-  const std::string mine = "run-" + std::to_string(::getpid()) + "-Ab3dEf";
-  for (const std::string& name :
-       {dead, alive, mine, std::string("run-x-Ab3dEf"), std::string("keep")}) {
-    fs::create_directory(Path(name));
-    std::ofstream(Path(name) / "~VelTmp1.tmp") << "snapshot";
+  ::waitpid(child, nullptr, 0);  // its pid now names no process here
+  const std::string gone = std::to_string(child);
+  const std::string mine = std::to_string(::getpid());
+  struct Case {
+    std::string name;
+    enum { Unlocked, Held, NoLockFile } lock;
+    int daysUnchanged;
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"run-" + gone + "-Ab3dEf", Case::Unlocked, 0, false},
+      {"run-" + mine + "-Ab3dEf", Case::Unlocked, 0, false},  // a dead one that had our number
+      {"run-" + gone + "-Cd4eFg", Case::Held, 0, true},       // runs where its pid is not seen
+      {"run-1-Cd4eFg", Case::Held, 0, true},
+      // Left by a version without locks (or being made right now): only when plainly abandoned.
+      {"run-" + gone + "-Gh5iJk", Case::NoLockFile, 0, true},
+      {"run-" + gone + "-Lm6nOp", Case::NoLockFile, 2, false},
+      {"run-1-Lm6nOp", Case::NoLockFile, 2, true},  // pid 1 always runs
+      {"run-x-Ab3dEf", Case::Unlocked, 0, true},    // not an instance's name
+      {"keep", Case::Unlocked, 0, true},
+  };
+  std::vector<int> held;
+  for (const Case& c : cases) {
+    fs::create_directory(Path(c.name));
+    std::ofstream(Path(c.name) / "~VelTmp1.tmp") << "snapshot";
+    if (c.lock != Case::NoLockFile) {
+      std::ofstream(Path(c.name) / "instance.lock");
+      if (c.lock == Case::Held) {
+        const int fd = ::open((Path(c.name) / "instance.lock").c_str(), O_RDONLY);
+        ASSERT_EQ(0, ::flock(fd, LOCK_EX));
+        held.push_back(fd);
+      }
+    }
+    const auto when = fs::file_time_type::clock::now() - std::chrono::hours(24 * c.daysUnchanged);
+    fs::last_write_time(Path(c.name), when);
   }
   std::ofstream(Path("~VelTmpC.tmp")) << "shared clipboard";
 
   InstanceFolder started(folder_.string());
-  EXPECT_FALSE(fs::exists(Path(dead)));
-  for (const std::string& name :
-       {alive, mine, std::string("run-x-Ab3dEf"), std::string("keep"), std::string("~VelTmpC.tmp")})
-    EXPECT_TRUE(fs::exists(Path(name))) << name;
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(Path(c.name)), c.kept) << c.name;
+  EXPECT_TRUE(fs::exists(Path("~VelTmpC.tmp")));
+  // The running instance's own folder is held as well.
   EXPECT_EQ(InstanceFolder::RemoveStale(folder_.string()), 0);
+  EXPECT_TRUE(fs::exists(started.Path()));
+  for (const int fd : held) ::close(fd);
+  EXPECT_EQ(InstanceFolder::RemoveStale(folder_.string()), 2);
+  EXPECT_TRUE(fs::exists(started.Path()));
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "scheme/AtomicFile.h"
+#include "support/CliRunner.h"
 #include "support/HostileFiles.h"
 #include "support/TempFolder.h"
 
@@ -22,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::FileSizeLimit;
 using testing::FinishesInTime;
+using testing::KilledMidWrite;
 using testing::ReadText;
 
 class AtomicFileTest : public testing::TempFolderTest {
@@ -69,6 +74,163 @@ TEST_F(AtomicFileTest, ALinkedTargetIsWrittenThroughAndTheLinkStays) {
     EXPECT_EQ(ReadText(Path(c.written)), "new");
   }
   EXPECT_EQ(Names(Path("real")), (std::vector<std::string>{"a.shm", "b.shm", "c.shm", "new.shm"}));
+}
+
+// A user's file in a shared folder, and links that someone planted beside it.
+TEST_F(AtomicFileTest, LinksInASharedStickyFolderAreFollowedOnlyWhenTheRuleAllows) {
+  if (::geteuid() != 0) GTEST_SKIP() << "links of another user can only be made by the superuser";
+  constexpr uid_t kOther = 65534;
+  const uid_t me = ::geteuid();
+  struct Case {
+    const char* name;
+    mode_t folderMode;
+    uid_t folderOwner;
+    uid_t linkOwner;
+    bool followed;
+  };
+  const std::vector<Case> cases = {
+      {"another user's link in a sticky folder open to all", 01777, me, kOther, false},
+      {"the user's own link there", 01777, me, me, true},
+      {"a link of the folder's owner", 01777, kOther, kOther, true},
+      {"a folder open to all without the sticky bit", 0777, me, kOther, true},
+      {"a sticky folder only its owner writes", 01755, me, kOther, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path shared = Path("shared" + std::to_string(n++));
+    fs::create_directory(shared);
+    WriteOld(shared / "victim.txt", "the victim's data");
+    fs::create_symlink("victim.txt", shared / "out.csv");
+    ASSERT_EQ(0, ::lchown((shared / "out.csv").c_str(), c.linkOwner, c.linkOwner));
+    ASSERT_EQ(0, ::chown(shared.c_str(), c.folderOwner, c.folderOwner));
+    ASSERT_EQ(0, ::chmod(shared.c_str(), c.folderMode));
+    if (c.followed) {
+      WriteFileAtomically((shared / "out.csv").string(), std::string("t,y\n"));
+      EXPECT_EQ(ReadText(shared / "victim.txt"), "t,y\n");
+    } else {
+      try {
+        WriteFileAtomically((shared / "out.csv").string(), std::string("t,y\n"));
+        ADD_FAILURE() << "the planted link was followed";
+      } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("user 65534"), std::string::npos) << error.what();
+      }
+      EXPECT_EQ(ReadText(shared / "victim.txt"), "the victim's data");
+      EXPECT_THROW(OutputTarget((shared / "out.csv").string()), std::runtime_error);
+    }
+    EXPECT_TRUE(fs::is_symlink(shared / "out.csv"));
+    EXPECT_EQ(Names(shared), (std::vector<std::string>{"out.csv", "victim.txt"}));
+  }
+  // The rule holds at every link of a path: the user's own link leading to a planted one, and a
+  // planted link to a folder (an output folder such as simulate's --svg DIR).
+  const fs::path shared = Path("shared0");
+  fs::create_symlink((shared / "out.csv").string(), Path("mine.csv"));
+  EXPECT_THROW(WriteFileAtomically(Path("mine.csv").string(), std::string("x")),
+               std::runtime_error);
+  EXPECT_EQ(ReadText(shared / "victim.txt"), "the victim's data");
+  fs::create_directory(Path("victims"));
+  fs::create_symlink(Path("victims"), shared / "graphs");
+  ASSERT_EQ(0, ::lchown((shared / "graphs").c_str(), kOther, kOther));
+  EXPECT_THROW(WriteFileAtomically((shared / "graphs" / "block1.svg").string(), std::string("x")),
+               std::runtime_error);
+  EXPECT_TRUE(fs::is_empty(Path("victims")));
+}
+
+// The whole road: veltan-cli's outputs in a shared folder where another user planted links to
+// the user's own files.
+class PlantedLinkCliTest : public testing::CliFolderTest {};
+
+TEST_F(PlantedLinkCliTest, SimulateAndTfRefuseAnotherUsersLinksInASharedFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "links of another user can only be made by the superuser";
+  const std::string example = std::string(VELTAN_DATA_DIR) + "/examples/closed-loop.shm";
+  const fs::path shared = Path("shared");
+  fs::create_directory(shared);
+  ASSERT_EQ(0, ::chmod(shared.c_str(), 01777));
+  for (const char* name : {"out.csv", "CfFile.txt"}) {
+    std::ofstream(Path(std::string("victim-") + name)) << "the victim's data";
+    fs::create_symlink(Path(std::string("victim-") + name), shared / name);
+    ASSERT_EQ(0, ::lchown((shared / name).c_str(), 65534, 65534));
+  }
+  const testing::CliResult simulate =
+      Cli({"simulate", example, "--csv", (shared / "out.csv").string()});
+  EXPECT_NE(simulate.status, 0);
+  EXPECT_NE(simulate.out.find("error: Cannot write " + (shared / "out.csv").string()),
+            std::string::npos)
+      << simulate.out;
+  EXPECT_NE(simulate.err.find("belongs to user 65534"), std::string::npos) << simulate.err;
+
+  const std::string command = "VELTAN_PROGRAM_DIR=" + testing::Quote(shared.string()) + " " +
+                              testing::Quote(VELTAN_CLI) + " tf " + testing::Quote(example) +
+                              " --entry 1 >/dev/null 2>&1";
+  EXPECT_NE(std::system(command.c_str()), 0);
+  for (const char* name : {"out.csv", "CfFile.txt"})
+    EXPECT_EQ(ReadText(Path(std::string("victim-") + name)), "the victim's data") << name;
+}
+
+TEST_F(AtomicFileTest, NamesUpToTheSystemsLimitCanBeSaved) {
+  for (const size_t length : {200, 244, 250, 255}) {
+    SCOPED_TRACE(length);
+    const fs::path path = Path(std::string(length - 4, 'n') + ".shm");
+    WriteFileAtomically(path.string(), std::string("first"));
+    WriteFileAtomically(path.string(), std::string("second"));
+    EXPECT_EQ(ReadText(path), "second");
+  }
+  EXPECT_EQ(Names(folder_).size(), 4u);
+}
+
+TEST_F(AtomicFileTest, TheNextSaveRemovesWhatKilledSavesLeftAndNothingElse) {
+  const fs::path path = Path("scheme.shm");
+  const fs::path other = Path("other.shm");
+  WriteOld(path);
+  const std::string big(100000, 'x');
+  auto leftovers = [&] {
+    std::vector<std::string> names = Names(folder_);
+    std::erase_if(names, [](const std::string& name) { return !name.ends_with(".tmp"); });
+    return names;
+  };
+  // Two saves of the target and one of another file die mid-write, leaving their temporary files.
+  for (const fs::path& target : {path, path, other})
+    ASSERT_TRUE(KilledMidWrite([&] { WriteFileAtomically(target.string(), big); }, 1000));
+  EXPECT_EQ(ReadText(path), "old content");
+  std::vector<std::string> left = leftovers();
+  ASSERT_EQ(left.size(), 3u);
+  for (const std::string& name : left) EXPECT_LE(name.size(), 40u) << name;
+  const auto otherTarget = std::find_if(left.begin(), left.end(), [](const std::string& name) {
+    return name.starts_with("other.shm");
+  });
+  ASSERT_NE(otherTarget, left.end());
+  const std::string othersTemporary = *otherTarget;
+  left.erase(otherTarget);
+
+  // One of the target's files is held as a running save holds it; the other goes.
+  const int held = ::open(Path(left[0]).c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(0, ::flock(held, LOCK_EX));
+  WriteFileAtomically(path.string(), std::string("saved"));
+  EXPECT_EQ(leftovers(), (std::vector<std::string>{othersTemporary, left[0]}));
+  ::close(held);
+  WriteFileAtomically(path.string(), std::string("saved again"));
+  EXPECT_EQ(leftovers(), std::vector<std::string>{othersTemporary});
+  EXPECT_EQ(ReadText(path), "saved again");
+
+  // What only looks like a temporary file of ours stays: a folder, a link, someone else's file.
+  const std::string name = othersTemporary;
+  ASSERT_TRUE(fs::remove(Path(name)));
+  fs::create_directory(Path(name));
+  EXPECT_EQ(RemoveStaleTemporaries(other.string()), 0);
+  fs::remove(Path(name));
+  fs::create_symlink("scheme.shm", Path(name));
+  EXPECT_EQ(RemoveStaleTemporaries(other.string()), 0);
+  EXPECT_EQ(ReadText(path), "saved again");
+  fs::remove(Path(name));
+  if (::geteuid() == 0) {
+    WriteOld(Path(name));
+    ASSERT_EQ(0, ::chown(Path(name).c_str(), 65534, 65534));
+    EXPECT_EQ(RemoveStaleTemporaries(other.string()), 0);
+    fs::remove(Path(name));
+  }
+  WriteOld(Path(name));
+  EXPECT_EQ(RemoveStaleTemporaries(other.string()), 1);
 }
 
 TEST_F(AtomicFileTest, AReplacedFileKeepsItsPermissionBitsAndANewOneFollowsTheUmask) {
@@ -158,6 +320,31 @@ TEST_F(AtomicFileTest, DevicesAndPipesAreWrittenInPlace) {
   EXPECT_TRUE(written);
   EXPECT_EQ(received, "a,b\n1,2\n");
   EXPECT_TRUE(fs::is_fifo(fifo));
+
+  // Standard output that is a pipe, named through the process's own descriptors.
+  int ends[2];
+  ASSERT_EQ(0, ::pipe(ends));
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(ends[1], 1);
+    ::close(ends[0]);
+    ::close(ends[1]);
+    try {
+      WriteFileAtomically("/dev/stdout", std::string("t,y\n"));
+    } catch (const std::runtime_error&) {
+      ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  ::close(ends[1]);
+  std::string piped;
+  char buffer[64];
+  for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;) piped.append(buffer, n);
+  ::close(ends[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(piped, "t,y\n");
 }
 
 TEST_F(AtomicFileTest, ReadersTakeOnlyRegularFilesAndKeepToTheirLimit) {

@@ -9,8 +9,10 @@
 
 #include "platform/scripted/ScriptedHost.h"
 #include "scheme/Catalogue.h"
+#include "scheme/Cp1251.h"
 #include "scheme/SchemeFile.h"
 #include "shell/Workbench.h"
+#include "support/CliRunner.h"
 #include "support/HostileFiles.h"
 #include "support/PendingCode.h"
 #include "support/SchemeDrawing.h"
@@ -355,6 +357,110 @@ TEST_F(SchemeFileTest, ASaveThatFailsMidwayKeepsTheSchemeWithItsDescriptions) {
   }
 }
 
+// The description file is the scheme's name with ".sdf": a scheme that would be its own
+// description file would be overwritten by the descriptions or deleted as a stale one.
+TEST_F(SchemeFileTest, ASchemeThatWouldBeItsOwnDescriptionFileIsRefused) {
+  WriteBytes(folder_ / "kept.sdf", {'k', 'e', 'p', 't', '\r', '\n'});
+  fs::create_symlink("kept.sdf", folder_ / "linked.shm");
+  fs::create_symlink("self.shm", folder_ / "self.sdf");
+  WriteBytes(folder_ / "self.shm", {0, 0, 0x2A});
+  struct Case {
+    const char* name;
+    std::string target;
+  };
+  const std::vector<Case> cases = {
+      {"a new name ending in .sdf", (folder_ / "new.sdf").string()},
+      {"an existing .sdf file", (folder_ / "kept.sdf").string()},
+      {"a link leading to a .sdf file", (folder_ / "linked.shm").string()},
+      {"a scheme whose .sdf is a link back to it", (folder_ / "self.shm").string()},
+  };
+  for (const bool described : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (described ? ", with descriptions" : ""));
+      ScriptedHost host;
+      Workbench bench(host);
+      PlaceBlock(bench.scheme(), 4, 4, 30);
+      bench.scheme().Descriptions[0] = described ? "gain" : "";
+      EXPECT_FALSE(bench.SaveScheme(c.target));
+      ASSERT_EQ(host.Lines("error: ").size(), 1u);
+      EXPECT_NE(host.Lines("error: ")[0].find("own description file"), std::string::npos)
+          << host.Lines("error: ")[0];
+      EXPECT_TRUE(host.Lines("status: ").empty());
+      EXPECT_EQ(bench.scheme().FileName, "NoName.shm");
+    }
+  }
+  EXPECT_FALSE(fs::exists(folder_ / "new.sdf"));
+  EXPECT_EQ(ReadBytes(folder_ / "kept.sdf"), (Bytes{'k', 'e', 'p', 't', '\r', '\n'}));
+  EXPECT_EQ(ReadBytes(folder_ / "self.shm"), (Bytes{0, 0, 0x2A}));
+  EXPECT_TRUE(fs::is_symlink(folder_ / "self.sdf"));
+}
+
+TEST_F(SchemeFileTest, ThroughALinkTheDescriptionsGoBesideTheLinkedFile) {
+  fs::create_directory(folder_ / "real");
+  const std::string real = (folder_ / "real" / "r.shm").string();
+  const std::string link = (folder_ / "a.shm").string();
+  Scheme old;
+  PlaceBlock(old, 4, 4, 30);
+  old.Descriptions[0] = "old";
+  WriteSchemeFile(old, real);
+  fs::create_symlink(real, link);
+
+  Scheme scheme;
+  PlaceBlock(scheme, 4, 4, 30);
+  scheme.Descriptions[0] = "new";
+  WriteSchemeFile(scheme, link);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_FALSE(fs::exists(DescriptionPath(link)));
+  EXPECT_EQ(ReadSchemeFile(real)->Descriptions[0], "new");
+  EXPECT_EQ(ReadSchemeFile(link)->Descriptions[0], "new");
+
+  // A link whose file has no descriptions yet reads those an earlier save left beside the link.
+  fs::remove(DescriptionPath(real));
+  WriteBytes(DescriptionPath(link), {'b', 'e', 's', 'i', 'd', 'e', '\r', '\n'});
+  EXPECT_EQ(ReadSchemeFile(link)->Descriptions[0], "beside");
+
+  // Without descriptions, the stale files go, beside the linked file and beside the link, so
+  // neither comes back at the next reading.
+  WriteSchemeFile(scheme, link);
+  scheme.Descriptions[0] = "";
+  WriteSchemeFile(scheme, link);
+  EXPECT_FALSE(fs::exists(DescriptionPath(real)));
+  EXPECT_FALSE(fs::exists(DescriptionPath(link)));
+  EXPECT_EQ(ReadSchemeFile(link)->Descriptions[0], "");
+  EXPECT_EQ(ReadBytes(real), SchemeBytes(scheme));
+}
+
+TEST_F(SchemeFileTest, EveryByteOfTextAndDescriptionsSurvivesAResave) {
+  // 0x98 has no character in the code page; every other byte has one.
+  std::string all;
+  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+  EXPECT_EQ(Utf8ToCp1251(Cp1251ToUtf8(all)), all);
+
+  std::string text;
+  for (int b = 0x80; b < 0x100; ++b) text += static_cast<char>(b);
+  text += "\x98 end";
+  Scheme block;
+  PlaceBlock(block, 4, 4, 30);
+  Bytes file = SchemeBytes(block);
+  file.resize(file.size() - 2);  // the empty text's length and mark make way for the text
+  file.insert(file.end(), text.begin(), text.end());
+  file.push_back(static_cast<std::uint8_t>(text.size()));
+  file.push_back(0x2A);
+  const fs::path in = folder_ / "in.shm", out = folder_ / "out.shm";
+  WriteBytes(in, file);
+  const std::string sdf =
+      "a\x98"
+      "b\r\n\x98\r\n";
+  WriteBytes(folder_ / "in.sdf", Bytes(sdf.begin(), sdf.end()));
+
+  const auto scheme = ReadSchemeFile(in.string());
+  WriteSchemeFile(*scheme, out.string());
+  EXPECT_EQ(ReadBytes(out), file);
+  Bytes expected(sdf.begin(), sdf.end());
+  for (int k = 2; k < 255; ++k) expected.insert(expected.end(), {'\r', '\n'});
+  EXPECT_EQ(ReadBytes(folder_ / "out.sdf"), expected);
+}
+
 TEST_F(SchemeFileTest, APipeOrDeviceInPlaceOfAFileNeverBlocksTheReader) {
   const std::string pipe = (folder_ / "pipe.shm").string();
   ASSERT_TRUE(testing::MakeFifo(pipe));
@@ -442,6 +548,24 @@ TEST(BlockFileTest, ADamagedBlockFileTouchesNothing) {
     EXPECT_EQ(target.BlockCount(), 1);
     EXPECT_EQ(target.Cell(20, 20), 30);
   }
+}
+
+// --- veltan-cli -------------------------------------------------------------------------------
+
+class SchemeSaveCliTest : public testing::CliFolderTest {};
+
+TEST_F(SchemeSaveCliTest, ResavingUnderADescriptionFilesNameIsRefusedNotLost) {
+  const std::string target = Path("keep.sdf").string();
+  const testing::CliResult result = Cli({"resave", ExamplePath(), target});
+  EXPECT_NE(result.status, 0) << result.out;
+  EXPECT_NE(result.out.find("error: cannot save " + target), std::string::npos) << result.out;
+  EXPECT_EQ(result.out.find("Сохранен."), std::string::npos) << result.out;
+  EXPECT_FALSE(fs::exists(target));
+  EXPECT_FALSE(fs::exists(Path("keep.shm")));
+
+  const std::string good = Path("keep.shm").string();
+  EXPECT_EQ(Cli({"resave", ExamplePath(), good}).status, 0);
+  EXPECT_EQ(ReadBytes(good), ReadBytes(ExamplePath()));
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -275,6 +277,40 @@ TEST_F(TwoWindowsTest, ClosingOneWindowKeepsTheOthersHistoryAndTheSharedClipboar
   ASSERT_TRUE(first.undo.Undo(first.bench));
   EXPECT_EQ(first.bench.scheme().BlockAt(4, 4)->Code, 30);
   EXPECT_EQ(first.bench.scheme().Cell(40, 40), 0);
+}
+
+// A second window that runs in another process namespace (a container sharing the home folder)
+// cannot see the first one's process; its start must still leave the first one's history alone.
+TEST_F(TwoWindowsTest, AWindowInAnotherProcessNamespaceKeepsItsHistory) {
+  Window first(folder_.string());
+  OpenAndEdit(first, Path("a.shm").string(), 30);
+  const pid_t firstProcess = ::getpid();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::unshare(CLONE_NEWPID) != 0) ::_exit(2);
+    const pid_t inside = ::fork();  // the first process of the new namespace
+    if (inside == 0) {
+      // The first window's process is not there to be seen from here.
+      if (::kill(firstProcess, 0) == 0) ::_exit(3);
+      InstanceFolder second(folder_.string());
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(inside, &status, 0);
+    ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 4);
+  }
+  int status = 0;
+  ASSERT_EQ(child, ::waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no new process namespace may be made here";
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+
+  EXPECT_TRUE(fs::exists(first.undo.SnapshotPath(1)));
+  ASSERT_TRUE(first.undo.Save(first.bench)) << first.undo.LastError();
+  ASSERT_TRUE(first.undo.Undo(first.bench));
+  EXPECT_EQ(first.bench.scheme().Cell(20, 20), kHorizontal);
+  ASSERT_TRUE(first.undo.Undo(first.bench));
+  EXPECT_EQ(first.bench.scheme().Cell(20, 20), 0);
 }
 
 }  // namespace

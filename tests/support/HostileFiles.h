@@ -38,6 +38,25 @@ class FileSizeLimit {
   sighandler_t savedSignal_ = SIG_DFL;
 };
 
+// Runs `work` in a child process that is killed as soon as it writes past `bytes` of any file
+// (SIGXFSZ, as a kill arriving mid-write); true when it died that way.
+inline bool KilledMidWrite(const std::function<void()>& work, rlim_t bytes) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    rlimit none{0, 0};
+    ::setrlimit(RLIMIT_CORE, &none);
+    ::signal(SIGXFSZ, SIG_DFL);
+    rlimit limit{bytes, bytes};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    work();
+    ::_exit(0);
+  }
+  if (child < 0) return false;
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ;
+}
+
 // Runs `work` in a child process and tells whether it returned true within `seconds`; a child
 // that still waits then is killed. Code that may block forever is tried this way, so a fault
 // fails the test instead of hanging the suite.

@@ -126,8 +126,9 @@ std::unique_ptr<Workbench> OpenBench(ScriptedHost& host, const std::string& path
 void WriteText(const std::string& path, const std::string& text, ScriptedHost& host) {
   try {
     WriteFileAtomically(path, text);
-  } catch (const std::runtime_error&) {
+  } catch (const std::runtime_error& error) {
     host.ShowError("Cannot write " + path);
+    std::cerr << "veltan-cli: " << error.what() << '\n';  // why, beside the transcript
   }
 }
 
