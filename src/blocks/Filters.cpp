@@ -20,7 +20,28 @@ Extended LowPass(Extended u, Extended z, Extended g, Extended W, Extended h) {
   return (g * u + z / (W * h)) / (1 / (W * h) + 1);
 }
 
+// Indices of the frequency parameters: Wo second (k, Wo), Wo first (Wo, k), W1 and W2 (W1, W2, k).
+constexpr int kSecondIsFrequency[] = {1};
+constexpr int kFirstIsFrequency[] = {0};
+constexpr int kBothAreFrequencies[] = {0, 1};
+
 }  // namespace
+
+template <class Law>
+std::string Filter<Law>::RunRefusal(const RunContext& run) const {
+  for (int i : Frequencies()) {
+    const Extended W = this->Param(i);
+    const std::string name = this->ParameterDeclarations()[i].name;
+    if (W == 0)
+      return name + " = 0: a frequency of 0 divides the filter's law by zero; give " + name +
+             " a value other than 0";
+    if (1 / (W * run.h) + 1 == 0)
+      return name + " = " + FormatTableValue(W) + " with the step " + FormatTableValue(run.h) +
+             ": the law divides by 1/(" + name + " h) + 1 = 0; give " + name +
+             " another value or take another step";
+  }
+  return {};
+}
 
 template <class Law>
 void Filter<Law>::OutputFromState(const RunContext&, int offset, const StateVector& s) {
@@ -50,6 +71,8 @@ void Filter<Law>::StateDerivatives(const RunContext&, int offset, const StateVec
 
 LowPassFilter::LowPassFilter() : Filter(kGainFirst) {}
 
+std::span<const int> LowPassFilter::Frequencies() const { return kSecondIsFrequency; }
+
 Extended LowPassFilter::NextOutput(const RunContext& run) {
   return LowPass(Input(), Output, Param(0), Param(1), run.h);
 }
@@ -62,6 +85,8 @@ Polynomial LowPassFilter::Denominator() const {
 // --- 139 --------------------------------------------------------------------------------------
 
 SecondOrderLowPassFilter::SecondOrderLowPassFilter() : Filter(kFrequencyFirst) {}
+
+std::span<const int> SecondOrderLowPassFilter::Frequencies() const { return kFirstIsFrequency; }
 
 void SecondOrderLowPassFilter::ResetLaw(const RunContext& run) { stepSquared_ = run.h * run.h; }
 
@@ -84,6 +109,8 @@ Polynomial SecondOrderLowPassFilter::Denominator() const {
 
 HighPassFilter::HighPassFilter() : Filter(kGainFirst) {}
 
+std::span<const int> HighPassFilter::Frequencies() const { return kSecondIsFrequency; }
+
 Extended HighPassFilter::NextOutput(const RunContext& run) {
   const Extended k = Param(0), Wo = Param(1);
   return HighPass(Input(), PreviousInput(), Output, k / Wo, Wo, run.h);
@@ -99,6 +126,8 @@ Polynomial HighPassFilter::Denominator() const {
 // --- 141 --------------------------------------------------------------------------------------
 
 SecondOrderHighPassFilter::SecondOrderHighPassFilter() : Filter(kFrequencyFirst) {}
+
+std::span<const int> SecondOrderHighPassFilter::Frequencies() const { return kFirstIsFrequency; }
 
 void SecondOrderHighPassFilter::ResetLaw(const RunContext&) { section_ = 0; }
 
@@ -122,6 +151,8 @@ Polynomial SecondOrderHighPassFilter::Denominator() const {
 
 BandPassFilter::BandPassFilter() : Filter(kBand) {}
 
+std::span<const int> BandPassFilter::Frequencies() const { return kBothAreFrequencies; }
+
 void BandPassFilter::ResetLaw(const RunContext&) { section_ = 0; }
 
 Extended BandPassFilter::NextOutput(const RunContext& run) {
@@ -141,6 +172,8 @@ Polynomial BandPassFilter::Denominator() const {
 // --- 143 --------------------------------------------------------------------------------------
 
 BandStopFilter::BandStopFilter() : Filter(kBand) {}
+
+std::span<const int> BandStopFilter::Frequencies() const { return kBothAreFrequencies; }
 
 void BandStopFilter::ResetLaw(const RunContext&) { lowPass_ = highPass_ = 0; }
 

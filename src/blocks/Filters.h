@@ -9,6 +9,9 @@
 // a run integrate them with a variable step, they follow their transfer function in state form.
 #pragma once
 
+#include <span>
+#include <string>
+
 #include "blocks/LinearLink.h"
 #include "scheme/BlockObject.h"
 
@@ -18,16 +21,22 @@ namespace veltan {
 // function N(p)/D(p), n = deg D states s1..sn: y = sn + d x, ds1 = -a0 sn + c0 x,
 // dsi = s(i-1) - a(i-1) sn + c(i-1) x, with D divided by its leading coefficient (a), the
 // numerator's own leading term d and c = N - d a over the same divisor.
+//
+// A run is refused while a frequency W of a section is 0 or -1/h, where its law divides by zero
+// (1/(W h) and 1/(W h) + 1).
 template <class Law>
 class Filter : public LinearLinkOf<Law> {
  public:
   void OutputFromState(const RunContext& run, int offset, const StateVector& s) override;
+  std::string RunRefusal(const RunContext& run) const override;
   void StateDerivatives(const RunContext& run, int offset, const StateVector& s,
                         StateVector& ds) override;
 
  protected:
   explicit Filter(std::span<const ParameterDeclaration> declarations)
       : LinearLinkOf<Law>(declarations) {}
+  // The indices of the parameters that are frequencies of its sections.
+  virtual std::span<const int> Frequencies() const = 0;
 };
 
 // 138: W = k / (1 + p/Wo);  y' = LP(x; k, Wo).
@@ -37,6 +46,7 @@ class LowPassFilter final : public Filter<LowPassFilter> {
   Extended NextOutput(const RunContext& run);
   Polynomial Numerator() const override;
   Polynomial Denominator() const override;
+  std::span<const int> Frequencies() const override;
 };
 
 // 139: W = k / (1 + 2p/Wo + p^2/Wo^2), the oscillatory link with a = 1/Wo^2, b = 2/Wo:
@@ -48,6 +58,7 @@ class SecondOrderLowPassFilter final : public Filter<SecondOrderLowPassFilter> {
   Extended NextOutput(const RunContext& run);
   Polynomial Numerator() const override;
   Polynomial Denominator() const override;
+  std::span<const int> Frequencies() const override;
 
  private:
   void ResetLaw(const RunContext& run) override;
@@ -61,6 +72,7 @@ class HighPassFilter final : public Filter<HighPassFilter> {
   Extended NextOutput(const RunContext& run);
   Polynomial Numerator() const override;
   Polynomial Denominator() const override;
+  std::span<const int> Frequencies() const override;
 };
 
 // 141: W = (k/Wo)^2 p^2 / (1 + 2p/Wo + p^2/Wo^2);  z' = HP(x; k/Wo, Wo), y' = HP(z'; k/Wo, Wo).
@@ -70,6 +82,7 @@ class SecondOrderHighPassFilter final : public Filter<SecondOrderHighPassFilter>
   Extended NextOutput(const RunContext& run);
   Polynomial Numerator() const override;
   Polynomial Denominator() const override;
+  std::span<const int> Frequencies() const override;
 
  private:
   void ResetLaw(const RunContext& run) override;
@@ -83,6 +96,7 @@ class BandPassFilter final : public Filter<BandPassFilter> {
   Extended NextOutput(const RunContext& run);
   Polynomial Numerator() const override;
   Polynomial Denominator() const override;
+  std::span<const int> Frequencies() const override;
 
  private:
   void ResetLaw(const RunContext& run) override;
@@ -96,6 +110,7 @@ class BandStopFilter final : public Filter<BandStopFilter> {
   Extended NextOutput(const RunContext& run);
   Polynomial Numerator() const override;
   Polynomial Denominator() const override;
+  std::span<const int> Frequencies() const override;
 
  private:
   void ResetLaw(const RunContext& run) override;

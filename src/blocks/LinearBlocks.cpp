@@ -12,6 +12,23 @@ constexpr ParameterDeclaration kOscillatory[] = {{"k", "k", 1}, {"a", "a", 1}, {
 constexpr ParameterDeclaration kIntegrating[] = {{"k", "K", 1}, {"Nu", "H y", 0}};
 constexpr ParameterDeclaration kAmplifier[] = {{"k", "K", 1}};
 
+// Why a first-order law with the time constant T (named `name`) cannot run: the difference law
+// divides by its `divisor` (T/h + 1, or h + T), 0 at T = -h; the state form by T. "" when it can.
+std::string TimeConstantRefusal(const char* name, Extended T, Extended divisor,
+                                const RunContext& run) {
+  if (run.variableStep) {
+    if (T == 0)
+      return std::string(name) + " = 0: the variable-step run divides by " + name +
+             "; give it a value other than 0 or take the constant step";
+    return {};
+  }
+  if (divisor == 0)
+    return std::string(name) + " = " + FormatTableValue(T) + " is minus the step " +
+           FormatTableValue(run.h) + ": the law divides by " + name + " + h = 0; give " + name +
+           " another value or take another step";
+  return {};
+}
+
 }  // namespace
 
 void SummingJunction::Step(const RunContext&) {
@@ -57,6 +74,11 @@ void AperiodicLink::StateDerivatives(const RunContext&, int offset, const StateV
   ds[offset] = -y / T + InputValue(0) * K / T;
 }
 
+std::string AperiodicLink::RunRefusal(const RunContext& run) const {
+  const Extended T = Param(1);
+  return TimeConstantRefusal("T", T, T / run.h + 1, run);
+}
+
 Polynomial AperiodicLink::Numerator() const { return Polynomial::FromCoefficients({Param(0)}); }
 Polynomial AperiodicLink::Denominator() const {
   return Polynomial::FromCoefficients({1, Param(1)});
@@ -70,6 +92,11 @@ Extended RealDifferentiatingLink::NextOutput(const RunContext& run) {
   const Extended x = Input(), y = Output, K = Param(0), T = Param(1), h = run.h;
   const Extended denominator = denominator_.For({T, h}, [&] { return T / h + 1; });
   return ((x - PreviousInput()) / h * K + y * T / h) / denominator;
+}
+
+std::string RealDifferentiatingLink::RunRefusal(const RunContext& run) const {
+  const Extended T = Param(1);
+  return TimeConstantRefusal("T", T, T / run.h + 1, run);
 }
 
 Extended RealDifferentiatingLink::Feedthrough() const { return Param(0) / Param(1); }
@@ -94,6 +121,11 @@ IntegroDifferentiatingLink::IntegroDifferentiatingLink() : LinearLinkOf(kIntegro
 Extended IntegroDifferentiatingLink::NextOutput(const RunContext& run) {
   const Extended x = Input(), y = Output, Ta = Param(0), Tb = Param(1);
   return ((x - PreviousInput()) * Ta + x * run.h + y * Tb) / (run.h + Tb);
+}
+
+std::string IntegroDifferentiatingLink::RunRefusal(const RunContext& run) const {
+  const Extended Tb = Param(1);
+  return TimeConstantRefusal("Tb", Tb, run.h + Tb, run);
 }
 
 Extended IntegroDifferentiatingLink::Feedthrough() const { return Param(0) / Param(1); }
@@ -139,6 +171,30 @@ Extended OscillatoryLink::NextOutput(const RunContext& run) {
   const Extended k = Param(0), a = Param(1), b = Param(2), h = run.h, h2 = stepSquared_;
   const Extended denominator = denominator_.For({a, b, h, h2}, [&] { return a / h2 + b / h + 1; });
   return (k * x + y * b / h - a * (y2 - 2 * y) / h2) / denominator;
+}
+
+std::string OscillatoryLink::RunRefusal(const RunContext& run) const {
+  const Extended a = Param(1), b = Param(2), h = run.h;
+  if (run.variableStep) {
+    if (a == 0)
+      return "a = 0: the variable-step run divides by a; give it a value other than 0 (a link "
+             "with a = 0 is the aperiodic link with T = b) or take the constant step";
+    return {};
+  }
+  // The law's squared step is kept as a 6-byte value; one beyond its range ends the run at the
+  // start as unstable, which says enough.
+  Extended h2;
+  try {
+    h2 = Real48(h * h);
+  } catch (const ArithmeticOverflow&) {
+    return {};
+  }
+  if (a / h2 + b / h + 1 == 0)
+    return "a = " + FormatTableValue(a) + ", b = " + FormatTableValue(b) + " with the step " +
+           FormatTableValue(h) +
+           ": the law divides by a/h^2 + b/h + 1 = 0; change a or b or "
+           "take another step";
+  return {};
 }
 
 void OscillatoryLink::ResetLaw(const RunContext& run) { stepSquared_ = run.h * run.h; }

@@ -5,6 +5,8 @@
 // share (an empty input, the initial output "Nu", the history) is LinearLink's.
 #pragma once
 
+#include <string>
+
 #include "blocks/LinearLink.h"
 #include "scheme/BlockObject.h"
 
@@ -28,11 +30,13 @@ class MultiplyingJunction final : public BlockObject {
   void Step(const RunContext& run) override;
 };
 
-// 22: W = K / (1 + T p);  y' = (K x + y T/h) / (T/h + 1).
+// 22: W = K / (1 + T p);  y' = (K x + y T/h) / (T/h + 1). A run is refused where the law
+// divides by zero: T = -h with the constant step, T = 0 in the state form of a variable step.
 class AperiodicLink final : public LinearLinkOf<AperiodicLink> {
  public:
   AperiodicLink();
   Extended NextOutput(const RunContext& run);
+  std::string RunRefusal(const RunContext& run) const override;
   void StateDerivatives(const RunContext& run, int offset, const StateVector& s,
                         StateVector& ds) override;
   Polynomial Numerator() const override;
@@ -42,11 +46,12 @@ class AperiodicLink final : public LinearLinkOf<AperiodicLink> {
   PreparedTerm<2> denominator_;  // T/h + 1
 };
 
-// 23: W = K p / (1 + T p);  y' = ((x - xp)/h K + y T/h) / (T/h + 1).
+// 23: W = K p / (1 + T p);  y' = ((x - xp)/h K + y T/h) / (T/h + 1). Refused as 22.
 class RealDifferentiatingLink final : public LinearLinkOf<RealDifferentiatingLink> {
  public:
   RealDifferentiatingLink();
   Extended NextOutput(const RunContext& run);
+  std::string RunRefusal(const RunContext& run) const override;
   void StateDerivatives(const RunContext& run, int offset, const StateVector& s,
                         StateVector& ds) override;
   Polynomial Numerator() const override;
@@ -57,11 +62,13 @@ class RealDifferentiatingLink final : public LinearLinkOf<RealDifferentiatingLin
   PreparedTerm<2> denominator_;  // T/h + 1
 };
 
-// 24: W = (1 + Ta p) / (1 + Tb p);  y' = ((x - xp) Ta + x h + y Tb) / (h + Tb).
+// 24: W = (1 + Ta p) / (1 + Tb p);  y' = ((x - xp) Ta + x h + y Tb) / (h + Tb). Refused with
+// Tb = -h (constant step) or Tb = 0 (variable step).
 class IntegroDifferentiatingLink final : public LinearLinkOf<IntegroDifferentiatingLink> {
  public:
   IntegroDifferentiatingLink();
   Extended NextOutput(const RunContext& run);
+  std::string RunRefusal(const RunContext& run) const override;
   void StateDerivatives(const RunContext& run, int offset, const StateVector& s,
                         StateVector& ds) override;
   Polynomial Numerator() const override;
@@ -87,10 +94,12 @@ class PiRegulator final : public LinearLinkOf<PiRegulator> {
 
 // 26: W = k / (1 + b p + a p^2);
 // y' = (k x + y b/h - a (y2 - 2 y)/h2) / (a/h2 + b/h + 1), h2 the squared step at reset.
+// Refused where a/h2 + b/h + 1 = 0 (constant step) or a = 0 (variable step).
 class OscillatoryLink final : public LinearLinkOf<OscillatoryLink> {
  public:
   OscillatoryLink();
   Extended NextOutput(const RunContext& run);
+  std::string RunRefusal(const RunContext& run) const override;
   void StateDerivatives(const RunContext& run, int offset, const StateVector& s,
                         StateVector& ds) override;
   Polynomial Numerator() const override;

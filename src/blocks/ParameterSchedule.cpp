@@ -115,7 +115,19 @@ void ParameterSchedule::ResetState(const RunContext& run) {
 }
 
 void ParameterSchedule::Step(const RunContext& run) {
-  // The clock moves once per step of the run, however often a step evaluates the blocks.
+  if (run.variableStep) {
+    // The evaluations of a variable step go back in time when a step is retried: each sets the
+    // values its own time calls for, the initial ones before the first region.
+    for (size_t p = 0; p < targets_.size(); ++p) {
+      if (!targets_[p]) continue;
+      Real48 value = driven_[p].initial;
+      for (int i = 0; i < regions_[p]; ++i)
+        if (run.t >= Extended(times_[p][i])) value = values_[p][i];
+      targets_[p]->value = value;
+    }
+    return;
+  }
+  // The clock moves once per step of the run.
   if (run.k != lastStep_) {
     lastStep_ = run.k;
     ++ticks_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 
 #include "platform/Canvas.h"
@@ -198,12 +199,22 @@ GraphRequest TimeCharacteristics::Graph(const RunContext& run) const {
 
 // --- 63 ---------------------------------------------------------------------------------------
 
+void PhasePlane::ResetState(const RunContext& run) {
+  RecordingBlock::ResetState(run);
+  step_ = std::numeric_limits<std::int32_t>::min();
+  before_ = 0;
+}
+
 void PhasePlane::Step(const RunContext& run) {
   if (!Inputs[0] || arrays_.empty()) return;
+  if (run.k != step_) {
+    step_ = run.k;
+    before_ = Output;
+  }
   const int i = RecordIndex(run.k, run.N);
-  const Extended x = Inputs[0]->Output, y = Output;
+  const Extended x = Inputs[0]->Output, y = before_;
   Record(0, i, (x - y) / run.h);
-  Record(1, i, Output);
+  Record(1, i, before_);
   Output = x;
 }
 

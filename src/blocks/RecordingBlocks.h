@@ -93,11 +93,19 @@ class PhasePlane final : public RecordingBlock {
  public:
   PhasePlane() : RecordingBlock(2) {}
   void Step(const RunContext& run) override;
+  void ResetState(const RunContext& run) override;
   void Refresh(Canvas& canvas, const RunContext& run) override;
   GraphRequest Graph(const RunContext& run) const override;
   std::vector<RecordedCurve> RecordedCurves() const override;
   const std::vector<Real48>& Derivatives() const { return arrays_[0]; }
   const std::vector<Real48>& InputValues() const { return arrays_[1]; }
+
+ private:
+  // The input at the step before, taken when the step index moves on: a variable-step run
+  // evaluates the blocks several times per output point, and the derivative spans the output
+  // interval from the point before.
+  std::int32_t step_ = 0;
+  Real48 before_;
 };
 
 // 47: the running optimization criterion of its input x: "Maximum" y = max x; "T1max(c)" y =

@@ -46,7 +46,10 @@ Extended RelayTerm(Extended level, Extended on, Extended amplitude) {
 
 // --- common -----------------------------------------------------------------------------------
 
-void Relay::ResetState(const RunContext&) { Output = 0; }
+void Relay::ResetState(const RunContext&) {
+  Output = 0;
+  ClearShifts();
+}
 
 std::uint8_t Relay::Characteristic(Extended& amplitude, Extended vN, Extended vD) {
   amplitude = 0;
@@ -213,15 +216,15 @@ std::uint8_t RelayWithDeadZone::HarmonicCoefficients(Extended amplitude, Extende
 
 HysteresisRelay::HysteresisRelay() : RelayOf(kHysteresisRelay) {}
 
-void HysteresisRelay::ResetState(const RunContext&) {
-  level_ = Param(4);
-  Output = level_;
+void HysteresisRelay::ResetState(const RunContext& run) {
+  Relay::ResetState(run);
+  Output = Param(4);
 }
 
-Extended HysteresisRelay::Curve(Extended u) {
-  if (u >= Param(1)) level_ = Param(0);
-  if (u <= Param(3)) level_ = Param(2);
-  return level_;
+Extended HysteresisRelay::Next(Extended u, Extended s2, Extended y) {
+  if (u >= Param(1)) y = Param(0) + s2;
+  if (u <= Param(3)) y = Param(2) + s2;
+  return y;
 }
 
 std::uint8_t HysteresisRelay::HarmonicCoefficients(Extended amplitude, Extended& q, Extended& q1) {
@@ -240,17 +243,14 @@ std::uint8_t HysteresisRelay::HarmonicCoefficients(Extended amplitude, Extended&
 
 HysteresisRelayWithDeadZone::HysteresisRelayWithDeadZone() : RelayOf(kHysteresisWithDeadZone) {}
 
-void HysteresisRelayWithDeadZone::ResetState(const RunContext&) {
-  level_ = 0;
-  Output = 0;
-}
+void HysteresisRelayWithDeadZone::ResetState(const RunContext& run) { Relay::ResetState(run); }
 
-Extended HysteresisRelayWithDeadZone::Curve(Extended u) {
+Extended HysteresisRelayWithDeadZone::Next(Extended u, Extended s2, Extended y) {
   const Extended a = Param(0), b = Param(1), c = Param(2), d = Param(3), e = Param(4), f = Param(5);
-  if (f < u && u < b) level_ = 0;
-  if (u >= c) level_ = a;
-  if (u <= e) level_ = d;
-  return level_;
+  if (f < u && u < b) y = s2;
+  if (u >= c) y = a + s2;
+  if (u <= e) y = d + s2;
+  return y;
 }
 
 std::uint8_t HysteresisRelayWithDeadZone::HarmonicCoefficients(Extended amplitude, Extended& q,

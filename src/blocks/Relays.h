@@ -1,9 +1,10 @@
 // Relays and static nonlinearities: piecewise-constant and piecewise-linear characteristics
 // y = f(x - S1) + S2 of the signal x, with breakpoints on the input axis and levels on the output
 // axis. S1 comes from a selector of code 54 (a shift along the input axis), S2 from one of code
-// 55 (along the output axis), each 0 while no such selector is connected; sources of codes 56..59
-// are not signals. The hysteresis relays remember their level between steps. While no signal is
-// connected a relay keeps its output.
+// 55 (along the output axis); the inputs are read in their order, and a shift applies to a signal
+// only when its selector comes first (the ideal relay, 66, keeps the shifts of the step before
+// until new ones come). Sources of codes 56..59 are not signals. The hysteresis relays keep their
+// output between their thresholds. While no signal is connected a relay keeps its output.
 //
 // For the nonlinear analysis the members give the describing function of a sinusoid
 // x = A sin(wt): y1 = q(A) x + (q1(A)/w) dx/dt (HarmonicCoefficients; q1 is 0 for a
@@ -54,31 +55,49 @@ class Relay : public BlockObject {
   // Whether Characteristic(amplitude, ...) searches q(A) V_N = V_D by bisection.
   virtual bool SearchesAmplitude() const { return true; }
 
-  // The step: S1 and S2 from the selectors, then Output := curve(x - S1) + S2 for each signal.
+  // The step over the inputs in their order: a code-54 source sets S1, a code-55 source sets S2,
+  // any other selector is no signal, and each signal x gives Output := next(x - S1, S2, Output).
+  // The shifts a signal sees are those received before it in this step; they start every step
+  // at 0, so a shift applies only when its selector precedes the signal, except where the member
+  // keeps the shifts it last received (66), from one step to the next.
   template <class F>
-  void StepWith(F&& curve) {
-    Extended s1 = 0, s2 = 0;
+  void StepWith(bool keepsShifts, F&& next) {
+    if (!keepsShifts) s1_ = s2_ = 0;
     for (int i = 0; i < 3; ++i) {
-      if (!Inputs[i]) continue;
-      if (Inputs[i]->Code == kShiftAlongInput) s1 = Inputs[i]->Output;
-      if (Inputs[i]->Code == kShiftAlongOutput) s2 = Inputs[i]->Output;
+      const BlockObject* source = Inputs[i];
+      if (!source) continue;
+      if (source->Code == kShiftAlongInput)
+        s1_ = source->Output;
+      else if (source->Code == kShiftAlongOutput)
+        s2_ = source->Output;
+      else if (!IsSelector(source->Code))
+        Output = next(Extended(source->Output) - Extended(s1_), Extended(s2_), Extended(Output));
     }
-    for (int i = 0; i < 3; ++i)
-      if (Inputs[i] && !IsSelector(Inputs[i]->Code))
-        Output = curve(Extended(Inputs[i]->Output) - s1) + s2;
   }
+  // The shifts start a run at 0.
+  void ClearShifts() { s1_ = s2_ = 0; }
 
  private:
   static constexpr int kShiftAlongInput = kFirstSelector, kShiftAlongOutput = kFirstSelector + 1;
+  Real48 s1_, s2_;
 };
 
-// The step of a member whose characteristic is Law::Curve(u), f(u) for the shifted input
-// u = x - S1 (the hysteresis relays update their level), called without the virtual table.
+// The step of a member: Law::Next(u, S2, y), the output for the shifted input u = x - S1 and the
+// output y so far; a static characteristic f(u) (Law::Curve) moved by S2, unless the member
+// remembers its level (71, 72). Called without the virtual table. Law::kKeepsShifts says whether
+// the member keeps its shifts from one step to the next.
 template <class Law>
 class RelayOf : public Relay {
  public:
+  static constexpr bool kKeepsShifts = false;
   void Step(const RunContext&) final {
-    StepWith([this](Extended u) { return static_cast<Law&>(*this).Curve(u); });
+    StepWith(Law::kKeepsShifts, [this](Extended u, Extended s2, Extended y) -> Extended {
+      Law& law = static_cast<Law&>(*this);
+      if constexpr (requires { law.Next(u, s2, y); })
+        return law.Next(u, s2, y);
+      else
+        return law.Curve(u) + s2;
+    });
   }
 
  protected:
@@ -90,6 +109,7 @@ class RelayOf : public Relay {
 //   symmetric; the amplitude A = (4/pi) b V_N/V_D only for a symmetric relay switching at 0.
 class IdealRelay final : public RelayOf<IdealRelay> {
  public:
+  static constexpr bool kKeepsShifts = true;
   IdealRelay();
   Extended Curve(Extended u);
   std::uint8_t HarmonicCoefficients(Extended amplitude, Extended& q, Extended& q1) override;
@@ -150,38 +170,36 @@ class RelayWithDeadZone final : public RelayOf<RelayWithDeadZone> {
   Extended FirstAmplitude() const override { return Param(1); }
 };
 
-// 71: the level becomes a when u >= b and c when u <= d (d wins where both hold), and stays
-// between: hysteresis between d and b; f(u) = the level, Nu at the start.
+// 71: the output becomes a + S2 when u >= b and c + S2 when u <= d (d wins where both hold), and
+// keeps its value between: hysteresis between d and b; Nu at the start.
 //   q(A) = ((a - c)/(pi A)) (sqrt(1 - (b/A)^2) + sqrt(1 - (d/A)^2)),
 //   q1(A) = (a - c)(d - b)/(pi A^2), for A >= max(|b|, |d|); 0 below.
 class HysteresisRelay final : public RelayOf<HysteresisRelay> {
  public:
   HysteresisRelay();
-  Extended Curve(Extended u);
+  Extended Next(Extended u, Extended s2, Extended y);
   void ResetState(const RunContext& run) override;
   std::uint8_t HarmonicCoefficients(Extended amplitude, Extended& q, Extended& q1) override;
 
  private:
   bool SearchesAmplitude() const override { return false; }
-  Real48 level_;
 };
 
-// 72: the level becomes 0 when f < u < b, then a when u >= c, then d when u <= e, and stays
-// otherwise: on at c and off below b on the positive side, on at e and off above f on the
-// negative side; f(u) = the level, 0 at the start.
+// 72: the output becomes S2 when f < u < b, then a + S2 when u >= c, then d + S2 when u <= e, and
+// keeps its value otherwise: on at c and off below b on the positive side, on at e and off above
+// f on the negative side; 0 at the start.
 //   q(A) = (a/(pi A)) (sqrt(1 - (c/A)^2) + sqrt(1 - (b/A)^2))       for A >= c
 //        - (d/(pi A)) (sqrt(1 - (e/A)^2) + sqrt(1 - (f/A)^2))       for A >= -e,
 //   q1(A) = a (b - c)/(pi A^2) + d (f - e)/(pi A^2), each term where its pulse is reached.
 class HysteresisRelayWithDeadZone final : public RelayOf<HysteresisRelayWithDeadZone> {
  public:
   HysteresisRelayWithDeadZone();
-  Extended Curve(Extended u);
+  Extended Next(Extended u, Extended s2, Extended y);
   void ResetState(const RunContext& run) override;
   std::uint8_t HarmonicCoefficients(Extended amplitude, Extended& q, Extended& q1) override;
 
  private:
   bool SearchesAmplitude() const override { return false; }
-  Real48 level_;
 };
 
 // Their steps are instantiated beside the characteristics, which they inline.

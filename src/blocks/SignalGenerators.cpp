@@ -227,6 +227,17 @@ void TimeFunctionGenerator<kCode>::Step(const RunContext& run) {
   }
 }
 
+template <int kCode>
+std::string TimeFunctionGenerator<kCode>::RunRefusal(const RunContext&) const {
+  if constexpr (kCode == 120 || kCode == 121) {
+    if (Param(0) <= 0)
+      return "A = " + FormatTableValue(Param(0)) +
+             ": the logarithm of A t needs A t > 0, which a run with A <= 0 never reaches; A "
+             "must be greater than 0";
+  }
+  return {};
+}
+
 template class TimeFunctionGenerator<112>;
 template class TimeFunctionGenerator<113>;
 template class TimeFunctionGenerator<114>;

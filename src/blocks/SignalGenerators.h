@@ -120,12 +120,14 @@ class SquareWaveGenerator final : public BlockObject {
 // 120: y = ln(A t), unchanged where A t <= 0;
 // 121: y = lg(A t) = ln(A t) / ln 10, unchanged where A t <= 0;
 // 122: y = exp(k t), 1 after reset.
+// A run of 120 or 121 with A <= 0 is refused: A t is never positive and the output would hold.
 template <int kCode>
 class TimeFunctionGenerator final : public BlockObject {
  public:
   TimeFunctionGenerator();
   void Step(const RunContext& run) override;
   void ResetState(const RunContext& run) override;
+  std::string RunRefusal(const RunContext& run) const override;
 };
 
 // 118: y = a0 + a1 t + ... + an t^n. The parameters are n (rounded to a whole degree 0..50)

@@ -93,6 +93,13 @@ void PowerOfConstant::Apply(Extended x) {
   if (RealPower(Param(0), x, y)) Output = y;
 }
 
+std::string PowerOfConstant::RunRefusal(const RunContext&) const {
+  if (Param(0) < 0)
+    return "A = " + FormatTableValue(Param(0)) +
+           ": A^x of a negative A has no real value at most x; A must be 0 or more";
+  return {};
+}
+
 AsymmetricAmplifier::AsymmetricAmplifier() : StaticFunctionOf(kAsymmetric) {}
 void AsymmetricAmplifier::Apply(Extended x) {
   Output = x >= Param(2) ? Param(1) * x : Param(0) * x;

@@ -108,6 +108,8 @@ class PowerOfConstant final : public StaticFunctionOf<PowerOfConstant> {
  public:
   PowerOfConstant();
   void Apply(Extended x);
+  // A negative A has a real power only at whole x: a run is refused.
+  std::string RunRefusal(const RunContext& run) const override;
 };
 
 // 74: y = B x for x >= C, else A x;  W = B or A by the input's present value.

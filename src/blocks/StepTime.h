@@ -6,11 +6,18 @@
 #include <cmath>
 
 #include "core/Real48.h"
+#include "scheme/BlockObject.h"
 
 namespace veltan {
 
 inline bool TimeReached(Extended t, Extended boundary, Extended h) {
   return t >= boundary - 1e-6L * std::fabs(h);
+}
+
+// The model time a block that is a function of time reads: h k in a constant-step run, the time
+// of the evaluation in a variable-step run (where k counts output points, not evaluations).
+inline Extended ModelTime(const RunContext& run) {
+  return run.variableStep ? run.t : run.h * run.k;
 }
 
 }  // namespace veltan

@@ -77,7 +77,12 @@ void RampSource::Open(OpenContext& context) {
   context.dialog.EditValues({{"K", &slope_, nullptr}, {"H.y.", &initial_, nullptr}});
 }
 
-void RampSource::Step(const RunContext& run) { Output = Extended(Output) + run.h * slope_; }
+void RampSource::Step(const RunContext& run) {
+  if (run.variableStep)
+    Output = Extended(initial_) + run.t * Extended(slope_);
+  else
+    Output = Extended(Output) + run.h * slope_;
+}
 
 void RampSource::ResetState(const RunContext& run) {
   Output = Extended(initial_) - run.h * Extended(slope_);

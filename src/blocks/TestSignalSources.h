@@ -48,7 +48,9 @@ class DeltaSource final : public BlockObject {
   void Step(const RunContext& run) override;
 };
 
-// 37: y = initial value + K t: reset to initial - h K, then y += h K each step.
+// 37: y = initial value + K t: reset to initial - h K, then y += h K each step; in a
+// variable-step run, which evaluates it several times per step, y = initial value + K t of the
+// evaluation.
 // Only K is stored in files; the initial value returns to 0 when a scheme is read.
 class RampSource final : public BlockObject {
  public:

@@ -40,6 +40,9 @@ struct RunContext {
   std::uint8_t criterion = 0;  // the optimization criterion selected for the run
   Extended endTime = 10;       // EndTime, T
   bool variableStep = false;   // the run integrates with a variable step
+  // The model time of the evaluation in a variable-step run, which a block that is a function
+  // of time reads instead of h k (k counts output points there, not evaluations).
+  Extended t = 0;
   // The user criterion (criterion 5); null when its formula does not parse.
   const UserCriterion* userCriterion = nullptr;
   // What the run lends its blocks (null when the run has none).

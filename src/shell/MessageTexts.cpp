@@ -87,6 +87,9 @@ constexpr MessageText kMessages[] = {
     {"Процесс нестабильный ", "The process is unstable ", "Procesul este instabil ", nullptr},
     {"Not ensure precision ", "Precision not ensured ", "Precizia nu este asigurată ", nullptr},
     {"Прервано пользователем ", "Interrupted by the user ", "Întrerupt de utilizator ", nullptr},
+    {"Block %1 (%2) works with the constant step only: the run takes the constant step", nullptr,
+     "Blocul %1 (%2) funcționează numai cu pas constant: simularea se face cu pas constant",
+     "Блок %1 (%2) работает только с постоянным шагом: расчёт идёт с постоянным шагом"},
     {"Arithmetic overflow", nullptr, "Depășire aritmetică", "Арифметическое переполнение"},
     // Graphs.
     {"Одна из диаграмм не существует", "One of the curves does not exist",

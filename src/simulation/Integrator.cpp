@@ -23,13 +23,14 @@ std::string IntegratorMessage(IntegratorOutcome outcome) {
   return "";
 }
 
-bool VariableStepIntegrator::RungeKuttaStep(IntegratedSystem& system, const StateVector& x,
-                                            const StateVector& k1, Extended h, StateVector& out) {
+bool VariableStepIntegrator::RungeKuttaStep(IntegratedSystem& system, Extended t,
+                                            const StateVector& x, const StateVector& k1, Extended h,
+                                            StateVector& out) {
   const size_t n = x.size();
   stage_.resize(n);
   k2_.resize(n);
   for (size_t i = 0; i < n; ++i) stage_[i] = Extended(x[i]) + 2.0L / 3 * h * k1[i];
-  if (!system.Derivatives(stage_, k2_)) return false;
+  if (!system.Derivatives(t + 2.0L / 3 * h, stage_, k2_)) return false;
   for (size_t i = 0; i < n; ++i)
     out[i] = Extended(x[i]) + h * (Extended(k1[i]) / 4 + 3 * Extended(k2_[i]) / 4);
   return true;
@@ -56,7 +57,7 @@ IntegratorOutcome VariableStepIntegrator::Integrate(IntegratedSystem& system, St
   // Set once the integration is to end after recording the point it has reached.
   std::optional<IntegratorOutcome> finish;
   for (;;) {
-    if (!system.Derivatives(x, k1_)) return IntegratorOutcome::Interrupted;
+    if (!system.Derivatives(t, x, k1_)) return IntegratorOutcome::Interrupted;
     if (reachesOutput || finish) {
       if (!system.OutputPoint(t)) return IntegratorOutcome::Interrupted;
       tout = t + H;
@@ -71,12 +72,13 @@ IntegratorOutcome VariableStepIntegrator::Integrate(IntegratedSystem& system, St
       reachesOutput = true;
       if (std::fabs(tout - T) < 0.5L * std::fabs(d)) finish = IntegratorOutcome::Ok;
     }
-    if (!RungeKuttaStep(system, x, k1_, h, xf_)) return IntegratorOutcome::Interrupted;
+    if (!RungeKuttaStep(system, t, x, k1_, h, xf_)) return IntegratorOutcome::Interrupted;
     Extended s;
     for (;;) {
-      if (!RungeKuttaStep(system, x, k1_, h / 2, xm_)) return IntegratorOutcome::Interrupted;
-      if (!system.Derivatives(xm_, kh_)) return IntegratorOutcome::Interrupted;
-      if (!RungeKuttaStep(system, xm_, kh_, h / 2, xh_)) return IntegratorOutcome::Interrupted;
+      if (!RungeKuttaStep(system, t, x, k1_, h / 2, xm_)) return IntegratorOutcome::Interrupted;
+      if (!system.Derivatives(t + h / 2, xm_, kh_)) return IntegratorOutcome::Interrupted;
+      if (!RungeKuttaStep(system, t + h / 2, xm_, kh_, h / 2, xh_))
+        return IntegratorOutcome::Interrupted;
       s = 0;
       for (int i = 0; i < n; ++i)
         s += std::fabs(Extended(xf_[i]) - Extended(xh_[i])) /

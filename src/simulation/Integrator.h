@@ -22,8 +22,8 @@ std::string IntegratorMessage(IntegratorOutcome outcome);
 class IntegratedSystem {
  public:
   virtual ~IntegratedSystem() = default;
-  // dx = f(x). False when the run is to stop (Esc).
-  virtual bool Derivatives(const StateVector& x, StateVector& dx) = 0;
+  // dx = f(t, x). False when the run is to stop (Esc).
+  virtual bool Derivatives(Extended t, const StateVector& x, StateVector& dx) = 0;
   // The integration has reached the output point at time t (t = 0 first). False stops it.
   virtual bool OutputPoint(Extended t) = 0;
 };
@@ -37,9 +37,9 @@ class VariableStepIntegrator {
                               Extended hmin, Extended eps);
 
  private:
-  // out = x + h (k1/4 + 3 k2/4), k2 = f(x + 2/3 h k1). False when the system stops.
-  bool RungeKuttaStep(IntegratedSystem& system, const StateVector& x, const StateVector& k1,
-                      Extended h, StateVector& out);
+  // out = x + h (k1/4 + 3 k2/4), k2 = f(t + 2/3 h, x + 2/3 h k1). False when the system stops.
+  bool RungeKuttaStep(IntegratedSystem& system, Extended t, const StateVector& x,
+                      const StateVector& k1, Extended h, StateVector& out);
 
   StateVector k1_, kh_, xf_, xm_, xh_, stage_, k2_;
 };

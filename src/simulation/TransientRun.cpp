@@ -7,6 +7,7 @@
 #include <new>
 
 #include "scheme/Catalogue.h"
+#include "scheme/CellCodes.h"
 
 #include "serial/SerialLink.h"
 
@@ -98,11 +99,26 @@ bool PrepareRun(const CompiledScheme& compiled, RunSettings& settings, RunState&
   }
 }
 
+const BlockObject* FirstConstantStepBlock(const CompiledScheme& compiled) {
+  for (const BlockObject* block : compiled.BlocksByNumber)
+    if (IsConstantStepCode(block->Code)) return block;
+  return nullptr;
+}
+
 RunOutcome Solve(Scheme& scheme, RunSettings& settings, RunState& state, Host& host,
                  ParameterDialog& dialog) {
   if (!scheme.Compiled) return RunOutcome::Cancelled;
+  // A block that counts steps, samples or keeps a difference law gives a result only with the
+  // constant step, so a scheme holding one runs with it whatever the menu says: the dialog asks
+  // for the step, and the run is the one the dialog asked for.
+  const BlockObject* constantStepBlock = FirstConstantStepBlock(*scheme.Compiled);
+  if (constantStepBlock) settings.VariableStep = false;
   if (!PrepareRun(*scheme.Compiled, settings, state, host, dialog)) return RunOutcome::Cancelled;
-  settings.VariableStep = settings.VariableStepChecked;
+  settings.VariableStep = settings.VariableStepChecked && !constantStepBlock;
+  if (constantStepBlock && settings.VariableStepChecked)
+    host.ShowStatus("Block " + std::to_string(constantStepBlock->Number) + " (" +
+                    BlockName(constantStepBlock->Code) +
+                    ") works with the constant step only: the run takes the constant step");
   return TransientRun(scheme, settings, state, host).Run().outcome;
 }
 
@@ -375,6 +391,7 @@ RunReport TransientRun::VariableStepRun() {
       stateCount_ += states;
     }
     states_.assign(stateCount_, Real48());
+    run.t = 0;
     for (BlockObject* block : order) block->ResetState(run);
     for (size_t b = 0; b < stateful_.size(); ++b)
       for (int i = 0; i < stateCounts_[b]; ++i) states_[offsets_[b] + i] = stateful_[b]->Output;
@@ -400,8 +417,9 @@ RunReport TransientRun::VariableStepRun() {
   return report;
 }
 
-bool TransientRun::Derivatives(const StateVector& x, StateVector& dx) {
-  const RunContext& run = state_.context;
+bool TransientRun::Derivatives(Extended t, const StateVector& x, StateVector& dx) {
+  RunContext& run = state_.context;
+  run.t = t;
   size_t next = 0;
   for (BlockObject* block : scheme_.Compiled->RunOrder) {
     if (next < stateful_.size() && stateful_[next] == block) {

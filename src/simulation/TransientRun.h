@@ -54,7 +54,7 @@ class TransientRun final : private IntegratedSystem {
   RunReport ConstantStepLoop();
   RunReport VariableStepRun();
   // IntegratedSystem: block outputs from the states, then their derivatives.
-  bool Derivatives(const StateVector& x, StateVector& dx) override;
+  bool Derivatives(Extended t, const StateVector& x, StateVector& dx) override;
   bool OutputPoint(Extended t) override;
   void LendContext();
   // Whether a display frame is due now (at most one per frame interval); starts a new interval
@@ -91,7 +91,12 @@ class TransientRun final : private IntegratedSystem {
   std::chrono::steady_clock::time_point lastFrame_;
 };
 
-// The Solve command on a compiled and linked scheme: the run dialog, then one watched run.
+// The first block, in number order, that works with the constant step only; null when none does.
+const BlockObject* FirstConstantStepBlock(const CompiledScheme& compiled);
+
+// The Solve command on a compiled and linked scheme: the run dialog, then one watched run. A
+// scheme holding a block that works with the constant step only runs with the constant step
+// whatever the menu says, and the status line says so.
 RunOutcome Solve(Scheme& scheme, RunSettings& settings, RunState& state, Host& host,
                  ParameterDialog& dialog);
 

@@ -6,6 +6,7 @@
 
 #include "blocks/DelayLinks.h"
 #include "platform/scripted/ScriptedHost.h"
+#include "scheme/Catalogue.h"
 #include "scheme/CellCodes.h"
 #include "shell/Workbench.h"
 #include "support/SchemeDrawing.h"
@@ -45,10 +46,11 @@ TEST(BlockLibrarySchemesTest, EveryBlockRunsInASmallScheme) {
   }
 }
 
-// A step of C = 2 into a relay with dead zone (70), whose output axis a second step of 0.5 shifts
-// through selector 55 from below; the relay feeds the recorder.
+// A step of C = 2 into an ideal relay (66), whose output axis a second step of 0.5 shifts through
+// selector 55 from below; the relay feeds the recorder. The selector's block comes after the
+// signal's among the relay's inputs, so the shift applies from the step after it arrived.
 //
-//   [33] --> [70] --> [62]
+//   [33] --> [66] --> [62]
 //             ^
 //   [33] --> [55] -+
 TEST(BlockLibrarySchemesTest, ASelectorFeedsTheAdditionalInputItsCodeNames) {
@@ -57,7 +59,7 @@ TEST(BlockLibrarySchemesTest, ASelectorFeedsTheAdditionalInputItsCodeNames) {
   Scheme& scheme = bench.scheme();
   PlaceBlock(scheme, 1, 1, 33, {2});
   RunRight(scheme, 2, 4, 8);
-  BlockObject* relay = PlaceBlock(scheme, 9, 1, 70);
+  BlockObject* relay = PlaceBlock(scheme, 9, 1, 66);
   RunRight(scheme, 2, 12, 12);
   PlaceBlock(scheme, 13, 1, 62);
   PlaceBlock(scheme, 1, 5, 33, {0.5L});
@@ -68,7 +70,7 @@ TEST(BlockLibrarySchemesTest, ASelectorFeedsTheAdditionalInputItsCodeNames) {
   Put(scheme, 10, 5, kVertical);
   Put(scheme, 10, 4, kArrowUp);
   EXPECT_EQ(Solve(bench, host), std::vector<std::string>{});
-  EXPECT_TRUE(relay->Inputs[0] == selector || relay->Inputs[1] == selector);
+  EXPECT_EQ(relay->Inputs[1], selector);
   EXPECT_EQ(relay->Output.ToDouble(), 1.5);
 }
 
@@ -86,12 +88,6 @@ TEST(BlockLibrarySchemesTest, ARunThatABlockCannotMakeIsRefusedNamingBlockAndPar
        {-1},
        false,
        "error: Block 2 (Звено запаздывания): T = -1 is negative; a delay is 0 or more"},
-      {"a delay with the variable step",
-       64,
-       {1},
-       true,
-       "error: Block 2 (Звено с управляемым запаздыванием): a delay works with the constant step "
-       "only"},
       {"a buffer beyond reason",
        31,
        {1e6},
@@ -127,6 +123,158 @@ TEST(BlockLibrarySchemesTest, ARunThatABlockCannotMakeIsRefusedNamingBlockAndPar
   }
 }
 
+// Parameters with which a block's law would divide by zero, or would never move the output, are
+// refused before the run with the block and the parameter named; mended, the scheme runs.
+TEST(BlockLibrarySchemesTest, ParametersALawCannotComputeWithAreRefusedBeforeTheRun) {
+  struct Case {
+    std::string what;
+    int code;
+    std::vector<Extended> refused, mended;
+    bool variable;
+    std::vector<std::string> answers;  // the run dialog: step and time, or time and accuracy
+    std::string reason;
+  };
+  const std::vector<std::string> constant = {"0.01", "1"}, variable = {"1", "0.01"};
+  const Case cases[] = {
+      {"aperiodic link, T = -h",
+       22,
+       {1, -0.01L},
+       {1, 0.5L},
+       false,
+       constant,
+       "T = -0.01 is minus the step 0.01: the law divides by T + h = 0; give T another value or "
+       "take another step"},
+      {"aperiodic link, T = 0 with the variable step",
+       22,
+       {1, 0},
+       {1, 0.5L},
+       true,
+       variable,
+       "T = 0: the variable-step run divides by T; give it a value other than 0 or take the "
+       "constant step"},
+      {"real differentiating link, T = -h",
+       23,
+       {1, -0.01L},
+       {1, 0.5L},
+       false,
+       constant,
+       "T = -0.01 is minus the step 0.01: the law divides by T + h = 0; give T another value or "
+       "take another step"},
+      {"integro-differentiating link, Tb = -h",
+       24,
+       {1, -0.01L},
+       {1, 0.5L},
+       false,
+       constant,
+       "Tb = -0.01 is minus the step 0.01: the law divides by Tb + h = 0; give Tb another value "
+       "or take another step"},
+      {"integro-differentiating link, Tb = 0 with the variable step",
+       24,
+       {1, 0},
+       {1, 0.5L},
+       true,
+       variable,
+       "Tb = 0: the variable-step run divides by Tb; give it a value other than 0 or take the "
+       "constant step"},
+      {"oscillatory link, a/h^2 + b/h + 1 = 0",
+       26,
+       {1, 0.25L, -1},
+       {1, 1, 1},
+       false,
+       {"0.5", "10"},
+       "a = 0.25, b = -1 with the step 0.5: the law divides by a/h^2 + b/h + 1 = 0; change a or b "
+       "or take another step"},
+      {"oscillatory link, a = 0 with the variable step",
+       26,
+       {1, 0, 1},
+       {1, 1, 1},
+       true,
+       variable,
+       "a = 0: the variable-step run divides by a; give it a value other than 0 (a link with a = "
+       "0 is the aperiodic link with T = b) or take the constant step"},
+      {"low-pass filter, Wo = 0",
+       138,
+       {1, 0},
+       {1, 1},
+       false,
+       constant,
+       "Wo = 0: a frequency of 0 divides the filter's law by zero; give Wo a value other than 0"},
+      {"high-pass filter, Wo = 0",
+       140,
+       {1, 0},
+       {1, 1},
+       false,
+       constant,
+       "Wo = 0: a frequency of 0 divides the filter's law by zero; give Wo a value other than 0"},
+      {"band-pass filter, W1 = 0",
+       142,
+       {0, 1, 1},
+       {0.1L, 1, 1},
+       false,
+       constant,
+       "W1 = 0: a frequency of 0 divides the filter's law by zero; give W1 a value other than 0"},
+      {"band-pass filter, W2 = -1/h",
+       142,
+       {0.1L, -2, 1},
+       {0.1L, 1, 1},
+       false,
+       {"0.5", "10"},
+       "W2 = -2 with the step 0.5: the law divides by 1/(W2 h) + 1 = 0; give W2 another value or "
+       "take another step"},
+      {"second-order low-pass filter, Wo = 0",
+       139,
+       {0, 1},
+       {1, 1},
+       false,
+       constant,
+       "Wo = 0: a frequency of 0 divides the filter's law by zero; give Wo a value other than 0"},
+      {"power of a constant, A < 0",
+       75,
+       {-2},
+       {2},
+       false,
+       constant,
+       "A = -2: A^x of a negative A has no real value at most x; A must be 0 or more"},
+      {"logarithm of A t, A < 0",
+       120,
+       {-1},
+       {1},
+       false,
+       constant,
+       "A = -1: the logarithm of A t needs A t > 0, which a run with A <= 0 never reaches; A "
+       "must be greater than 0"},
+      {"decimal logarithm of A t, A = 0",
+       121,
+       {0},
+       {1},
+       false,
+       constant,
+       "A = 0: the logarithm of A t needs A t > 0, which a run with A <= 0 never reaches; A must "
+       "be greater than 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedHost host;
+    Workbench bench(host);
+    const bool generator = c.code >= 103;  // takes no input
+    std::vector<BlockSpec> chain;
+    if (!generator) chain.push_back({33, {}});
+    chain.push_back({c.code, c.refused});
+    chain.push_back({62, {}});
+    BlockObject* block = Chain(bench.scheme(), chain)[generator ? 0 : 1];
+    bench.settings().VariableStep = bench.settings().VariableStepChecked = c.variable;
+    EXPECT_EQ(Solve(bench, host, c.answers),
+              std::vector<std::string>{"error: Block " + std::to_string(block->Number) + " (" +
+                                       BlockName(c.code) + "): " + c.reason});
+    EXPECT_FALSE(bench.runState().context.hasResults);
+    for (size_t i = 0; i < c.mended.size(); ++i) block->Parameters()[i].value = c.mended[i];
+    host.QueueAnswer(c.answers);
+    bench.SolveCommand();
+    EXPECT_EQ(host.Lines("error: ").size(), 1u);
+    EXPECT_TRUE(bench.runState().context.hasResults);
+  }
+}
+
 TEST(BlockLibrarySchemesTest, TheDelayShiftsAStepByTInARun) {
   ScriptedHost host;
   Workbench bench(host);
@@ -141,9 +289,10 @@ TEST(BlockLibrarySchemesTest, TheDelayShiftsAStepByTInARun) {
 }
 
 TEST(BlockLibrarySchemesTest, BlocksThatCountTimeByTheStepForceTheConstantStep) {
-  for (int code : {31, 39, 41, 44, 45, 64, 71, 72, 73, 76, 77, 80, 81, 82, 83, 84, 97, 98, 101})
+  for (int code :
+       {31, 39, 40, 41, 42, 44, 45, 64, 71, 72, 73, 76, 77, 80, 81, 82, 83, 84, 97, 98, 101})
     EXPECT_TRUE(IsConstantStepCode(code)) << code;
-  for (int code : {28, 38, 40, 42, 43, 46, 49, 54, 59, 65, 66, 70, 74, 75, 79, 85, 90})
+  for (int code : {28, 38, 43, 46, 49, 54, 59, 65, 66, 70, 74, 75, 79, 85, 90})
     EXPECT_FALSE(IsConstantStepCode(code)) << code;
 }
 

@@ -109,6 +109,30 @@ TEST(ParameterScheduleTest, ClockCountsStepsNotEvaluations) {
   EXPECT_EQ(s.amplifier->Parameters()[0].value.ToDouble(), 9);
 }
 
+// In a variable-step run each evaluation takes the values of its own time, which goes back when
+// the integrator retries a step with a shorter one.
+TEST(ParameterScheduleTest, VariableStepEvaluationsTakeTheValuesOfTheirOwnTime) {
+  ScheduledScheme s;
+  s.amplifier->Parameters()[0].mark = 1;
+  s.host.QueueAnswer({"1"});
+  s.host.QueueAnswer({"0.375", "9"});
+  s.bench.OpenBlock(s.schedule->Number);
+  RunContext run;
+  run.variableStep = true;
+  run.h = 10.0L / 213;
+  run.blocks = &s.bench.scheme().BlockList();
+  s.schedule->ResetState(run);
+  const double initial = s.amplifier->Parameters()[0].value.ToDouble();
+  ASSERT_NE(initial, 9);
+  const std::pair<Extended, double> evaluations[] = {{0, initial},    {0.25L, initial}, {0.4L, 9},
+                                                     {0.3L, initial}, {0.375L, 9},      {2, 9}};
+  for (const auto& [t, expected] : evaluations) {
+    run.t = t;
+    s.schedule->Step(run);
+    EXPECT_EQ(s.amplifier->Parameters()[0].value.ToDouble(), expected) << "t = " << double(t);
+  }
+}
+
 // A driven block that is erased is no longer driven; its successor at the place is not driven
 // unless it is of the same code.
 TEST(ParameterScheduleTest, AnErasedBlockIsNoLongerDriven) {

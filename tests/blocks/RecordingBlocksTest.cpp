@@ -187,6 +187,31 @@ TEST(PlotterTest, PlainInputsOnlyLeaveXCleared) {
   }
 }
 
+// A variable-step run evaluates the blocks several times between output points (the step index
+// counts output points there): the derivative spans the interval from the point before, whatever
+// was evaluated in between.
+TEST(PhasePlaneTest, TheDerivativeSpansTheOutputIntervalInAVariableStepRun) {
+  auto phase = Make<PhasePlane>(63);
+  Signal input(0);
+  phase->Inputs[0] = &input;
+  RunContext run{0.5L, 0, 4};
+  run.variableStep = true;
+  ASSERT_TRUE(phase->AllocateRunData(run));
+  phase->ResetState(run);
+  // Output point k is the last evaluation with index k; x = 2 t, evaluated between the points.
+  const std::vector<std::vector<double>> evaluations = {{0}, {0.4, 0.9, 0.6, 1}, {1.5, 1.2, 2}};
+  for (run.k = 0; run.k < 3; ++run.k)
+    for (double x : evaluations[run.k]) {
+      input.Output = x;
+      phase->Step(run);
+    }
+  const double derivatives[] = {0, 2, 2}, previous[] = {0, 0, 1};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(derivatives[i], phase->Derivatives()[i].ToDouble()) << i;
+    EXPECT_EQ(previous[i], phase->InputValues()[i].ToDouble()) << i;
+  }
+}
+
 TEST(PhasePlaneTest, RecordsTheDerivativeAgainstThePreviousInput) {
   auto phase = Make<PhasePlane>(63);
   phase->Number = 3;

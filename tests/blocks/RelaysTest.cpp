@@ -59,8 +59,10 @@ TEST(RelaysTest, TheCharacteristicsStepByStep) {
        {},
        {0, 0.6L, 0.4L, 0.2L, -0.6L, -0.4L, -0.2L, 0.4L},
        {0, 1, 1, 0, -1, -1, 0, 0}},
-      // Shifts: S1 from selector 54 moves the breakpoints, S2 from selector 55 the levels; the
-      // selectors count wherever they are among the inputs.
+      // Shifts: S1 from selector 54 moves the breakpoints, S2 from selector 55 the levels. The
+      // inputs are read in order and the shifts start every step at 0, so a shift counts only
+      // when its selector comes before the signal; the ideal relay keeps the shifts it received
+      // in the step before.
       {"70 with S2 = 0.5 ahead of the signal",
        70,
        {},
@@ -68,15 +70,29 @@ TEST(RelaysTest, TheCharacteristicsStepByStep) {
        {0.5L},
        {2, -2, 0},
        {1.5L, -0.5L, 0.5L}},
-      {"70 with S2 = 0.5 after the signal",
+      {"70 with S2 = 0.5 after the signal: no shift",
        70,
        {},
        {33, 55},
        {0.5L},
        {2, -2, 0},
-       {1.5L, -0.5L, 0.5L}},
+       {1, -1, 0}},
       {"66 switching at S1 = 1", 66, {}, {54, 33}, {1}, {0.9L, 1}, {-1, 1}},
-      {"67 shifted both ways", 67, {}, {33, 54, 55}, {1, 10}, {1.5L, 3, -1}, {10.5L, 11, 9}},
+      {"66 with its selectors after the signal: the shifts of the step before",
+       66,
+       {},
+       {33, 54, 55},
+       {1, 10},
+       {1.5L, 0.9L, 1},
+       {1, 9, 11}},
+      {"67 shifted both ways", 67, {}, {54, 55, 33}, {1, 10}, {1.5L, 3, -1}, {10.5L, 11, 9}},
+      {"67 with its selectors after the signal: no shift",
+       67,
+       {},
+       {33, 54, 55},
+       {1, 10},
+       {0.05L, 3, -1},
+       {0.05L, 1, -1}},
       {"69 shifted: u = x - S1 against a and b, S2 on every branch",
        69,
        {},
@@ -84,6 +100,13 @@ TEST(RelaysTest, TheCharacteristicsStepByStep) {
        {-0.5L, 2},
        {0.8L, 0, -2},
        {2.3L, 2, 1.5L}},
+      {"69 with S1 = -3: the dead zone moves to (-4, -2)",
+       69,
+       {},
+       {54, 33},
+       {-3},
+       {0, -3, -5, -1.5L},
+       {2, 0, -1, 0.5L}},
       {"68 shifted along the output: continuous at the dead zone",
        68,
        {},
@@ -91,13 +114,27 @@ TEST(RelaysTest, TheCharacteristicsStepByStep) {
        {1},
        {0.5L, 0.75L, 0},
        {1, 1.5L, 1}},
-      {"71 holds its level plus the present S2",
+      {"71 switches to its level plus S2",
+       71,
+       {},
+       {55, 33},
+       {0.25L},
+       {0.6L, 0, -0.6L},
+       {1.25L, 1.25L, -0.75L}},
+      {"71 with S2 after the signal: neither the start nor a switch is shifted",
        71,
        {},
        {33, 55},
        {0.25L},
-       {0.6L, 0},
-       {1.25L, 1.25L}},
+       {0, 0.6L, -0.6L},
+       {1, 1, -1}},
+      {"72 with S1 and S2 ahead of the signal",
+       72,
+       {},
+       {54, 55, 33},
+       {1, 0.5L},
+       {1.6L, 1.2L, 0.4L},
+       {1.5L, 0.5L, -0.5L}},
       {"selectors 56..59 are no signal", 70, {}, {56, 57}, {5, 5}, {5}, {0}},
   };
   for (const auto& c : cases) {
@@ -112,6 +149,23 @@ TEST(RelaysTest, TheCharacteristicsStepByStep) {
       ExpectNear(c.outputs[k], d.Step(in), "step " + std::to_string(k), 1e-12);
     }
   }
+}
+
+// A hysteresis relay between its thresholds keeps its output as it was, whatever S2 does
+// meanwhile; the ideal relay starts every run without shifts.
+TEST(RelaysTest, HeldOutputsKeepTheirShiftAndRunsStartUnshifted) {
+  Driven hysteresis(71, {}, {55, 33});
+  hysteresis.Reset();
+  EXPECT_EQ(1.25, static_cast<double>(hysteresis.Step({0.25L, 0.6L})));
+  EXPECT_EQ(1.25, static_cast<double>(hysteresis.Step({0.5L, 0})));
+  EXPECT_EQ(-0.5, static_cast<double>(hysteresis.Step({0.5L, -0.6L})));
+
+  Driven ideal(66, {}, {33, 55});
+  ideal.Reset();
+  EXPECT_EQ(1, static_cast<double>(ideal.Step({1, 0.5L})));
+  EXPECT_EQ(1.5, static_cast<double>(ideal.Step({1, 0.5L})));
+  ideal.Reset();
+  EXPECT_EQ(1, static_cast<double>(ideal.Step({1, 0.5L})));
 }
 
 TEST(RelaysTest, WithoutASignalTheOutputStaysAndOnlyTheHysteresisRelayStartsAtNu) {

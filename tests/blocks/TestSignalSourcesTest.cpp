@@ -143,6 +143,23 @@ TEST(TestSignalSourcesTest, DeltaIsOneOverHAtTheFirstStepOnly) {
             std::vector<double>(outputs.begin() + 1, outputs.end()));
 }
 
+// A variable-step run evaluates the ramp several times per step, at times that may go back: each
+// evaluation reads the initial value + K t of its own time, never adding per evaluation.
+TEST(TestSignalSourcesTest, RampFollowsTheEvaluationsTimeInAVariableStepRun) {
+  auto ramp = CreateBlock(37);
+  OpenedBy opened;
+  opened.host.QueueAnswer({"2", "1"});
+  ramp->Open(opened.context);
+  RunContext run{10.0L / 213, 0, 214};
+  run.variableStep = true;
+  ramp->ResetState(run);
+  for (const Extended t : {0.0L, 0.05L, 0.0375L, 0.376L, 0.376L, 0.2L, 10.0L}) {
+    run.t = t;
+    ramp->Step(run);
+    EXPECT_NEAR(1 + 2 * static_cast<double>(t), ramp->Output.ToDouble(), 1e-11) << double(t);
+  }
+}
+
 TEST(TestSignalSourcesTest, RampStartsAtItsInitialValueAndGrowsByHKPerStep) {
   auto ramp = CreateBlock(37);
   OpenedBy opened;

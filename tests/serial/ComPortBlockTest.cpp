@@ -123,26 +123,20 @@ TEST_F(ComPortBlockTest, APortThatCannotBeOpenedStopsTheRunBeforeItsFirstStep) {
   EXPECT_LE(Recorded().size(), 1u) << "nothing past the starting point";
 }
 
-// The block forces the constant-step run; a variable-step run chosen all the same evaluates
-// its blocks many times a step, so it leaves the line alone and passes the input through.
-TEST_F(ComPortBlockTest, VariableStepNeverTouchesTheLine) {
+// The block forces the constant-step run: with the variable step chosen in the menu, the run is
+// the constant-step one the dialog asked for, and the status line says so.
+TEST_F(ComPortBlockTest, TheVariableStepGivesWayToTheConstantStep) {
   EXPECT_TRUE(IsConstantStepCode(144));
-  bench.settings().VariableStep = true;
+  bench.settings().VariableStep = bench.settings().VariableStepChecked = true;
   ASSERT_TRUE(bench.RunCommand());
   EXPECT_FALSE(bench.settings().VariableStep);
-
-  PlaceBlock(bench.scheme(), 1, 6, 22);  // a link with a state, so the integrator has work
-  bench.EditCommand();
-  host.realTime = true;
-  bench.settings().VariableStepChecked = true;
-  ASSERT_TRUE(bench.RunCommand());
-  host.QueueAnswer({"0.01", "0.2"});
+  host.QueueAnswer({"0.01", "0.1"});
   bench.SolveCommand();
-  EXPECT_EQ(0u, host.Serial()->SentCount());
+  EXPECT_TRUE(host.Lines("error: ").empty());
+  EXPECT_EQ(1u, host.Lines("status: ").size());
+  EXPECT_FALSE(bench.runState().context.variableStep);
+  EXPECT_EQ(std::vector<double>(10, 2.0), Recorded());
   EXPECT_FALSE(host.Serial()->Connected());
-  const auto values = Recorded();
-  ASSERT_FALSE(values.empty());
-  EXPECT_DOUBLE_EQ(2.0, values.back());
 }
 
 TEST_F(ComPortBlockTest, OpeningTheBlockChecksItsPort) {

@@ -400,9 +400,10 @@ TEST_F(TransientRunTest, VariableStepEndsWithTheIntegratorsMessage) {
   }
 }
 
-TEST_F(TransientRunTest, ConstantStepBlockBringsBackTheConstantStepDialog) {
+TEST_F(TransientRunTest, AConstantStepBlockMakesTheRunConstantStepWhateverTheMenuSays) {
   // A harmonic source only runs with a constant step: Run clears VariableStep, so Solve shows
-  // Step and Time; the menu still asks for a variable-step run with N = T / h.
+  // Step and Time, and the run is the constant-step run the dialog asked for, N = T / h steps of
+  // h, though the menu chose the variable step; the status line says so.
   const auto blocks = Chain({{34, {}}, {22, {}}, {62, {}}});
   bench.settings().VariableStep = true;
   bench.settings().VariableStepChecked = true;
@@ -410,11 +411,31 @@ TEST_F(TransientRunTest, ConstantStepBlockBringsBackTheConstantStepDialog) {
   EXPECT_FALSE(host.Transcript().empty());
   EXPECT_EQ("prompt: Input Parameters: | Step(s)=0.5 | Time(s)=10", host.Transcript()[0]);
   EXPECT_TRUE(host.Lines("error: ").empty());
+  EXPECT_EQ(
+      std::vector<std::string>{
+          "status: Block 1 (Гармоническое воздействие) works with the constant "
+          "step only: the run takes the constant step"},
+      host.Lines("status: "));
   EXPECT_EQ(20, bench.runState().context.N);
-  EXPECT_TRUE(bench.settings().VariableStep);
+  EXPECT_FALSE(bench.settings().VariableStep);
+  EXPECT_FALSE(bench.runState().context.variableStep);
+  EXPECT_DOUBLE_EQ(0.5, bench.settings().StepSize.ToDouble());
+  EXPECT_NEAR(9.5, Recorder(blocks[2]).Times(0)[19].ToDouble(), 1e-12);
 
-  // A single step leaves no output interval: refused, not a crash.
-  bench.EditCommand();
+  // Solved again, the run is constant-step again and the dialog asks for the step at once.
+  host.QueueAnswer({"0.5", "10"});
+  bench.SolveCommand();
+  EXPECT_TRUE(host.Lines("error: ").empty());
+  EXPECT_FALSE(bench.settings().VariableStep);
+  EXPECT_EQ(2u, host.Lines("status: ").size());
+}
+
+TEST_F(TransientRunTest, AVariableStepRunAfterTheConstantStepDialogNeedsTwoPoints) {
+  // Without a constant-step block the first dialog still asks for the step (the variable step
+  // is off until a Solve chose it), and the run integrates over N = T / h points: a single one
+  // leaves no output interval, which is refused, not a crash.
+  Chain({{33, {}}, {22, {}}, {62, {}}});
+  bench.settings().VariableStepChecked = true;
   Solve({"1", "1"});
   EXPECT_EQ(std::vector<std::string>{"error: Неверные входные параметры "}, host.Lines("error: "));
 }
