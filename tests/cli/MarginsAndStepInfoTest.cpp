@@ -57,8 +57,9 @@ TEST_F(MarginsCliTest, MarginsOfTypedLoops) {
 
 TEST_F(MarginsCliTest, MarginsOfASchemeAsJsonAndSvg) {
   // The example's W = 2 / (3 + 0.5 s) stays inside the unit circle.
-  const auto result = Cli({"analyze", kExample, "--entry", "1", "margins", "--json",
-                           Path("m.json").string(), "--svg", Path("m.svg").string()});
+  const auto result =
+      Cli({"analyze", kExample, "--entry", "1", "margins", "--json", Path("m.json").string(),
+           "--svg", Path("m.svg").string(), "--csv", Path("m.csv").string()});
   ASSERT_EQ(0, result.status) << result.err << result.out;
   EXPECT_EQ(
       LinesStarting(result.out, "margins: "),
@@ -67,8 +68,11 @@ TEST_F(MarginsCliTest, MarginsOfASchemeAsJsonAndSvg) {
       ReadText(Path("m.json")),
       "{\"gm\": \"inf\", \"gm_db\": \"inf\", \"w_pc\": null, \"pm_deg\": \"inf\", "
       "\"w_gc\": null, \"dm\": \"inf\",\n \"phase_crossings\": [],\n \"gain_crossings\": []}\n");
-  // The last plot is Nyquist's, with the point (-1, j0).
-  EXPECT_NE(std::string::npos, ReadText(Path("m.svg")).find("-1+j0"));
+  // The plots: 20 lg A and the 0 dB line, the phase and the -180 deg line, then W(jw), the
+  // cross at (-1, j0) (its middle point third) and the unit circle; the SVG is the last.
+  EXPECT_NE(std::string::npos, ReadText(Path("m.csv")).find("\n6,2,-1,0\n"));
+  EXPECT_NE(std::string::npos, result.out.find("graph: kind 3 | W(jw) ("));
+  EXPECT_NE(std::string::npos, ReadText(Path("m.svg")).find("<svg"));
 
   const auto typed =
       Cli({"analyze", "--tf", "4;1 3 3 1", "margins", "--json", Path("t.json").string()});
