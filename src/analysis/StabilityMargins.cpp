@@ -374,6 +374,17 @@ MethodResult MarginsMethod(const Polynomial& n, const Polynomial& d) {
       nyquist.y.push_back(double(value.imag()));
     }
   }
+  // The unwrapped phase starts on the branch of its low-frequency asymptote: 90 deg per zero at
+  // the origin less 90 per pole there, and 180 less for a negative low-frequency gain.
+  if (!phase.y.empty()) {
+    size_t zeros = 0, poles = 0;
+    while (zeros + 1 < nc.size() && nc[zeros] == 0) ++zeros;
+    while (poles + 1 < dc.size() && dc[poles] == 0) ++poles;
+    double expected = 90.0 * (double(zeros) - double(poles));
+    if (nc[zeros] / dc[poles] < 0) expected -= 180;
+    const double shift = 360 * std::round((expected - phase.y.front()) / 360);
+    for (double& y : phase.y) y += shift;
+  }
   // The phase line the crossings are read against: the odd multiple of 180 deg nearest the
   // phase at the lowest crossover.
   double reference = -180;

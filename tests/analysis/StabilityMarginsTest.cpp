@@ -162,6 +162,14 @@ TEST(StabilityMargins, MethodWritesTheMemoAndMarksThePlots) {
   EXPECT_EQ(nyquist.plotKind, 3);
   EXPECT_EQ(nyquist.curves[1].caption, "-1+j0");
   EXPECT_DOUBLE_EQ(nyquist.curves[1].x[2], -1.0);
+
+  // A type 3 loop starts at -270 deg, and its phase is read against -180 deg.
+  const MethodResult conditional = MarginsMethod(
+      Polynomial::FromCoefficients({1000, 2000, 1000}),
+      Polynomial::FromCoefficients({0, 0, 0, 100, 20, 1}));
+  ASSERT_EQ(conditional.plots.size(), 3u);
+  EXPECT_NEAR(conditional.plots[1].curves[0].y.front(), -270, 1);
+  EXPECT_EQ(conditional.plots[1].curves[1].y, std::vector<double>(2, -180.0));
 }
 
 TEST(StabilityMargins, NumbersAsWritten) {
