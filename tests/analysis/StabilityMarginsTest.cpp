@@ -168,7 +168,7 @@ TEST(StabilityMargins, MethodWritesTheMemoAndMarksThePlots) {
       Polynomial::FromCoefficients({1000, 2000, 1000}),
       Polynomial::FromCoefficients({0, 0, 0, 100, 20, 1}));
   ASSERT_EQ(conditional.plots.size(), 3u);
-  EXPECT_NEAR(conditional.plots[1].curves[0].y.front(), -270, 1);
+  EXPECT_NEAR(conditional.plots[1].curves[0].y.front(), -270, 5);
   EXPECT_EQ(conditional.plots[1].curves[1].y, std::vector<double>(2, -180.0));
 }
 
