@@ -23,7 +23,7 @@ struct MarginsCase {
 // at s = jw; pm = (arg W mod 360) - 180. Where a closed form exists it agrees: 2/(s(s+1)(s+2))
 // crosses -180 deg at w = sqrt 2 with gm = 6/2; 4/(s+1)^3 at w = sqrt 3 with gm = 8/4;
 // (1-s)/(s(s+2)) at w = sqrt 2 with gm = 2; 1000(s+1)^2/(s^3(s+10)^2) where
-// w^2 - 9w + 10 = 0, w = (9 -+ sqrt 41)/2.
+// w^2 - 9w + 10 = 0, w = (9 -+ sqrt 41)/2. The figures are given to 12 digits or more.
 const MarginsCase kCases[] = {
     {"type 1",
      {2},
@@ -61,6 +61,15 @@ const MarginsCase kCases[] = {
      1,
      0},
     {"no crossing", {0.5}, {1, 1}, {}, {}, -1, -1},
+    // 2 e^-s / (s (s + 1)) with e^-s by its (6, 6) Pade form: unstable, three phase crossings.
+    {"sixth-order Pade delay",
+     {20790, -20790, 9450, -2520, 420, -42, 2},
+     {0, 10395, 20790, 15120, 5985, 1470, 231, 22, 1},
+     {{0.538436993156, 0.305763287681}, {3.29064582791, 5.65865516097},
+      {7.22512989711, 26.3500650864}},
+     {{1.24962106769, -104.52774254}},
+     0,
+     0},
     {"negative static gain crosses at w = 0",
      {-2},
      {1, 1},
