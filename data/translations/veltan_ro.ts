@@ -450,6 +450,22 @@ Primite: %4 (ultimul %5)</translation>
         <translation>Font</translation>
     </message>
     <message>
+        <source>Step &amp;characteristics...</source>
+        <translation>&amp;Caracteristicile răspunsului...</translation>
+    </message>
+    <message>
+        <source>Rise and settling time, overshoot and peak of the current curve</source>
+        <translation>Timpul de creștere și de stabilizare, suprareglarea și vârful curbei curente</translation>
+    </message>
+    <message>
+        <source>Step characteristics</source>
+        <translation>Caracteristicile răspunsului la treaptă</translation>
+    </message>
+    <message>
+        <source>Settling band, % of the final value:</source>
+        <translation>Banda de stabilizare, % din valoarea finală:</translation>
+    </message>
+    <message>
         <source>Label axes with &amp;values</source>
         <translation>&amp;Valori pe axe</translation>
     </message>

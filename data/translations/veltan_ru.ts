@@ -450,6 +450,22 @@ Received: %4 (last %5)</source>
         <translation>Шрифт</translation>
     </message>
     <message>
+        <source>Step &amp;characteristics...</source>
+        <translation>&amp;Показатели переходного процесса...</translation>
+    </message>
+    <message>
+        <source>Rise and settling time, overshoot and peak of the current curve</source>
+        <translation>Время нарастания и регулирования, перерегулирование и максимум текущей кривой</translation>
+    </message>
+    <message>
+        <source>Step characteristics</source>
+        <translation>Показатели переходного процесса</translation>
+    </message>
+    <message>
+        <source>Settling band, % of the final value:</source>
+        <translation>Зона установления, % установившегося значения:</translation>
+    </message>
+    <message>
         <source>Label axes with &amp;values</source>
         <translation>&amp;Значения на осях</translation>
     </message>

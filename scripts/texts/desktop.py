@@ -132,4 +132,16 @@ TEXTS = {
          "Scrie valorile la diviziuni în locul multiplilor scării"),
     "%1 already exists. Replace it?": ("%1 уже существует. Заменить?",
                                        "%1 există deja. Îl înlocuiți?"),
+    "Step &characteristics...":
+        ("&Показатели переходного процесса...",
+         "&Caracteristicile răspunsului..."),
+    "Rise and settling time, overshoot and peak of the current curve":
+        ("Время нарастания и регулирования, перерегулирование и максимум текущей кривой",
+         "Timpul de creștere și de stabilizare, suprareglarea și vârful curbei curente"),
+    "Step characteristics":
+        ("Показатели переходного процесса",
+         "Caracteristicile răspunsului la treaptă"),
+    "Settling band, % of the final value:":
+        ("Зона установления, % установившегося значения:",
+         "Banda de stabilizare, % din valoarea finală:"),
 }

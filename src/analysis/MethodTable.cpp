@@ -7,6 +7,7 @@
 #include "analysis/Mikhailov.h"
 #include "analysis/QualityEstimates.h"
 #include "analysis/StabilityCriteria.h"
+#include "analysis/StabilityMargins.h"
 #include "analysis/TransferFunctionRoots.h"
 #include "nonlinear/HarmonicLinearization.h"
 #include "nonlinear/PopovCriterion.h"
@@ -24,6 +25,7 @@ constexpr MethodItem kItems[] = {
     {MethodList::Character, "Fi(w)", 54, "Fi", RunFrequencyCharacteristic},
     {MethodList::Character, "Re", 55, "Re", RunFrequencyCharacteristic},
     {MethodList::Character, "Im", 56, "Im", RunFrequencyCharacteristic},
+    {MethodList::Character, "Margins", 57, "margins", RunStabilityMargins},
     {MethodList::Stability, "Rauth method", 27, "routh", RunRouth},
     {MethodList::Stability, "Gurvitz method", 102, "hurwitz", RunHurwitz},
     {MethodList::Stability, "Nykvist method", 51, "nyquist", RunNyquist},

@@ -56,6 +56,7 @@ void GraphViewing::SetLanguage(Language language) {
 // --- the viewing --------------------------------------------------------------------------------
 
 ViewerReply GraphViewing::Start(const GraphRequest& request) {
+  marks_.clear();
   if (viewing_) End(Esc);
   ViewerReply reply;
   engine_.language = language_;
@@ -176,7 +177,10 @@ void GraphViewing::Changed() {
   }
 }
 
-void GraphViewing::Draw(Canvas& canvas) { engine_.Redraw(canvas, width_, height_); }
+void GraphViewing::Draw(Canvas& canvas) {
+  engine_.Redraw(canvas, width_, height_);
+  DrawMarks(canvas);
+}
 
 std::string GraphViewing::ScaleText(Axis axis) const {
   const bool anyCurve = std::any_of(engine_.curves.begin(), engine_.curves.end(),
@@ -498,6 +502,82 @@ void GraphViewing::DestroyComment() {
     return comment.number == selectedComment_;
   });
   selectedComment_ = 0;
+}
+
+// --- step-response characteristics ---------------------------------------------------------------
+
+namespace {
+
+// y of a curve at x, read on the straight line between the samples around it.
+double ValueAt(const std::vector<double>& xs, const std::vector<double>& ys, double x) {
+  const auto upper = std::lower_bound(xs.begin(), xs.end(), x);
+  if (upper == xs.begin()) return ys.front();
+  if (upper == xs.end()) return ys.back();
+  const size_t i = size_t(upper - xs.begin());
+  if (xs[i] == xs[i - 1]) return ys[i];
+  return ys[i - 1] + (ys[i] - ys[i - 1]) * (x - xs[i - 1]) / (xs[i] - xs[i - 1]);
+}
+
+std::vector<double> Values(const std::vector<Real48>& values, int count) {
+  std::vector<double> out;
+  for (int i = 0; i < count; ++i) out.push_back(values[size_t(i)].ToDouble());
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> GraphViewing::Characteristics(double band) {
+  marks_.clear();
+  const Curve& curve = engine_.Slot(engine_.current);
+  if (curve.Empty()) return {"The current slot holds no curve"};
+  const std::vector<double> xs = Values(curve.x, curve.Count()),
+                            ys = Values(curve.y, curve.Count());
+  StepInfoOptions options;
+  options.band = band;
+  const Curve& first = engine_.Slot(1);
+  if (engine_.plotKind == 1 && engine_.current != 1 && !first.Empty())
+    options.inputLevel = first.y[size_t(first.Count() - 1)].ToDouble();
+  const StepInfo info = ComputeStepInfo(xs, ys, options);
+  if (info.error.empty()) {
+    const std::pair<std::optional<double>, const char*> points[] = {
+        {info.riseStart, "10%"}, {info.riseEnd, "90%"}, {info.settlingTime, "ts"}};
+    for (const auto& [at, label] : points)
+      if (at) marks_.push_back({*at, ValueAt(xs, ys, *at), label});
+  }
+  marks_.push_back({info.peakTime, info.peak, "peak"});
+  marksSlot_ = engine_.current;
+  marksDepth_ = frames_.size();
+  marked_ = curve;
+  Changed();
+  return StepInfoLines(info, band);
+}
+
+std::vector<std::pair<int, int>> GraphViewing::MarkPixels() const {
+  std::vector<std::pair<int, int>> pixels;
+  if (marks_.empty() || frames_.size() != marksDepth_) return pixels;
+  const Curve& curve = engine_.Slot(marksSlot_);
+  if (curve.x != marked_.x || curve.y != marked_.y) return pixels;
+  for (const CharacteristicMark& mark : marks_)
+    pixels.emplace_back(engine_.PixelX(engine_.Transform(mark.x, Axis::X, marksSlot_)),
+                        engine_.PixelY(engine_.Transform(mark.y, Axis::Y, marksSlot_)));
+  return pixels;
+}
+
+void GraphViewing::DrawMarks(Canvas& canvas) const {
+  const auto pixels = MarkPixels();
+  if (pixels.empty()) return;
+  const Color color = GraphColor(15);
+  canvas.SetPen(color);
+  canvas.SetBrush(engine_.style.background);
+  canvas.SetTextColor(color);
+  canvas.SetFont("Tahoma", 8);
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    const auto [x, y] = pixels[i];
+    if (x < PlotEngine::kLeft || x > PlotRight() || y < PlotEngine::kTop || y > PlotBottom())
+      continue;
+    canvas.Ellipse(x - 4, y - 4, x + 5, y + 5);
+    canvas.TextOut(x + 6, y - 14, marks_[i].label);
+  }
 }
 
 }  // namespace veltan

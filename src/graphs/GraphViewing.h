@@ -11,6 +11,7 @@
 
 #include "graphs/CurveArithmetic.h"
 #include "graphs/PlotEngine.h"
+#include "graphs/StepCharacteristics.h"
 
 namespace veltan {
 
@@ -38,6 +39,12 @@ struct PointCursorMark {
   bool shown = false;
   int x = 0, y = 0;
   std::string xText, yText;  // the readouts: X under the plot, Y at its left
+};
+
+// A point the step-response characteristics mark on their curve, in the curve's own units.
+struct CharacteristicMark {
+  double x = 0, y = 0;
+  std::string label;
 };
 
 // A comment written on the picture.
@@ -128,6 +135,16 @@ class GraphViewing {
   // A row of the points table: the point cursor goes to that point, starting when it is off.
   void MoveCursorTo(int index);
 
+  // --- step-response characteristics -------------------------------------------------------
+  // "Characteristics": the current curve's rise, settling, overshoot, undershoot, peak and final
+  // value (and, for a curve after the first of a transient process, its steady-state error
+  // against curve 1's final level), as lines to list; the rise, peak and settling points are
+  // marked on the plot until the curves change. `band` is the settling band's fraction.
+  std::vector<std::string> Characteristics(double band = 0.02);
+  const std::vector<CharacteristicMark>& Marks() const { return marks_; }
+  // The marks as picture pixels, while their curve is shown as it was measured.
+  std::vector<std::pair<int, int>> MarkPixels() const;
+
   // --- comments -------------------------------------------------------------------------------
   int NextCommentNumber() const { return lastComment_ + 1; }
   // A new comment at (30, 30), selected; returns its number.
@@ -216,6 +233,12 @@ class GraphViewing {
   bool cursorEnabled_ = false;
   bool cursorActive_ = false;
   int cursorIndex_ = 0;
+
+  void DrawMarks(Canvas& canvas) const;
+  std::vector<CharacteristicMark> marks_;
+  int marksSlot_ = 0;
+  size_t marksDepth_ = 0;
+  Curve marked_;  // the curve as it was measured
 
   std::vector<ViewerComment> comments_;
   int lastComment_ = 0;

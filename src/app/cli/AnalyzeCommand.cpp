@@ -2,12 +2,14 @@
 // window run on it with its forms answered from the options, and the plotted points written as
 // CSV and the plot as SVG.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "analysis/DDecomposition.h"
+#include "analysis/StabilityMargins.h"
 #include "app/cli/Cli.h"
 #include "blocks/RecordingBlocks.h"
 #include "graphs/PlotEngine.h"
@@ -51,6 +53,54 @@ void AppendRoots(std::string& csv, int curve, const std::optional<RootList>& roo
            Number(roots->im[t]) + '\n';
 }
 
+// The margins as scripts read them: the smallest on the "margins:" line, every other crossing
+// on a line of its own.
+void PrintMargins(const StabilityMargins& m) {
+  std::cout << "margins: gm=" << MarginNumber(m.GainMargin())
+            << " gm_db=" << MarginNumber(m.GainMarginDb())
+            << " w_pc=" << MarginNumber(m.PhaseCrossover())
+            << " pm_deg=" << MarginNumber(m.PhaseMargin())
+            << " w_gc=" << MarginNumber(m.GainCrossover())
+            << " dm=" << MarginNumber(m.DelayMargin()) << "\n";
+  for (size_t i = 0; i < m.phaseCrossings.size(); ++i)
+    if (int(i) != m.gainIndex)
+      std::cout << "crossing: phase w_pc=" << MarginNumber(m.phaseCrossings[i].frequency)
+                << " gm=" << MarginNumber(m.phaseCrossings[i].gain)
+                << " gm_db=" << MarginNumber(m.phaseCrossings[i].gainDb) << "\n";
+  for (size_t i = 0; i < m.gainCrossings.size(); ++i)
+    if (int(i) != m.phaseIndex)
+      std::cout << "crossing: gain w_gc=" << MarginNumber(m.gainCrossings[i].frequency)
+                << " pm_deg=" << MarginNumber(m.gainCrossings[i].phase)
+                << " dm=" << MarginNumber(m.gainCrossings[i].delay) << "\n";
+}
+
+// JSON has no infinity: an infinite margin is the string "inf", a frequency that does not exist
+// is null.
+std::string JsonNumber(double value) {
+  if (std::isnan(value)) return "null";
+  if (std::isinf(value)) return value > 0 ? "\"inf\"" : "\"-inf\"";
+  return MarginNumber(value);
+}
+
+std::string MarginsJson(const StabilityMargins& m) {
+  std::string json = "{\"gm\": " + JsonNumber(m.GainMargin()) +
+                     ", \"gm_db\": " + JsonNumber(m.GainMarginDb()) +
+                     ", \"w_pc\": " + JsonNumber(m.PhaseCrossover()) +
+                     ", \"pm_deg\": " + JsonNumber(m.PhaseMargin()) +
+                     ", \"w_gc\": " + JsonNumber(m.GainCrossover()) +
+                     ", \"dm\": " + JsonNumber(m.DelayMargin()) + ",\n \"phase_crossings\": [";
+  for (size_t i = 0; i < m.phaseCrossings.size(); ++i)
+    json += std::string(i ? ", " : "") + "{\"w_pc\": " + JsonNumber(m.phaseCrossings[i].frequency) +
+            ", \"gm\": " + JsonNumber(m.phaseCrossings[i].gain) +
+            ", \"gm_db\": " + JsonNumber(m.phaseCrossings[i].gainDb) + "}";
+  json += "],\n \"gain_crossings\": [";
+  for (size_t i = 0; i < m.gainCrossings.size(); ++i)
+    json += std::string(i ? ", " : "") + "{\"w_gc\": " + JsonNumber(m.gainCrossings[i].frequency) +
+            ", \"pm_deg\": " + JsonNumber(m.gainCrossings[i].phase) +
+            ", \"dm\": " + JsonNumber(m.gainCrossings[i].delay) + "}";
+  return json + "]}\n";
+}
+
 }  // namespace
 
 int Analyze(const Arguments& args, ScriptedHost& host) {
@@ -89,6 +139,10 @@ int Analyze(const Arguments& args, ScriptedHost& host) {
     return Usage("give --range or --log-range, not both");
   if (args.Has("--log-range") && item->list != MethodList::Character && methodName != "nyquist")
     return Usage("--log-range is for the frequency characteristics");
+  const bool margins = methodName == "margins";
+  if (margins && (args.Has("--range") || args.Has("--log-range")))
+    return Usage("margins choose their own frequencies: no --range or --log-range");
+  if (args.Has("--json") && !margins) return Usage("--json is for margins");
   if (args.Has("--svg") &&
       std::find(std::begin(kNoPlot), std::end(kNoPlot), methodName) != std::end(kNoPlot))
     return Usage(methodName + " draws no plot");
@@ -130,7 +184,9 @@ int Analyze(const Arguments& args, ScriptedHost& host) {
 
   // --- the method's forms, answered -------------------------------------------------------------
   AnalysisState& state = bench->analysis().state();
-  if (item->list == MethodList::Character || methodName == "nyquist") {
+  if (margins) {
+    // Asks nothing.
+  } else if (item->list == MethodList::Character || methodName == "nyquist") {
     if (!range.empty())
       host.QueueAnswer({range[0], range[1], range[2], "0"});
     else if (!logRange.empty())
@@ -158,12 +214,23 @@ int Analyze(const Arguments& args, ScriptedHost& host) {
 
   // --- the method -------------------------------------------------------------------------------
   const size_t graphsBefore = host.Graphs().size();
+  const size_t errorsBefore = host.Lines("error: ").size();
   state.decompositionMap.reset();
   state.animation.clear();
   bench->analysis().ChooseMethod(*item);
   if (methodName == "roots-animation" && !state.animation.empty())
     bench->analysis().ChooseMethod(MethodItems(MethodList::RootsLevel)[0]);
   const std::vector<GraphRequest> plots(host.Graphs().begin() + graphsBefore, host.Graphs().end());
+  if (margins && host.Lines("error: ").size() == errorsBefore) {
+    if (FrequencyBlock* probe = bench->analysis().LastProbeBlock())
+      if (const auto w = bench->analysis().Analysed(*probe)) {
+        const StabilityMargins m = ComputeStabilityMargins(w->N, w->D);
+        if (m.error.empty()) {
+          PrintMargins(m);
+          if (args.Has("--json")) WriteText(args.Option("--json"), MarginsJson(m), host);
+        }
+      }
+  }
 
   // --- files ------------------------------------------------------------------------------------
   if (args.Has("--csv")) {

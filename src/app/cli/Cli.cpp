@@ -19,9 +19,10 @@ const std::vector<Command>& Commands() {
       {"resave", "resave IN OUT", {}, {}, 2, Resave},
       {"simulate",
        "simulate FILE [--step H] [--time T] [--variable] [--eps E] [--csv OUT.csv]\n"
-       "                           [--svg DIR] [--pnt DIR] [--real-time] [--port COMn=DEVICE]...",
-       {"--step", "--time", "--eps", "--csv", "--svg", "--pnt", "--port"},
-       {"--variable", "--real-time"},
+       "                           [--svg DIR] [--pnt DIR] [--real-time] [--port COMn=DEVICE]...\n"
+       "                           [--step-info [--band PERCENT]]",
+       {"--step", "--time", "--eps", "--csv", "--svg", "--pnt", "--port", "--band"},
+       {"--variable", "--real-time", "--step-info"},
        1,
        Simulate},
       {"tf", "tf FILE --entry K", {"--entry"}, {}, 1, TransferFunctionCommand},
@@ -30,12 +31,13 @@ const std::vector<Command>& Commands() {
        "                           analyze --tf \"N0 N1 ...;D0 D1 ...\" METHOD [options]\n"
        "                           METHOD: routh hurwitz mikhailov nyquist W A 20lgA Fi Re Im\n"
        "                           roots-n roots-d roots-animation error-coefficients\n"
-       "                           square-functional d-decomposition\n"
+       "                           square-functional d-decomposition margins\n"
        "                           options: --mark N:NAME --range WB,WE,STEP\n"
        "                           --log-range WB,WE,POINTS --count K --param-range B,E,STEPS\n"
-       "                           --x-range X0,X1,NX --y-range Y0,Y1,NY --csv OUT --svg OUT",
+       "                           --x-range X0,X1,NX --y-range Y0,Y1,NY --csv OUT --svg OUT\n"
+       "                           --json OUT (margins)",
        {"--entry", "--tf", "--mark", "--range", "--log-range", "--count", "--param-range",
-        "--x-range", "--y-range", "--csv", "--svg"},
+        "--x-range", "--y-range", "--csv", "--svg", "--json"},
        {},
        -1,
        Analyze},

@@ -3,12 +3,14 @@
 // steps are paced to the clock and the COM-port block talks to the device its port is mapped to.
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "app/cli/Cli.h"
 #include "blocks/RecordingBlocks.h"
 #include "graphs/PlotEngine.h"
 #include "graphs/PointFile.h"
+#include "graphs/StepCharacteristics.h"
 #include "graphs/SvgCanvas.h"
 #include "scheme/Parameters.h"
 #include "serial/SerialLink.h"
@@ -81,12 +83,45 @@ void WritePointFiles(Workbench& bench, const std::string& folder, ScriptedHost& 
   });
 }
 
+// One line per curve of each transient-process record, read as the graph viewer shows it;
+// curves 2 and 3 have their steady-state error against curve 1's final level.
+void PrintStepInfo(Workbench& bench, double band) {
+  const RunContext& run = bench.runState().context;
+  if (!run.hasResults) return;
+  for (const auto& block : bench.scheme().BlockList()) {
+    const auto* recorder = dynamic_cast<const RecordingBlock*>(block.get());
+    if (!recorder || !recorder->HasRecord()) continue;
+    const GraphRequest graph = recorder->Graph(run);
+    if (graph.plotKind != 1) continue;
+    std::optional<double> inputLevel;
+    for (size_t c = 0; c < graph.curves.size(); ++c) {
+      const GraphCurve& curve = graph.curves[c];
+      if (curve.x.empty() || curve.y.empty()) continue;
+      StepInfoOptions options;
+      options.band = band;
+      if (c > 0) options.inputLevel = inputLevel;
+      const StepInfo info = ComputeStepInfo(curve.x, curve.y, options);
+      if (c == 0) inputLevel = curve.y.back();
+      std::cout << "stepinfo: " << int(block->Number) << ' ' << c + 1 << ' ' << StepInfoFields(info)
+                << "\n";
+    }
+  }
+}
+
 }  // namespace
 
 int Simulate(const Arguments& args, ScriptedHost& host) {
   for (const char* option : {"--step", "--time", "--eps"})
     if (args.Has(option) && !ParseParameterText(args.Option(option)))
       return Usage(std::string(option) + " needs a number");
+  double band = 0.02;
+  if (args.Has("--band")) {
+    const auto percent = ParseParameterText(args.Option("--band"));
+    if (!percent || !(*percent > 0) || !(*percent < 100))
+      return Usage("--band needs a percentage between 0 and 100");
+    if (!args.Has("--step-info")) return Usage("--band goes with --step-info");
+    band = double(*percent) / 100;
+  }
   SerialLink& serial = *host.Serial();
   serial.SetPorts(
       PortMap::FromSettingsFile((std::filesystem::path(host.ProgramFolder()) / "VELTAN.INI")));
@@ -126,6 +161,7 @@ int Simulate(const Arguments& args, ScriptedHost& host) {
   if (args.Has("--csv")) WriteCsv(*bench, args.Option("--csv"), host);
   if (args.Has("--svg")) WriteGraphs(*bench, args.Option("--svg"), host);
   if (args.Has("--pnt")) WritePointFiles(*bench, args.Option("--pnt"), host);
+  if (args.Has("--step-info")) PrintStepInfo(*bench, band);
   return Status(host);
 }
 

@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QFontDialog>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,6 +90,9 @@ void TFormGraphPg::RetranslateUi() {
   MenuAction("ValueLabels1")->setText(tr("Label axes with &values"));
   MenuAction("ValueLabels1")
       ->setToolTip(tr("Write the values at the ticks instead of multiples of the scale captions"));
+  MenuAction("Characteristics1")->setText(tr("Step &characteristics..."));
+  MenuAction("Characteristics1")
+      ->setToolTip(tr("Rise and settling time, overshoot and peak of the current curve"));
   findChild<QMenu*>("ViewMenu")->setTitle(tr("&View"));
   findChild<QMenu*>("FileMenu")->setTitle(tr("&File"));
   findChild<QMenu*>("CommentsMenu")->setTitle(tr("Comme&nts"));
@@ -326,6 +330,7 @@ void TFormGraphPg::CreateMenus() {
     Apply({});
   });
   values->setCheckable(true);
+  add(view, "Characteristics1", [this] { CharacteristicsClick(); });
 }
 
 QAction* TFormGraphPg::MenuAction(const QString& name) const {
@@ -630,6 +635,21 @@ void TFormGraphPg::ScaleClick() {
 void TFormGraphPg::NormalisClick(bool on) {
   model_.SetNormalise(on);
   Apply({});
+}
+
+void TFormGraphPg::CharacteristicsClick() {
+  if (!model_.CurrentHoldsCurve()) return;
+  bool ok = false;
+  const double band = QInputDialog::getDouble(this, tr("Step characteristics"),
+                                              tr("Settling band, % of the final value:"),
+                                              settlingBand_, 0.01, 99, 2, &ok);
+  if (!ok) return;
+  settlingBand_ = band;
+  QStringList lines;
+  for (const std::string& line : model_.Characteristics(band / 100))
+    lines << QString::fromStdString(TranslateMessage(line, language_));
+  Apply({});
+  ShowMessage(lines.join('\n'));
 }
 
 void TFormGraphPg::ShowMessage(const QString& text) {

@@ -116,6 +116,9 @@ class TFormGraphPg final : public QMainWindow {
   void ArithmeticClick(bool shown);
   void CommentsClick(bool shown);
   void PointsClick();
+  // "C&haracteristics...": asks the settling band, lists the current curve's step-response
+  // characteristics and marks them on the plot.
+  void CharacteristicsClick();
   // The points table's row: the point cursor goes to that point.
   void MovePointCursorTo(int index);
   // A comment dragged (or placed) with its top-left corner at `topLeft`; it stays on the picture.
@@ -188,6 +191,7 @@ class TFormGraphPg final : public QMainWindow {
   TextPad* titlePad_ = nullptr;
   TextPad* mainPad_ = nullptr;
   std::vector<QAction*> actions_;
+  double settlingBand_ = 2;  // %, offered again
 };
 
 }  // namespace veltan
