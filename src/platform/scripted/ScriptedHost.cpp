@@ -117,6 +117,7 @@ int ScriptedHost::ViewGraph(const GraphRequest& request) {
 void ScriptedHost::QueueViewing(ViewingScript script) { viewings_.push_back(std::move(script)); }
 
 bool ScriptedHost::EscapePressed() {
+  if (interruption && interruption->load(std::memory_order_relaxed)) return true;
   if (escapeAfterChecks < 0) return false;
   return ++escapeChecks_ > escapeAfterChecks;
 }
