@@ -295,7 +295,17 @@ int Tune(const Arguments& args, ScriptedHost& host) {
                                    : std::vector<std::string>{});
   const size_t graphs = host.Graphs().size();
   const int revision = tuning.revision;
+  // The integral times' progress; Ctrl+C ends the table with the values so far.
+  ProgressLine progress("tune", !args.quiet);
+  host.Methods().onProgress = [&](int position, int maximum) {
+    progress.Update(maximum > 0 ? double(position) / maximum : -1.0, [&] {
+      return "Ti value " + std::to_string(position + 1) + " of " + std::to_string(maximum);
+    });
+    return !Interrupted();
+  };
   session.ChooseMethod(MethodItems(MethodList::RegulatorType)[std::stoi(type) - 1]);
+  host.Methods().onProgress = nullptr;
+  progress.Clear();
   if (type == "1") {
     // The exact gain of the construction just shown.
     FrequencyBlock* probe = session.LastProbeBlock();
