@@ -243,7 +243,9 @@ TEST_F(CliExitStatusTest, RefusalsAreStatus1AndSuccessIs0ForEveryCommand) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
     const auto result = Run(c.args);
     EXPECT_EQ(c.status, result.status) << result.out << result.err;
-    if (!c.text.empty()) EXPECT_NE(std::string::npos, result.out.find(c.text)) << result.out;
+    if (!c.text.empty()) {
+      EXPECT_NE(std::string::npos, result.out.find(c.text)) << result.out;
+    }
   }
 }
 

@@ -35,13 +35,6 @@ void CatchInterrupt() {
 
 const std::atomic<bool>& InterruptFlag() { return interrupt; }
 
-std::string Clock(double seconds) {
-  const long long s = std::isfinite(seconds) && seconds > 0 ? std::llround(seconds) : 0;
-  char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "%lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
-  return buffer;
-}
-
 std::string Short(double value) {
   char buffer[48];
   std::snprintf(buffer, sizeof buffer, "%.6g", value);
@@ -55,23 +48,6 @@ ProgressLine::ProgressLine(std::string what, bool enabled)
       lastDrawn_(started_) {}
 
 ProgressLine::~ProgressLine() { Clear(); }
-
-std::string ProgressLine::Format(const std::string& what, double fraction,
-                                 const std::string& detail, double elapsedSeconds) {
-  std::string line = what;
-  const bool known = fraction >= 0 && std::isfinite(fraction);
-  if (known) {
-    char percent[16];
-    std::snprintf(percent, sizeof percent, " %d%%",
-                  static_cast<int>(std::floor(std::min(fraction, 1.0) * 100)));
-    line += percent;
-  }
-  if (!detail.empty()) line += " | " + detail;
-  line += " | " + Clock(elapsedSeconds) + " elapsed";
-  if (known && fraction > 0)
-    line += ", about " + Clock(elapsedSeconds * (1 - std::min(fraction, 1.0)) / fraction) + " left";
-  return line;
-}
 
 void ProgressLine::Update(double fraction, const std::function<std::string()>& detail) {
   if (!enabled_) return;

@@ -3,8 +3,11 @@
 // with what was computed so far.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -22,7 +25,12 @@ const std::atomic<bool>& InterruptFlag();
 inline bool Interrupted() { return InterruptFlag().load(std::memory_order_relaxed); }
 
 // "H:MM:SS".
-std::string Clock(double seconds);
+inline std::string Clock(double seconds) {
+  const long long s = std::isfinite(seconds) && seconds > 0 ? std::llround(seconds) : 0;
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, "%lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
+  return buffer;
+}
 // A figure for the eye: six significant digits.
 std::string Short(double value);
 
@@ -44,7 +52,22 @@ class ProgressLine {
   void Update(double fraction, const std::function<std::string()>& detail);
   // The line as it would be drawn, without the terminal's control characters.
   static std::string Format(const std::string& what, double fraction, const std::string& detail,
-                            double elapsedSeconds);
+                            double elapsedSeconds) {
+    std::string line = what;
+    const bool known = fraction >= 0 && std::isfinite(fraction);
+    if (known) {
+      char percent[16];
+      std::snprintf(percent, sizeof percent, " %d%%",
+                    static_cast<int>(std::floor(std::min(fraction, 1.0) * 100)));
+      line += percent;
+    }
+    if (!detail.empty()) line += " | " + detail;
+    line += " | " + Clock(elapsedSeconds) + " elapsed";
+    if (known && fraction > 0)
+      line +=
+          ", about " + Clock(elapsedSeconds * (1 - std::min(fraction, 1.0)) / fraction) + " left";
+    return line;
+  }
   void Clear();
 
  private:
