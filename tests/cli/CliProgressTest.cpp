@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -211,6 +211,30 @@ TEST_F(CliProgressTest, QuietSilencesTheLineOnATerminal) {
   cli.Interrupt();
   EXPECT_EQ(cli::kInterrupted, cli.Wait());
   EXPECT_EQ("", cli.Terminal());
+}
+
+// Ctrl+C ends a D-decomposition with the cells it finished: the map's CSV holds those and no
+// cell it never reached.
+TEST_F(CliProgressTest, CtrlCEndsADDecompositionWithTheCellsItFinished) {
+  Background cli({"analyze", kData + "closed-loop.shm", "--entry", "1", "d-decomposition", "--mark",
+                  "3:K", "--mark", "3:T", "--x-range", "0,30,1999", "--y-range", "0.1,2,1999",
+                  "--csv", Path("map.csv").string()},
+                 folder_, true);
+  ASSERT_TRUE(cli.Started());
+  cli.ReadTerminalUntil(
+      [](const std::string& seen) { return seen.find("cell ") != std::string::npos; });
+  cli.Interrupt();
+  const int status = cli.Wait();
+  if (status == 0) GTEST_SKIP() << "the map was finished before it could be stopped";
+  EXPECT_EQ(cli::kInterrupted, status);
+  EXPECT_NE(std::string::npos, cli.Terminal().find("\rd-decomposition ")) << cli.Terminal();
+  EXPECT_NE(std::string::npos, cli.Terminal().find(" of 4000000 | ")) << cli.Terminal();
+  const auto csv = SplitLines(ReadText(Path("map.csv")));
+  ASSERT_FALSE(csv.empty());
+  EXPECT_EQ("i,j,x,y,right_roots", csv[0]);
+  EXPECT_LT(csv.size(), 4000001u);
+  for (size_t i = 1; i < csv.size(); ++i)
+    ASSERT_GE(std::stoi(csv[i].substr(csv[i].rfind(',') + 1)), -1) << csv[i];
 }
 
 // A search whose trials would take years is said first; Ctrl+C ends the trial in progress and
