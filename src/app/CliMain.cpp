@@ -2,11 +2,8 @@
 // seen and writes results as files; with --language the messages are those of that interface
 // language. Exit status: 0 success, 1 the system reported an error or refused the work,
 // 2 bad usage or an unreadable file, 130 ended by Ctrl+C.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <vector>

@@ -144,6 +144,9 @@ TEST(ProgressLineFormat, WhatHowFarTheDetailAndTheTimes) {
   EXPECT_EQ("optimize | 7 evaluations | 1:01:01 elapsed",
             ProgressLine::Format("optimize", -1, "7 evaluations", 3661));
   EXPECT_EQ("x 100% | 0:00:02 elapsed, about 0:00:00 left", ProgressLine::Format("x", 1.5, "", 2));
+  // A search may end long before its budget: what is left is a bound.
+  EXPECT_EQ("optimize 1% | 5 of 500 | 0:00:02 elapsed, at most 0:03:18 left",
+            ProgressLine::Format("optimize", 0.01, "5 of 500", 2, true));
 }
 
 // On a terminal the line is redrawn in place, says how far the run is and how long is left, and

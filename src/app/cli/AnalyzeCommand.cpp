@@ -2,8 +2,6 @@
 // window run on it with its forms answered from the options, and the plotted points written as
 // CSV and the plot as SVG.
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 

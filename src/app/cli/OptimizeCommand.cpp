@@ -112,7 +112,7 @@ int Optimize(const Arguments& args, ScriptedHost& host) {
                    "stops the search and keeps the best point so far");
     }
   }
-  ProgressLine progress("optimize", !args.quiet);
+  ProgressLine progress("optimize", !args.quiet, true);
   int evaluations = 0;
   host.onProcessEvents = [&] {
     if (!session.Searching()) return;

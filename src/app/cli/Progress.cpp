@@ -41,9 +41,10 @@ std::string Short(double value) {
   return buffer;
 }
 
-ProgressLine::ProgressLine(std::string what, bool enabled)
+ProgressLine::ProgressLine(std::string what, bool enabled, bool bounded)
     : what_(std::move(what)),
       enabled_(enabled && ::isatty(STDERR_FILENO) == 1),
+      bounded_(bounded),
       started_(std::chrono::steady_clock::now()),
       lastDrawn_(started_) {}
 
@@ -55,8 +56,8 @@ void ProgressLine::Update(double fraction, const std::function<std::string()>& d
   if (now - started_ < kQuietStart || (drawn_ && now - lastDrawn_ < kRedraw)) return;
   lastDrawn_ = now;
   drawn_ = true;
-  const std::string line =
-      Format(what_, fraction, detail(), std::chrono::duration<double>(now - started_).count());
+  const std::string line = Format(what_, fraction, detail(),
+                                  std::chrono::duration<double>(now - started_).count(), bounded_);
   // Back to the line's start, the line, the rest of the old one wiped.
   std::fprintf(stderr, "\r%s\033[K", line.c_str());
   std::fflush(stderr);

@@ -40,8 +40,9 @@ std::string Short(double value);
 // (or the object goes), so the terminal is left as it was.
 class ProgressLine {
  public:
-  // `enabled` false silences the line (--quiet).
-  ProgressLine(std::string what, bool enabled);
+  // `enabled` false silences the line (--quiet); `bounded`: the work may well end before its
+  // whole, so the time left is an upper bound ("at most").
+  ProgressLine(std::string what, bool enabled, bool bounded = false);
   ~ProgressLine();
   ProgressLine(const ProgressLine&) = delete;
   ProgressLine& operator=(const ProgressLine&) = delete;
@@ -52,7 +53,7 @@ class ProgressLine {
   void Update(double fraction, const std::function<std::string()>& detail);
   // The line as it would be drawn, without the terminal's control characters.
   static std::string Format(const std::string& what, double fraction, const std::string& detail,
-                            double elapsedSeconds) {
+                            double elapsedSeconds, bool bounded = false) {
     std::string line = what;
     const bool known = fraction >= 0 && std::isfinite(fraction);
     if (known) {
@@ -64,8 +65,8 @@ class ProgressLine {
     if (!detail.empty()) line += " | " + detail;
     line += " | " + Clock(elapsedSeconds) + " elapsed";
     if (known && fraction > 0)
-      line +=
-          ", about " + Clock(elapsedSeconds * (1 - std::min(fraction, 1.0)) / fraction) + " left";
+      line += std::string(bounded ? ", at most " : ", about ") +
+              Clock(elapsedSeconds * (1 - std::min(fraction, 1.0)) / fraction) + " left";
     return line;
   }
   void Clear();
@@ -73,6 +74,7 @@ class ProgressLine {
  private:
   std::string what_;
   bool enabled_;
+  bool bounded_;
   bool drawn_ = false;
   std::chrono::steady_clock::time_point started_, lastDrawn_;
 };
