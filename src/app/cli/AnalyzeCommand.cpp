@@ -154,7 +154,7 @@ int Analyze(const Arguments& args, ScriptedHost& host) {
   const size_t graphsBefore = host.Graphs().size();
   state.decompositionMap.reset();
   state.animation.clear();
-  ProgressLine progress(methodName, !args.quiet);
+  ProgressLine progress(methodName, !args.quiet, host);
   host.Methods().onProgress = [&](int position, int maximum) {
     progress.Update(maximum > 0 ? double(position) / maximum : -1.0, [&] {
       return "cell " + std::to_string(position) + " of " + std::to_string(maximum);

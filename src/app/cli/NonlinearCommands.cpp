@@ -86,7 +86,7 @@ int Harmonic(const Arguments& args, ScriptedHost& host) {
   const size_t errors = host.Lines("error: ").size(), graphs = host.Graphs().size();
   if (study) host.QueueAnswer(range);
   // The study's progress, from the strip it fills; Ctrl+C ends it with the points so far.
-  ProgressLine progress("harmonic", !args.quiet && study);
+  ProgressLine progress("harmonic", !args.quiet && study, host);
   host.onProcessEvents = [&] {
     const int width = host.ProgressStripWidth();
     progress.Update(double(host.ProgressX()) / width, [&] {
@@ -296,7 +296,7 @@ int Tune(const Arguments& args, ScriptedHost& host) {
   const size_t graphs = host.Graphs().size();
   const int revision = tuning.revision;
   // The integral times' progress; Ctrl+C ends the table with the values so far.
-  ProgressLine progress("tune", !args.quiet);
+  ProgressLine progress("tune", !args.quiet, host);
   host.Methods().onProgress = [&](int position, int maximum) {
     progress.Update(maximum > 0 ? double(position) / maximum : -1.0, [&] {
       return "Ti value " + std::to_string(position + 1) + " of " + std::to_string(maximum);

@@ -87,9 +87,11 @@ int Optimize(const Arguments& args, ScriptedHost& host) {
     return kReportedError;
   }
   OptimizationSession& session = bench->optimization();
+  ProgressLine progress("optimize", !args.quiet, host, true);
   Extended bestSoFar = kPenalty;
   session.onImprovement = [&](int evaluations, Extended value, std::span<const Extended> x) {
     bestSoFar = value;
+    progress.Clear();
     std::cout << "best: " << Point(evaluations, value, x) << '\n';
   };
   auto option = [&](const char* name, Real48 fallback) {
@@ -112,7 +114,6 @@ int Optimize(const Arguments& args, ScriptedHost& host) {
                    "stops the search and keeps the best point so far");
     }
   }
-  ProgressLine progress("optimize", !args.quiet, true);
   int evaluations = 0;
   host.onProcessEvents = [&] {
     if (!session.Searching()) return;

@@ -41,14 +41,20 @@ std::string Short(double value) {
   return buffer;
 }
 
-ProgressLine::ProgressLine(std::string what, bool enabled, bool bounded)
-    : what_(std::move(what)),
+ProgressLine::ProgressLine(std::string what, bool enabled, ScriptedHost& host, bool bounded)
+    : host_(host),
+      what_(std::move(what)),
       enabled_(enabled && ::isatty(STDERR_FILENO) == 1),
       bounded_(bounded),
       started_(std::chrono::steady_clock::now()),
-      lastDrawn_(started_) {}
+      lastDrawn_(started_) {
+  if (enabled_) host_.beforeEcho = [this] { Clear(); };
+}
 
-ProgressLine::~ProgressLine() { Clear(); }
+ProgressLine::~ProgressLine() {
+  Clear();
+  if (enabled_) host_.beforeEcho = nullptr;
+}
 
 void ProgressLine::Update(double fraction, const std::function<std::string()>& detail) {
   if (!enabled_) return;

@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/scripted/ScriptedHost.h"
+
 namespace veltan::cli {
 
 // The status of a command that Ctrl+C ended.
@@ -41,8 +43,9 @@ std::string Short(double value);
 class ProgressLine {
  public:
   // `enabled` false silences the line (--quiet); `bounded`: the work may well end before its
-  // whole, so the time left is an upper bound ("at most").
-  ProgressLine(std::string what, bool enabled, bool bounded = false);
+  // whole, so the time left is an upper bound ("at most"). While the line lives, `host` wipes it
+  // before each transcript line, so the two never share a line of the terminal.
+  ProgressLine(std::string what, bool enabled, ScriptedHost& host, bool bounded = false);
   ~ProgressLine();
   ProgressLine(const ProgressLine&) = delete;
   ProgressLine& operator=(const ProgressLine&) = delete;
@@ -72,6 +75,7 @@ class ProgressLine {
   void Clear();
 
  private:
+  ScriptedHost& host_;
   std::string what_;
   bool enabled_;
   bool bounded_;

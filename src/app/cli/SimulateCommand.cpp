@@ -134,7 +134,7 @@ int Simulate(const Arguments& args, ScriptedHost& host) {
                    "stops the run and keeps what it computed");
     }
   }
-  ProgressLine progress("simulate", !args.quiet);
+  ProgressLine progress("simulate", !args.quiet, host);
   RunState& state = bench->runState();
   auto watch = [&] {
     if (Interrupted()) state.StopRequested = true;

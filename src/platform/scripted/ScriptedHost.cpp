@@ -34,7 +34,9 @@ ScriptedHost::~ScriptedHost() = default;
 
 void ScriptedHost::Emit(const std::string& line) {
   transcript_.push_back(line);
-  if (echo_) *echo_ << line << '\n';
+  if (!echo_) return;
+  if (beforeEcho) beforeEcho();
+  *echo_ << line << '\n';
 }
 
 std::vector<std::string> ScriptedHost::Lines(const std::string& prefix) const {

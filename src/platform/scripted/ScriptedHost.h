@@ -71,6 +71,8 @@ class ScriptedHost final : public Host {
   SerialLink* Serial() override { return serial_.get(); }
   ScriptedSerialPort& SerialDevice() { return port_; }
 
+  // Called before each line is echoed (a progress line on the same terminal is wiped first).
+  std::function<void()> beforeEcho;
   // Shows the system's messages in an interface language (unset: as the system writes them).
   std::function<std::string(const std::string&)> translate;
 
