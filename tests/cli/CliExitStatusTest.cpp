@@ -253,7 +253,10 @@ TEST_F(CliExitStatusTest, RefusalsAreStatus1AndSuccessIs0ForEveryCommand) {
 // replaced a table with its header alone).
 TEST_F(CliExitStatusTest, AFailedCommandLeavesItsOutputFilesAsTheyWere) {
   const std::string csv = Out("kept.csv"), svg = Out("kept.svg"), saved = Out("kept.shm");
+  const std::string damaged = Out("damaged.shm");
+  std::ofstream(damaged) << "not a scheme";
   const std::vector<std::vector<std::string>> cases = {
+      {"resave", damaged, saved},
       {"analyze", "--tf", "1;0 1", "error-coefficients", "--csv", csv},
       {"analyze", "--tf", "1;1 1", "A", "--range", "5,1,0.1", "--csv", csv, "--svg", svg},
       {"analyze", kClosedLoop, "--entry", "1", "d-decomposition", "--mark", "3:K", "--csv", csv,
