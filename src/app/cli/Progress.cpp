@@ -10,7 +10,8 @@ namespace veltan::cli {
 
 namespace {
 
-// The one place a signal handler can reach: it must not be a member of anything it cannot see.
+// The program's one piece of global state: a signal handler reaches nothing else, and may touch
+// only a lock-free atomic.
 std::atomic<bool> interrupt{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
