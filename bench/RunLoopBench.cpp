@@ -3,10 +3,15 @@
 // second (target: 20 million on one core).
 // - BM_ConstantStepRun: a step source, 24 unity negative feedback loops each made of a
 //   subtracting junction and a linear link, and a time-characteristics recorder;
+// - BM_ConstantStepRunWithProgress: the same, with what veltan-cli does for its progress line
+//   and Ctrl+C where the run lets events through;
 // - BM_LagChainRun: a step source, 48 aperiodic links in a row and the recorder, one long chain
 //   in which every block waits for the one before it.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <iterator>
 #include <vector>
 
@@ -78,15 +83,32 @@ bool FullyLinked(const Scheme& scheme) {
   return true;
 }
 
-void RunBenchmark(benchmark::State& state, int (*build)(Scheme&), int expectedBlocks) {
+void RunBenchmark(benchmark::State& state, int (*build)(Scheme&), int expectedBlocks,
+                  bool progress = false) {
   ScriptedHost host;
   Workbench workbench(host);
+  // What veltan-cli does where the run lets events through (once per percent): read the run's
+  // own step counter and model time, look at the clock, and look at Ctrl+C's flag.
+  std::atomic<bool> interrupt{false};
+  std::int64_t looks = 0;
+  std::chrono::steady_clock::time_point drawn;
+  if (progress) {
+    host.interruption = &interrupt;
+    host.onProcessEvents = [&] {
+      const RunState& run = workbench.runState();
+      if (interrupt.load(std::memory_order_relaxed)) workbench.runState().StopRequested = true;
+      const auto now = std::chrono::steady_clock::now();
+      if (now - drawn > std::chrono::milliseconds(250)) drawn = now;
+      looks += run.context.k + static_cast<std::int64_t>(Extended(run.ModelTime) > 0);
+    };
+  }
   const int blocks = build(workbench.scheme());
   if (blocks != expectedBlocks || !workbench.RunCommand() || !FullyLinked(workbench.scheme())) {
     state.SkipWithError("the benchmark scheme does not compile");
     return;
   }
   if (!SolveEachIteration(state, host, workbench)) return;
+  benchmark::DoNotOptimize(looks);
   const RunContext& run = workbench.runState().context;
   const TimeCharacteristics* recorder = nullptr;
   for (const auto& block : workbench.scheme().BlockList())
@@ -105,6 +127,12 @@ void BM_ConstantStepRun(benchmark::State& state) {
   RunBenchmark(state, BuildScheme, 2 * kModules + 2);
 }
 BENCHMARK(BM_ConstantStepRun)->Unit(benchmark::kMillisecond);
+
+// The same run followed by veltan-cli's progress line and Ctrl+C: the figure should not move.
+void BM_ConstantStepRunWithProgress(benchmark::State& state) {
+  RunBenchmark(state, BuildScheme, 2 * kModules + 2, true);
+}
+BENCHMARK(BM_ConstantStepRunWithProgress)->Unit(benchmark::kMillisecond);
 
 void BM_LagChainRun(benchmark::State& state) { RunBenchmark(state, BuildLagChain, kLags + 2); }
 BENCHMARK(BM_LagChainRun)->Unit(benchmark::kMillisecond);

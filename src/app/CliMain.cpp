@@ -1,17 +1,15 @@
 // veltan-cli: the engine in batch use. Prints a transcript of everything a person would have
 // seen and writes results as files; with --language the messages are those of that interface
-// language. Exit status: 0 success, 1 the system reported an error,
-// 2 bad usage or an unreadable file.
-#include <unistd.h>
-
+// language. Exit status: 0 success, 1 the system reported an error or refused the work,
+// 2 bad usage or an unreadable file, 130 ended by Ctrl+C.
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <vector>
 
 #include "app/cli/Cli.h"
+#include "app/cli/Progress.h"
 #include "platform/Folders.h"
 #include "shell/MessageCatalog.h"
 
@@ -25,17 +23,6 @@ std::string ProgramFolder(const char* argv0) {
   return ProgramFolderFor(argv0);
 }
 
-// Why the file cannot be read, or "" when it can. A pipe or a device would leave a reader
-// waiting forever, so only regular files are read.
-std::string Unreadable(const std::string& path) {
-  std::error_code error;
-  const auto status = std::filesystem::status(path, error);
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-    return path + " is not a regular file";
-  if (error || ::access(path.c_str(), R_OK) != 0) return "cannot read " + path;
-  return {};
-}
-
 bool Contains(const std::vector<std::string>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
@@ -43,9 +30,13 @@ bool Contains(const std::vector<std::string>& names, const std::string& name) {
 // The global options, wherever they stand, are taken out of `words`; false (with the problem)
 // when one is not given right.
 bool TakeGlobalOptions(std::vector<std::string>& words, std::optional<Language>& language,
-                       std::string& problem) {
+                       bool& quiet, std::string& problem) {
   std::vector<std::string> rest;
   for (size_t i = 0; i < words.size(); ++i) {
+    if (words[i] == "--quiet") {
+      quiet = true;
+      continue;
+    }
     if (words[i] != "--language") {
       rest.push_back(words[i]);
       continue;
@@ -91,30 +82,43 @@ bool ParseArguments(const std::vector<std::string>& words, const Command& comman
 int main(int argc, char** argv) {
   std::vector<std::string> words(argv + 1, argv + argc);
   std::optional<Language> language;
+  bool quiet = false;
   std::string problem;
-  if (!TakeGlobalOptions(words, language, problem)) return Usage(problem);
+  if (!TakeGlobalOptions(words, language, quiet, problem)) return Usage(problem);
   if (words.empty()) return Usage("no command");
   const std::string name = words[0];
+  if (name == "--help" || name == "-h" || name == "help") {
+    PrintUsage(std::cout);
+    return std::cout.flush() ? kOk : kReportedError;
+  }
+  if (name == "--version") {
+    std::cout << "veltan-cli " << VELTAN_VERSION << '\n';
+    return std::cout.flush() ? kOk : kReportedError;
+  }
   const auto& commands = Commands();
   const auto command = std::find_if(commands.begin(), commands.end(),
                                     [&](const Command& c) { return name == c.name; });
   if (command == commands.end()) return Usage("unknown command " + name);
+  if (Contains(words, "--help") || Contains(words, "-h")) {
+    PrintUsage(std::cout, &*command);
+    return std::cout.flush() ? kOk : kReportedError;
+  }
   Arguments args;
+  args.quiet = quiet;
   if (!ParseArguments(words, *command, args, problem)) return Usage(problem);
   if (command->files >= 0 && static_cast<int>(args.positional.size()) != command->files)
     return Usage("wrong number of files");
-  if (command->files > 0) {
-    if (const std::string problem = Unreadable(args.positional[0]); !problem.empty()) {
-      std::cerr << "veltan-cli: " << problem << "\n";
-      return kBadUsage;
-    }
-  }
+  // resave's second file is written, not read.
+  if (command->files > 0)
+    if (const int status = CheckInputFile(args.positional[0]); status != kOk) return status;
 
   ScriptedHost host(ProgramFolder(argv[0]), &std::cout);
   if (language)
     host.translate = [chosen = *language](const std::string& text) {
       return TranslateMessage(text, chosen);
     };
+  host.interruption = &InterruptFlag();
+  CatchInterrupt();
   int status = kOk;
   try {
     status = command->run(args, host);
@@ -128,5 +132,7 @@ int main(int argc, char** argv) {
     std::cerr << "veltan-cli: cannot write the standard output\n";
     if (status == kOk) status = kReportedError;
   }
+  // Work that Ctrl+C ended says so in its status, whatever it kept.
+  if (Interrupted() && status != kBadUsage) status = kInterrupted;
   return status;
 }

@@ -309,7 +309,7 @@ const OptimizationOutcome& OptimizationSession::Optimize() {
   runState_.context.userCriterion = criterion == kUserCriterion ? &formula_ : nullptr;
   TransientRun run(*scheme, runSettings_, runState_, host_);
   Criterion simulated = [&](std::string& failure, bool&) -> Extended {
-    const RunReport report = run.Run({.interactive = false});
+    const RunReport report = run.Run({.interactive = false, .stop = stop});
     if (report.outcome != RunOutcome::Completed) {
       failure = report.message.empty() ? "the run did not complete" : report.message;
       return kPenalty;
@@ -318,7 +318,7 @@ const OptimizationOutcome& OptimizationSession::Optimize() {
   };
   Search(MethodToRun(), simulated, criterion == kUserCriterion ? &formula_ : nullptr);
   // One watched run at the point the parameters hold: the recorders show its process.
-  if (outcome_.bestValue < kPenalty) run.Run();
+  if (outcome_.bestValue < kPenalty && !(stop && stop->load())) run.Run();
   Report();
   Accept();
   return outcome_;

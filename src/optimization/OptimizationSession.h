@@ -12,6 +12,7 @@
 // best point found, and the scheme keeps them only when they are accepted.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <span>
@@ -147,6 +148,10 @@ class OptimizationSession final : public OptimizationHost {
   int entry = 0;
   // The most evaluations a search may take (0: the method's own budget).
   int evaluationBudget = 0;
+  // A stop raised from elsewhere (a signal): the trial run in progress ends within a few
+  // thousand steps, the search after it (with Esc as the host reports it), and no watched run
+  // follows.
+  const std::atomic<bool>* stop = nullptr;
 
   // A plain run integrates the chosen criterion too: its number and, for the user criterion,
   // the formula over the marked parameters' present values.

@@ -107,9 +107,30 @@ void SerialLink::BeginRun() {
   failed_ = false;
   gathered_.clear();
   shown_.clear();
+  runSent_ = runReceived_ = 0;
+  recentSends_.clear();
+}
+
+void SerialLink::ForgetOldSends(std::chrono::steady_clock::time_point now) {
+  // However fast the characters go, a bounded number is remembered.
+  constexpr size_t kMostRemembered = 1 << 16;
+  while (!recentSends_.empty() &&
+         (recentSends_.front() < now - kAnswerGrace || recentSends_.size() > kMostRemembered))
+    recentSends_.pop_front();
+}
+
+std::uint64_t SerialLink::UnansweredSteps() {
+  ForgetOldSends(clock());
+  const std::uint64_t missing = runSent_ > runReceived_ ? runSent_ - runReceived_ : 0;
+  return missing > recentSends_.size() ? missing : 0;
 }
 
 std::string SerialLink::EndRun() {
+  // A port that failed has said so already; its missing answers are no news.
+  if (running_ && !failed_)
+    if (const std::uint64_t missing = UnansweredSteps(); missing > 0)
+      gathered_.push_back(Described() + " did not answer " + std::to_string(missing) + " of the " +
+                          std::to_string(runSent_) + " characters sent");
   running_ = false;
   std::string text;
   for (const std::string& line : gathered_) text += (text.empty() ? "" : "\n") + line;
@@ -141,6 +162,10 @@ bool SerialLink::Write(std::uint8_t byte) {
   }
   lastSent_ = byte;
   ++sent_;
+  ++runSent_;
+  const auto now = clock();
+  recentSends_.push_back(now);
+  ForgetOldSends(now);
   return true;
 }
 
@@ -154,6 +179,7 @@ void SerialLink::PortClosed() {
 
 void SerialLink::CharactersReceived() {
   for (const std::uint8_t byte : port_.ReadAll()) {
+    ++runReceived_;
     if (byte == 0 && settings_.discardNull) continue;
     lastReceived_ = byte;
     ++received_;

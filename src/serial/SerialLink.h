@@ -5,7 +5,9 @@
 // gathered and shown once when it ends, so a failing port never raises a message per step.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <set>
@@ -70,8 +72,16 @@ class SerialLink final : private SerialPortEvents {
   // --- the run ---
   // A watched run begins: failures are gathered from now on.
   void BeginRun();
-  // The run ended: the errors gathered during it, one per line ("" when none).
+  // The run ended: the errors gathered during it, one per line ("" when none). A port that left
+  // steps of the run unanswered says how many: equipment that stops answering fails the run.
   std::string EndRun();
+  // Characters sent during the run (or the last one) that no character answered: those sent
+  // less those received, when they are more than were sent in the last kAnswerGrace (whose
+  // answers may still be on the line: equipment that answers late is not silent); else 0.
+  std::uint64_t UnansweredSteps();
+  static constexpr std::chrono::milliseconds kAnswerGrace{500};
+  // The clock the grace is measured by (tests set their own).
+  std::function<std::chrono::steady_clock::time_point()> clock = std::chrono::steady_clock::now;
   // A block of the run needs the port: an open port is used as it is; otherwise port `number`
   // is opened as Check does.
   bool Engage(int number);
@@ -117,6 +127,11 @@ class SerialLink final : private SerialPortEvents {
   std::set<std::string> shown_;
   std::optional<std::uint8_t> lastReceived_, lastSent_;
   std::uint64_t sent_ = 0, received_ = 0;
+  // This run's characters each way, every character received counting as an answer.
+  std::uint64_t runSent_ = 0, runReceived_ = 0;
+  // When the characters of the last kAnswerGrace were sent.
+  std::deque<std::chrono::steady_clock::time_point> recentSends_;
+  void ForgetOldSends(std::chrono::steady_clock::time_point now);
 };
 
 }  // namespace veltan

@@ -46,6 +46,8 @@ std::int64_t ConstantStepCount(Extended h, Extended T) {
 // watching a run costs it next to nothing. Steps between looks at the clock, unless paced.
 constexpr auto kFrameInterval = std::chrono::milliseconds(40);
 constexpr std::int32_t kFrameCheckSteps = 64;
+// Steps between looks at a stop raised from elsewhere, less one.
+constexpr std::int32_t kStopCheckMask = 4095;
 
 }  // namespace
 
@@ -306,6 +308,12 @@ RunReport TransientRun::ConstantStepLoop() {
         }
       }
       if (aborted) break;
+      if ((k & kStopCheckMask) == 0 && options_.stop &&
+          options_.stop->load(std::memory_order_relaxed)) {
+        state_.StopRequested = true;
+        aborted = true;
+        break;
+      }
       t += run.h;
       state_.ModelTime = t;
       ShowProgress(t, k);
@@ -432,7 +440,8 @@ bool TransientRun::Derivatives(Extended t, const StateVector& x, StateVector& dx
   for (size_t b = 0; b < stateful_.size(); ++b)
     stateful_[b]->StateDerivatives(run, offsets_[b], x, dx);
   if (run.displayFrame) ShowFrame();
-  if (options_.interactive && host_.EscapePressed()) {
+  if ((options_.interactive && host_.EscapePressed()) ||
+      (options_.stop && options_.stop->load(std::memory_order_relaxed))) {
     state_.RunAborted = true;
     return false;
   }

@@ -3,6 +3,7 @@
 // prepare once and run many times without a dialog and without allocating.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ struct RunOptions {
   // A run the user watches: progress, run controls, messages, pictures and events. A search
   // runs without them and reports once at its end.
   bool interactive = true;
+  // A stop raised from elsewhere (a signal, another thread): looked at every few thousand steps
+  // and at each evaluation of the variable-step run; the run then ends as Stop ends it.
+  const std::atomic<bool>* stop = nullptr;
 };
 
 struct RunReport {

@@ -163,7 +163,7 @@ TEST_F(AnalyzeTest, RefusalsSayWhatIsWrong) {
       {{"analyze", "--tf", "1;0 1", "error-coefficients"}, 1, "error: D(0) = 0: W(s) has no"},
       {{"analyze", "--tf", "1;1 1", "A", "--range", "5,1,0.1"}, 1, "error:  w(begin) > w(end) "},
       {{"analyze", "--tf", "1;1 1", "d-decomposition"},
-       0,
+       1,
        "notice: The number of the checked coefficients must be 2"},
   };
   for (const auto& c : cases) {

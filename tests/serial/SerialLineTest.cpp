@@ -1,6 +1,7 @@
 // A real serial line end to end: veltan-cli in real time on one end of a socat pseudo-terminal
 // pair, the plant simulator on the other.
 #include <gtest/gtest.h>
+#include <termios.h>
 
 #include <chrono>
 #include <cmath>
@@ -168,6 +169,30 @@ TEST_F(SerialLineTest, ClosingTheFarEndEndsTheRunWithOneMessage) {
   const auto curve = Curve();
   EXPECT_GT(curve.size(), 10u);
   EXPECT_LT(curve.size(), 1000u);
+}
+
+// Equipment that never answers: the run says so and fails, and the terminal the port was mapped
+// to is given back as it was (in line mode, with echo), not left raw.
+TEST_F(SerialLineTest, SilentEquipmentFailsTheRunAndTheTerminalIsGivenBackAsItWas) {
+  testing::PseudoTerminal silent;
+  ASSERT_TRUE(silent.Ready());
+  const int watcher = ::open(silent.Path().c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(watcher, 0);
+  termios before{};
+  ASSERT_EQ(0, ::tcgetattr(watcher, &before));
+  const auto result = Cli({"simulate", Path("com.shm").string(), "--real-time", "--time", "1",
+                           "--port", "COM2=" + silent.Path()});
+  EXPECT_EQ(1, result.status) << result.out << result.err;
+  EXPECT_EQ(std::vector<std::string>{"error: COM2 (" + silent.Path() +
+                                     ") did not answer 100 of the 100 characters sent"},
+            Errors(result.out));
+  termios after{};
+  ASSERT_EQ(0, ::tcgetattr(watcher, &after));
+  EXPECT_EQ(before.c_lflag, after.c_lflag);
+  EXPECT_EQ(before.c_iflag, after.c_iflag);
+  EXPECT_EQ(before.c_oflag, after.c_oflag);
+  EXPECT_EQ(before.c_cflag, after.c_cflag);
+  ::close(watcher);
 }
 
 TEST_F(SerialLineTest, BadPortsAreRefusedWithTheSystemsReason) {

@@ -143,6 +143,49 @@ TEST_F(SerialLinkTest, AVanishedPortClosesAndFailsTheRunWithOneMessage) {
             host.Lines("error: "));
 }
 
+// Every character received answers one sent. Equipment that answers late is fine (the answers
+// to what was sent in the last half second may still be on the line); equipment that stops
+// answering fails the run, which says how many characters went unanswered.
+TEST_F(SerialLinkTest, EquipmentThatStopsAnsweringFailsTheRunSayingHowMuchWentUnanswered) {
+  auto now = std::chrono::steady_clock::time_point{};
+  link.clock = [&] { return now; };
+  const auto step = std::chrono::milliseconds(10);
+  ASSERT_TRUE(link.OpenOrClose("COM2"));
+  // Answered three steps late.
+  link.BeginRun();
+  for (int k = 0; k < 100; ++k, now += step) {
+    EXPECT_TRUE(link.Write(77));
+    if (k >= 3) port.Deliver({130});
+  }
+  EXPECT_EQ(0u, link.UnansweredSteps());
+  EXPECT_EQ("", link.EndRun());
+
+  // Silent after 30 steps of 100: a NUL answers too, though its value is dropped.
+  link.BeginRun();
+  for (int k = 0; k < 100; ++k, now += step) {
+    EXPECT_TRUE(link.Write(77));
+    if (k < 30) port.Deliver({k == 1 ? std::uint8_t(0) : std::uint8_t(130)});
+  }
+  EXPECT_FALSE(link.Failed());
+  EXPECT_EQ(70u, link.UnansweredSteps());
+  EXPECT_EQ("COM2 (/dev/ttyS1) did not answer 70 of the 100 characters sent", link.EndRun());
+  EXPECT_TRUE(host.Lines("error: ").empty()) << "told once, by the run";
+
+  // Silent only for the last 40 steps (0.4 s): that may be the line's delay.
+  link.BeginRun();
+  for (int k = 0; k < 100; ++k, now += step) {
+    EXPECT_TRUE(link.Write(77));
+    if (k < 60) port.Deliver({130});
+  }
+  EXPECT_EQ("", link.EndRun());
+
+  // A port that went away has said so; its silence since is no news.
+  link.BeginRun();
+  for (int k = 0; k < 100; ++k, now += step) link.Write(77);
+  port.Fail(SerialErrorKind::Gone, "Input/output error");
+  EXPECT_EQ("COM2 (/dev/ttyS1) has gone away: Input/output error", link.EndRun());
+}
+
 TEST_F(SerialLinkTest, TheLastCharacterReceivedIsKept) {
   ASSERT_TRUE(link.OpenOrClose("COM2"));
   EXPECT_FALSE(link.LastReceived());

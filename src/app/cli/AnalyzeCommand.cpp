@@ -11,6 +11,7 @@
 #include "analysis/DDecomposition.h"
 #include "analysis/StabilityMargins.h"
 #include "app/cli/Cli.h"
+#include "app/cli/Progress.h"
 #include "blocks/RecordingBlocks.h"
 #include "graphs/PlotEngine.h"
 #include "graphs/SvgCanvas.h"
@@ -115,11 +116,11 @@ int Analyze(const Arguments& args, ScriptedHost& host) {
   if (typed == args.Has("--entry")) return Usage("analyze needs --entry K or --tf \"N;D\"");
   if (args.Has("--entry") && !withFile) return Usage("--entry needs a scheme FILE");
   std::string entry = "0";
+  std::string problem;
   if (!typed) {
-    const auto k = ParseParameterText(args.Option("--entry"));
-    if (!k || *k < 1 || *k >= 256 || *k != static_cast<int>(*k))
-      return Usage("--entry needs a block number 1..255");
-    entry = args.Option("--entry");
+    int k = 0;
+    if (!EntryOption(args, k, problem)) return Usage(problem);
+    entry = std::to_string(k);
   }
   std::vector<std::string> numerator, denominator;
   if (typed) {
@@ -128,7 +129,6 @@ int Analyze(const Arguments& args, ScriptedHost& host) {
     if (!problem.empty()) return Usage(problem);
   }
   std::vector<std::string> range, logRange, paramRange, xRange, yRange;
-  std::string problem;
   if (!Triple(args, "--range", range, problem) || !Triple(args, "--log-range", logRange, problem) ||
       !Triple(args, "--param-range", paramRange, problem) ||
       !Triple(args, "--x-range", xRange, problem) || !Triple(args, "--y-range", yRange, problem))
@@ -146,13 +146,9 @@ int Analyze(const Arguments& args, ScriptedHost& host) {
   if (args.Has("--svg") &&
       std::find(std::begin(kNoPlot), std::end(kNoPlot), methodName) != std::end(kNoPlot))
     return Usage(methodName + " draws no plot");
-  if (withFile) {
-    std::ifstream in(args.positional[0], std::ios::binary);
-    if (!in || std::filesystem::is_directory(args.positional[0])) {
-      std::cerr << "veltan-cli: cannot read " << args.positional[0] << "\n";
-      return kBadUsage;
-    }
-  }
+  // Looked at before anything opens it: a pipe would leave the reader waiting for ever.
+  if (withFile)
+    if (const int status = CheckInputFile(args.positional[0]); status != kOk) return status;
 
   // --- the scheme -----------------------------------------------------------------------------
   std::unique_ptr<Workbench> bench;
@@ -217,7 +213,16 @@ int Analyze(const Arguments& args, ScriptedHost& host) {
   const size_t errorsBefore = host.Lines("error: ").size();
   state.decompositionMap.reset();
   state.animation.clear();
+  ProgressLine progress(methodName, !args.quiet, host);
+  host.Methods().onProgress = [&](int position, int maximum) {
+    progress.Update(maximum > 0 ? double(position) / maximum : -1.0, [&] {
+      return "cell " + std::to_string(position) + " of " + std::to_string(maximum);
+    });
+    return !Interrupted();
+  };
   bench->analysis().ChooseMethod(*item);
+  host.Methods().onProgress = nullptr;
+  progress.Clear();
   if (methodName == "roots-animation" && !state.animation.empty())
     bench->analysis().ChooseMethod(MethodItems(MethodList::RootsLevel)[0]);
   const std::vector<GraphRequest> plots(host.Graphs().begin() + graphsBefore, host.Graphs().end());
@@ -233,15 +238,25 @@ int Analyze(const Arguments& args, ScriptedHost& host) {
   }
 
   // --- files ------------------------------------------------------------------------------------
+  // A method that did not run (its form refused, too few marks) is a refusal like an error
+  // box; a failed command leaves every output file as it was.
+  if (const int status = Status(host); status != kOk) return status;
+  if ((methodName == "d-decomposition" && !state.decompositionMap) ||
+      (methodName == "roots-animation" && state.animation.empty())) {
+    std::cerr << "veltan-cli: " << methodName << " was refused (the transcript says why)\n";
+    return kReportedError;
+  }
   if (args.Has("--csv")) {
     std::string csv;
     if (methodName == "d-decomposition") {
       csv = "i,j,x,y,right_roots\n";
+      // Cells a stopped map never reached are left out.
       if (const auto& map = state.decompositionMap)
         for (int j = 0; j < map->Rows(); ++j)
           for (int i = 0; i < map->Columns(); ++i)
-            csv += std::to_string(i) + ',' + std::to_string(j) + ',' + Number(map->X(i)) + ',' +
-                   Number(map->Y(j)) + ',' + std::to_string(map->Cell(i, j)) + '\n';
+            if (map->Cell(i, j) != kCellPending)
+              csv += std::to_string(i) + ',' + std::to_string(j) + ',' + Number(map->X(i)) + ',' +
+                     Number(map->Y(j)) + ',' + std::to_string(map->Cell(i, j)) + '\n';
     } else {
       csv = "curve,point,x,y\n";
       if (methodName == "roots-n") {

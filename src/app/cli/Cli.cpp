@@ -1,6 +1,9 @@
 #include "app/cli/Cli.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -102,11 +105,50 @@ const std::vector<std::string>& Arguments::All(const std::string& name) const {
   return found == options.end() ? none : found->second;
 }
 
+void PrintUsage(std::ostream& out, const Command* only) {
+  out << "usage:\n";
+  for (const Command& command : Commands())
+    if (!only || only == &command) out << "  veltan-cli " << command.usage << '\n';
+  if (!only) out << "  veltan-cli --help | COMMAND --help | --version\n";
+  out << "every command also takes --language en|ru|ro (its messages in that language) and\n"
+         "--quiet (no progress line on a terminal); Ctrl+C ends long work with what was\n"
+         "computed so far.\n"
+         "exit status: 0 success, 1 an error or a refusal (the transcript says which),\n"
+         "2 bad usage or an unreadable file, 130 ended by Ctrl+C\n";
+}
+
 int Usage(const std::string& problem) {
-  std::cerr << "veltan-cli: " << problem << "\nusage:\n";
-  for (const Command& command : Commands()) std::cerr << "  veltan-cli " << command.usage << '\n';
-  std::cerr << "every command also takes --language en|ru|ro: its messages in that language\n";
+  std::cerr << "veltan-cli: " << problem << '\n';
+  PrintUsage(std::cerr);
   return kBadUsage;
+}
+
+std::string InputFileProblem(const std::string& path) {
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    return path + " is not a regular file";
+  if (error || ::access(path.c_str(), R_OK) != 0) return "cannot read " + path;
+  return {};
+}
+
+int CheckInputFile(const std::string& path) {
+  const std::string problem = InputFileProblem(path);
+  if (problem.empty()) return kOk;
+  std::cerr << "veltan-cli: " << problem << '\n';
+  return kBadUsage;
+}
+
+bool EntryOption(const Arguments& args, int& number, std::string& problem) {
+  number = 0;
+  if (!args.Has("--entry")) return true;
+  const auto k = ParseParameterText(args.Option("--entry"));
+  if (!k || *k < 1 || *k > 255 || *k != std::trunc(*k)) {
+    problem = "--entry needs a block number 1..255, not '" + args.Option("--entry") + "'";
+    return false;
+  }
+  number = static_cast<int>(*k);
+  return true;
 }
 
 std::string Number(Extended value) {

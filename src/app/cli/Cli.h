@@ -3,6 +3,7 @@
 // person would have seen and write results as files.
 #pragma once
 
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,12 +15,14 @@
 
 namespace veltan::cli {
 
-// Exit status: success, the system reported an error (the transcript shows it), bad usage or an
-// unreadable file.
+// Exit status: success, the system reported an error or refused the work (the transcript shows
+// it), bad usage or an unreadable file; Ctrl+C is kInterrupted (Progress.h).
 constexpr int kOk = 0, kReportedError = 1, kBadUsage = 2;
 
 struct Arguments {
   std::vector<std::string> positional;
+  // --quiet: no progress line.
+  bool quiet = false;
   // Every value given to each option, in order (an option may be repeated).
   std::map<std::string, std::vector<std::string>> options;
 
@@ -44,6 +47,16 @@ const std::vector<Command>& Commands();
 
 // Reports bad usage on standard error with the usage text; returns kBadUsage.
 int Usage(const std::string& problem);
+// The usage of every command (or of one) on `out`, for --help.
+void PrintUsage(std::ostream& out, const Command* only = nullptr);
+// Why an input file cannot be read ("NAME is not a regular file": a pipe, a device or a folder
+// would leave the reader waiting or reading nonsense; "cannot read NAME"), or "" when it can.
+std::string InputFileProblem(const std::string& path);
+// The problem on standard error and kBadUsage, or kOk when the file can be read.
+int CheckInputFile(const std::string& path);
+// --entry K: a whole block number 1..255 (0 when the option is absent); false with the problem
+// when it is given otherwise. Every command reads --entry through this.
+bool EntryOption(const Arguments& args, int& number, std::string& problem);
 // %.17g of the exact value.
 std::string Number(Extended value);
 // kReportedError when the transcript holds an error line, else kOk.

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/cli/Cli.h"
+#include "app/cli/Progress.h"
 #include "blocks/RecordingBlocks.h"
 #include "nonlinear/HarmonicLinearization.h"
 #include "nonlinear/NonlinearLoop.h"
@@ -19,25 +20,15 @@ namespace veltan::cli {
 
 namespace {
 
-// --entry K: a block number 1..255 (0 when absent); false with the problem when it is not one.
-bool BlockOption(const Arguments& args, int& number, std::string& problem) {
-  number = 0;
-  if (!args.Has("--entry")) return true;
-  const auto k = ParseParameterText(args.Option("--entry"));
-  if (!k || *k < 1 || *k >= 256 || *k != std::trunc(*k)) {
-    problem = "--entry needs a block number 1..255";
-    return false;
-  }
-  number = static_cast<int>(*k);
-  return true;
-}
-
 // The graphs shown since `before`.
 std::vector<GraphRequest> GraphsSince(const ScriptedHost& host, size_t before) {
   return {host.Graphs().begin() + static_cast<long>(before), host.Graphs().end()};
 }
 
+// The plots' points and the last plot; nothing after an error (a failed command leaves every
+// output file as it was).
 void WriteFiles(const Arguments& args, const std::vector<GraphRequest>& plots, ScriptedHost& host) {
+  if (Status(host) != kOk) return;
   if (args.Has("--csv")) WriteText(args.Option("--csv"), CurvesCsv(plots), host);
   if (args.Has("--svg") && !plots.empty()) WriteText(args.Option("--svg"), Svg(plots.back()), host);
 }
@@ -73,7 +64,7 @@ int Harmonic(const Arguments& args, ScriptedHost& host) {
   int number = 0;
   std::vector<std::string> range;
   std::string problem;
-  if (!BlockOption(args, number, problem) || !Triple(args, "--param-range", range, problem))
+  if (!EntryOption(args, number, problem) || !Triple(args, "--param-range", range, problem))
     return Usage(problem);
   const size_t marks = args.All("--mark").size();
   const bool study = args.Has("--param-range");
@@ -94,7 +85,17 @@ int Harmonic(const Arguments& args, ScriptedHost& host) {
   AnalysisSession& session = bench->analysis();
   const size_t errors = host.Lines("error: ").size(), graphs = host.Graphs().size();
   if (study) host.QueueAnswer(range);
+  // The study's progress, from the strip it fills; Ctrl+C ends it with the points so far.
+  ProgressLine progress("harmonic", !args.quiet && study, host);
+  host.onProcessEvents = [&] {
+    const int width = host.ProgressStripWidth();
+    progress.Update(double(host.ProgressX()) / width, [&] {
+      return "parameter " + std::to_string(host.ProgressX() * 100 / width) + "% of its range";
+    });
+  };
   RunHarmonicLinearization(session, number);
+  host.onProcessEvents = nullptr;
+  progress.Clear();
   if (host.Lines("error: ").size() != errors && !study) return kReportedError;
 
   if (study) {
@@ -104,7 +105,7 @@ int Harmonic(const Arguments& args, ScriptedHost& host) {
       std::cout << "harmonic: " << Number(points.values[i]) << ' ' << Number(points.frequencies[i])
                 << ' ' << Number(points.amplitudes[i]) << '\n';
     for (const MethodItem& item : MethodItems(MethodList::Harmonic)) session.ChooseMethod(item);
-    if (args.Has("--csv"))
+    if (args.Has("--csv") && Status(host) == kOk)
       WriteText(args.Option("--csv"), CurvesCsv(GraphsSince(host, graphs)), host);
     return Status(host);
   }
@@ -121,7 +122,7 @@ int Harmonic(const Arguments& args, ScriptedHost& host) {
               << '\n';
     csv += Number(candidate.frequency) + ',' + Number(candidate.amplitude) + '\n';
   }
-  if (args.Has("--csv")) WriteText(args.Option("--csv"), csv, host);
+  if (args.Has("--csv") && Status(host) == kOk) WriteText(args.Option("--csv"), csv, host);
   return Status(host);
 }
 
@@ -129,7 +130,7 @@ int Popov(const Arguments& args, ScriptedHost& host) {
   int number = 0;
   std::vector<std::string> range;
   std::string problem;
-  if (!BlockOption(args, number, problem) || !Triple(args, "--range", range, problem))
+  if (!EntryOption(args, number, problem) || !Triple(args, "--range", range, problem))
     return Usage(problem);
   if ((args.Has("--csv") || args.Has("--svg")) && range.empty())
     return Usage("--csv and --svg need the hodograph's --range WB,WE,STEP");
@@ -224,9 +225,12 @@ int Tune(const Arguments& args, ScriptedHost& host) {
   if (typed == args.Has("--entry")) return Usage("tune needs --entry K or --tf \"N;D\"");
   if (args.positional.size() != (typed ? 0u : 1u))
     return Usage(typed ? "tune --tf takes no FILE" : "tune --entry K needs a scheme FILE");
+  // Looked at before anything opens it: a pipe would leave the reader waiting for ever.
+  if (!typed)
+    if (const int status = CheckInputFile(args.positional[0]); status != kOk) return status;
   int entry = 0;
   std::string problem;
-  if (!BlockOption(args, entry, problem)) return Usage(problem);
+  if (!EntryOption(args, entry, problem)) return Usage(problem);
   std::vector<std::string> numerator, denominator;
   if (typed) {
     problem = ParseTypedTransferFunction("--tf", args.Option("--tf"), numerator, denominator);
@@ -267,8 +271,7 @@ int Tune(const Arguments& args, ScriptedHost& host) {
   }
   if (!bench->RunCommand()) return kReportedError;
   host.Methods().transcribe = true;
-  for (int p = 0; p < probes; ++p)
-    QueueEntry(host, typed ? "0" : args.Option("--entry"), numerator, denominator);
+  for (int p = 0; p < probes; ++p) QueueEntry(host, std::to_string(entry), numerator, denominator);
   const size_t errors = host.Lines("error: ").size();
   bench->AnalysisCommand(AnalysisMode::Other);
   if (host.Lines("error: ").size() != errors) return kReportedError;
@@ -292,7 +295,17 @@ int Tune(const Arguments& args, ScriptedHost& host) {
                                    : std::vector<std::string>{});
   const size_t graphs = host.Graphs().size();
   const int revision = tuning.revision;
+  // The integral times' progress; Ctrl+C ends the table with the values so far.
+  ProgressLine progress("tune", !args.quiet, host);
+  host.Methods().onProgress = [&](int position, int maximum) {
+    progress.Update(maximum > 0 ? double(position) / maximum : -1.0, [&] {
+      return "Ti value " + std::to_string(position + 1) + " of " + std::to_string(maximum);
+    });
+    return !Interrupted();
+  };
   session.ChooseMethod(MethodItems(MethodList::RegulatorType)[std::stoi(type) - 1]);
+  host.Methods().onProgress = nullptr;
+  progress.Clear();
   if (type == "1") {
     // The exact gain of the construction just shown.
     FrequencyBlock* probe = session.LastProbeBlock();

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/cli/Cli.h"
+#include "app/cli/Progress.h"
 #include "optimization/OptimizationSession.h"
 #include "scheme/CellCodes.h"
 #include "scheme/Parameters.h"
@@ -65,12 +66,12 @@ int Optimize(const Arguments& args, ScriptedHost& host) {
     if (args.Has(option) && !ParseParameterText(args.Option(option)))
       return Usage(std::string(option) + " needs a number");
   std::optional<int> entry;
-  if (args.Has("--entry")) {
-    entry = WholeNumber(args.Option("--entry"), 1, 255);
-    if (!entry) return Usage("--entry needs a block number 1..255");
-  }
-  std::vector<std::string> range;
   std::string problem;
+  if (int k = 0; !EntryOption(args, k, problem))
+    return Usage(problem);
+  else if (k > 0)
+    entry = k;
+  std::vector<std::string> range;
   if (!Triple(args, "--range", range, problem)) return Usage(problem);
   if (args.Has("--range") && criterion != kMaxAmplitude)
     return Usage("--range is for criterion 6, the largest A(w)");
@@ -86,16 +87,45 @@ int Optimize(const Arguments& args, ScriptedHost& host) {
     return kReportedError;
   }
   OptimizationSession& session = bench->optimization();
-  session.onImprovement = [](int evaluations, Extended value, std::span<const Extended> x) {
+  ProgressLine progress("optimize", !args.quiet, host, true);
+  Extended bestSoFar = kPenalty;
+  session.onImprovement = [&](int evaluations, Extended value, std::span<const Extended> x) {
+    bestSoFar = value;
+    progress.Clear();
     std::cout << "best: " << Point(evaluations, value, x) << '\n';
   };
   auto option = [&](const char* name, Real48 fallback) {
     return args.Has(name) ? args.Option(name) : FormatParameter(fallback);
   };
+  // Ctrl+C ends the trial run in progress and the search after it, with the best point so far.
+  session.stop = &InterruptFlag();
+  if (criterion != kMaxAmplitude) session.ChooseCriterion(criterion);
+  session.ChooseMethod(*method);
+  const int budget = SearchBudget(session.MethodToRun());
+  if (SimulatedCriterion(criterion)) {
+    const auto h = ParseParameterText(option("--step", bench->settings().StepSize));
+    const auto T = ParseParameterText(option("--time", bench->settings().EndTime));
+    if (h && T && *h > 0 && *T > 0) {
+      const double steps = std::floor(static_cast<double>(*T / *h));
+      const int blocks = bench->scheme().BlockCount();
+      SayLargeWork(double(budget) * steps * blocks,
+                   "at most " + std::to_string(budget) + " trials of " + Number(steps) +
+                       " steps of " + std::to_string(blocks) + " blocks",
+                   "stops the search and keeps the best point so far");
+    }
+  }
+  int evaluations = 0;
+  host.onProcessEvents = [&] {
+    if (!session.Searching()) return;
+    ++evaluations;  // the search lets events through once after each evaluation
+    progress.Update(double(evaluations) / budget, [&] {
+      return std::to_string(evaluations) + " evaluations of at most " + std::to_string(budget) +
+             ", best " + (bestSoFar < kPenalty ? Short(double(bestSoFar)) : std::string("-"));
+    });
+  };
 
   // --- the search, its questions answered -----------------------------------------------------
   if (criterion == kMaxAmplitude) {
-    session.ChooseMethod(*method);
     int probes = 0;
     for (const auto& block : bench->scheme().BlockList()) {
       if (block->Code != kFrequencyProbe) continue;
@@ -110,8 +140,6 @@ int Optimize(const Arguments& args, ScriptedHost& host) {
     }
     bench->AnalysisCommand(AnalysisMode::OptMaxAw);
   } else {
-    session.ChooseCriterion(criterion);
-    session.ChooseMethod(*method);
     if (criterion == kUserCriterion) session.EditFormula(criterionText);
     if (criterion == kIntegralE2Derivative) host.QueueAnswer({option("--tau", 1)});
     if (SimulatedCriterion(criterion)) {
@@ -125,6 +153,9 @@ int Optimize(const Arguments& args, ScriptedHost& host) {
     }
     session.Optimize();
   }
+
+  host.onProcessEvents = nullptr;
+  progress.Clear();
 
   // --- the result -------------------------------------------------------------------------------
   const OptimizationOutcome& outcome = session.LastOutcome();

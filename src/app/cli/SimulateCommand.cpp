@@ -1,12 +1,14 @@
 // simulate: compile, answer the run dialog from the options, solve, and write the recorded curves
 // as CSV, the recorders' graphs as SVG pictures and their curves as point files. In real time the
 // steps are paced to the clock and the COM-port block talks to the device its port is mapped to.
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <sstream>
 
 #include "app/cli/Cli.h"
+#include "app/cli/Progress.h"
 #include "blocks/RecordingBlocks.h"
 #include "graphs/PlotEngine.h"
 #include "graphs/PointFile.h"
@@ -23,13 +25,15 @@ namespace {
 // captions and the curves' captions: the picture reads the same outside the program.
 constexpr int kPictureWidth = 668, kPictureHeight = 448 + PlotEngine::kTitleHeight + 54;
 
+// The recorded curves; nothing (an existing file kept) when the run gave no results.
 void WriteCsv(Workbench& bench, const std::string& path, ScriptedHost& host) {
+  const RunContext& run = bench.runState().context;
+  if (!run.hasResults) return;
   std::ostringstream out;
   out << "block,curve,point,x,y\n";
-  const RunContext& run = bench.runState().context;
   for (const auto& block : bench.scheme().BlockList()) {
     const auto* recorder = dynamic_cast<const RecordingBlock*>(block.get());
-    if (!recorder || !run.hasResults) continue;
+    if (!recorder) continue;
     const int points = recorder->ExportedPoints(run);
     for (const RecordedCurve& curve : recorder->RecordedCurves())
       for (int i = 0; i < points && i < int(curve.x.size()) && i < int(curve.y.size()); ++i)
@@ -152,7 +156,37 @@ int Simulate(const Arguments& args, ScriptedHost& host) {
     host.QueueAnswer({option("--time", settings.EndTime), option("--eps", settings.Accuracy)});
   else
     host.QueueAnswer({option("--step", settings.StepSize), option("--time", settings.EndTime)});
+  // Very large work is said first; the progress line follows the run from the points where it
+  // lets events through, and Ctrl+C there is the Stop button.
+  if (!settings.VariableStep) {
+    const auto h = ParseParameterText(option("--step", settings.StepSize));
+    const auto T = ParseParameterText(option("--time", settings.EndTime));
+    if (h && T && *h > 0 && *T > 0) {
+      const double steps = std::floor(static_cast<double>(*T / *h));
+      const int blocks = bench->scheme().BlockCount();
+      SayLargeWork(steps * blocks,
+                   Number(steps) + " steps of " + std::to_string(blocks) + " blocks",
+                   "stops the run and keeps what it computed");
+    }
+  }
+  ProgressLine progress("simulate", !args.quiet, host);
+  RunState& state = bench->runState();
+  auto watch = [&] {
+    if (Interrupted()) state.StopRequested = true;
+    const RunContext& run = state.context;
+    progress.Update(run.N > 0 ? double(run.k + 1) / run.N : -1.0, [&] {
+      return "t " + Short(double(Extended(state.ModelTime))) + " of " +
+             Short(double(Extended(settings.EndTime))) + " s, " +
+             (settings.VariableStep ? "point " : "step ") + std::to_string(run.k + 1) + " of " +
+             std::to_string(run.N);
+    });
+  };
+  host.onProcessEvents = watch;
+  host.onWait = watch;
   bench->SolveCommand();
+  host.onProcessEvents = nullptr;
+  host.onWait = nullptr;
+  progress.Clear();
   if (serial.SentCount() > 0 || serial.Connected())
     std::cout << "serial: " << serial.PortName() << " (" << serial.Device()
               << "): " << serial.SentCount() << " characters sent, " << serial.ReceivedCount()

@@ -19,9 +19,10 @@ std::string Coefficients(const Polynomial& p) {
 
 int TransferFunctionCommand(const Arguments& args, ScriptedHost& host) {
   if (!args.Has("--entry")) return Usage("tf needs --entry K");
-  const auto entry = ParseParameterText(args.Option("--entry"));
   // Entry 0 would ask for the probe's own transfer function, which a batch run cannot type.
-  if (!entry || *entry < 1 || *entry >= 256) return Usage("--entry needs a block number 1..255");
+  int entry = 0;
+  std::string problem;
+  if (!EntryOption(args, entry, problem)) return Usage(problem);
   auto bench = OpenBench(host, args.positional[0]);
   if (!bench) return kReportedError;
   std::vector<FrequencyBlock*> probes;
@@ -36,7 +37,7 @@ int TransferFunctionCommand(const Arguments& args, ScriptedHost& host) {
   AnalysisSession::CommandBudget budget(bench->analysis());
   for (FrequencyBlock* probe : probes) {
     if (budget.Spent()) break;  // refused once with its message; the other probes would be too
-    host.QueueAnswer({args.Option("--entry")});
+    host.QueueAnswer({std::to_string(entry)});
     const size_t errorsBefore = host.Lines("error: ").size();
     bench->OpenBlock(probe->Number);
     if (host.Lines("error: ").size() != errorsBefore) continue;

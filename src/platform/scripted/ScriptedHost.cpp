@@ -34,7 +34,9 @@ ScriptedHost::~ScriptedHost() = default;
 
 void ScriptedHost::Emit(const std::string& line) {
   transcript_.push_back(line);
-  if (echo_) *echo_ << line << '\n';
+  if (!echo_) return;
+  if (beforeEcho) beforeEcho();
+  *echo_ << line << '\n';
 }
 
 std::vector<std::string> ScriptedHost::Lines(const std::string& prefix) const {
@@ -117,6 +119,7 @@ int ScriptedHost::ViewGraph(const GraphRequest& request) {
 void ScriptedHost::QueueViewing(ViewingScript script) { viewings_.push_back(std::move(script)); }
 
 bool ScriptedHost::EscapePressed() {
+  if (interruption && interruption->load(std::memory_order_relaxed)) return true;
   if (escapeAfterChecks < 0) return false;
   return ++escapeChecks_ > escapeAfterChecks;
 }

@@ -3,6 +3,7 @@
 // a scripted viewing "file: " and "viewing: ".
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <iosfwd>
@@ -54,7 +55,9 @@ class ScriptedHost final : public Host {
   // Called at each event-pumping point of a run (tests press Stop here).
   std::function<void()> onProcessEvents;
   int escapeAfterChecks = -1;  // EscapePressed answers true once this many checks have passed
-  bool realTime = false;       // the time mode of the run
+  // Raised from outside (Ctrl+C): EscapePressed answers true from then on.
+  const std::atomic<bool>* interruption = nullptr;
+  bool realTime = false;  // the time mode of the run
   // Called at each wait of the real-time pacing and of a pause; the simulated 10 ms timer ticks
   // once per wait.
   std::function<void()> onWait;
@@ -68,6 +71,8 @@ class ScriptedHost final : public Host {
   SerialLink* Serial() override { return serial_.get(); }
   ScriptedSerialPort& SerialDevice() { return port_; }
 
+  // Called before each line is echoed (a progress line on the same terminal is wiped first).
+  std::function<void()> beforeEcho;
   // Shows the system's messages in an interface language (unset: as the system writes them).
   std::function<std::string(const std::string&)> translate;
 
@@ -80,7 +85,9 @@ class ScriptedHost final : public Host {
   void SetRunControlsEnabled(bool) override {}
   int ProgressStripWidth() const override { return 200; }
   void ClearProgress() override {}
-  void AdvanceProgress(int) override {}
+  void AdvanceProgress(int x) override { progressX_ = x; }
+  // Where the progress strip (ProgressStripWidth wide) was last filled to.
+  int ProgressX() const { return progressX_; }
   void ShowCount(const std::string&) override {}
   void ShowElapsed(const std::string&) override {}
   void ProcessEvents() override;
@@ -116,6 +123,7 @@ class ScriptedHost final : public Host {
   std::ostream* echo_;
   int prompts_ = 0;
   int escapeChecks_ = 0;
+  int progressX_ = 0;
   std::int32_t ticks_ = 0;
   bool wallClock_ = false;
   TickClock clock_;

@@ -40,6 +40,7 @@ void ScriptedMethodsWindow::OpenProgressWindow(const std::string&, int maximum) 
 
 bool ScriptedMethodsWindow::ProgressWindowAt(int position) {
   progressPosition_ = position;
+  if (onProgress && !onProgress(position, progressMaximum_)) return false;
   return cancelProgressAt < 0 || position < cancelProgressAt;
 }
 

@@ -22,6 +22,8 @@ class ScriptedMethodsWindow final : public MethodsWindow {
   bool transcribe = false;
   // Cancels the progress window once it reaches this position (-1: never).
   int cancelProgressAt = -1;
+  // Called at each position of a progress window with its maximum; false cancels it.
+  std::function<bool(int position, int maximum)> onProgress;
   // The answer to Yes/No questions.
   bool answerYes = true;
 

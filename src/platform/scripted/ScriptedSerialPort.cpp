@@ -83,12 +83,12 @@ std::optional<SerialError> ScriptedSerialPort::Open(const std::string& device,
   // Another program of ours holding the line has it locked; the exclusive mode keeps others out.
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return fail(SystemError(errno));
   ::ioctl(fd, TIOCEXCL);
+  restore_ = ::tcgetattr(fd, &original_) == 0;
   fd_ = fd;
   device_ = device;
   timeouts_ = timeouts;
   if (const auto error = Configure(settings)) {
-    ::close(fd_);
-    fd_ = -1;
+    Release();
     return error;
   }
   // What the line held before the port was opened is not for this exchange.
@@ -99,10 +99,20 @@ std::optional<SerialError> ScriptedSerialPort::Open(const std::string& device,
   return std::nullopt;
 }
 
-void ScriptedSerialPort::Close() {
+void ScriptedSerialPort::Release() {
   if (fd_ < 0) return;
+  // A terminal must not be left raw (and without echo) for whoever uses it next. What is still
+  // queued is dropped rather than waited for: the line may be stuck.
+  if (restore_) ::tcsetattr(fd_, TCSANOW, &original_);
+  restore_ = false;
+  ::ioctl(fd_, TIOCNXCL);
   ::close(fd_);
   fd_ = -1;
+}
+
+void ScriptedSerialPort::Close() {
+  if (fd_ < 0) return;
+  Release();
   queued_.clear();
   if (events_) events_->PortClosed();
 }
@@ -225,8 +235,7 @@ LineSignals ScriptedSerialPort::Lines() {
 std::vector<std::string> ScriptedSerialPort::PortsPresent() const { return SerialDevicesPresent(); }
 
 void ScriptedSerialPort::Vanished(const SerialError& error) {
-  ::close(fd_);
-  fd_ = -1;
+  Release();  // a device that has gone takes no settings: that failure is no news
   queued_.clear();
   if (events_) events_->PortError(error);
   if (events_) events_->PortClosed();

@@ -4,6 +4,8 @@
 // the run does at its fixed points, as the desktop's event loop would.
 #pragma once
 
+#include <termios.h>
+
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -45,8 +47,14 @@ class ScriptedSerialPort final : public SerialPort {
   // The port failed under the caller: the device is closed and the error notified.
   void Vanished(const SerialError& error);
 
+  // Gives the device back with the terminal settings it had before the port was opened.
+  void Release();
+
   int fd_ = -1;
   std::string device_;
+  // The device's terminal settings before it was opened, restored when it is closed.
+  termios original_{};
+  bool restore_ = false;
   SerialSettings settings_;
   SerialTimeouts timeouts_;
   std::vector<std::uint8_t> received_;
