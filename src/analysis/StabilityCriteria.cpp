@@ -12,7 +12,8 @@ namespace veltan {
 namespace {
 
 constexpr Extended kRouthZero = 1e-7L;
-constexpr Extended kHurwitzZero = 1e-6L;
+// A pivot below this part of the largest entry is rounding, not a value: the minor is 0.
+constexpr Extended kHurwitzZeroRelative = 1e-16L;
 
 std::string Fixed(Extended value) {
   char buffer[96];
@@ -100,6 +101,47 @@ MethodResult RouthMethod(const Polynomial& d) {
   return out;
 }
 
+namespace {
+
+// The leading principal minor of order k of the Hurwitz matrix of a0 s^n + ... + an, by Gaussian
+// elimination with complete pivoting (every swap reverses the sign). A pivot within the rounding
+// of the elimination of the first (the largest entry) makes the minor 0.
+Extended HurwitzMinor(const std::vector<Extended>& a, int k) {
+  const int n = static_cast<int>(a.size()) - 1;
+  auto coefficient = [&](int i) { return i >= 0 && i <= n ? a[i] : Extended(0); };
+  // H[i][j] = a(2j - i) with 1-based i, j: rows a1 a3 ..., a0 a2 ..., shifted by one per pair.
+  std::vector<std::vector<Extended>> h(k, std::vector<Extended>(k));
+  for (int i = 0; i < k; ++i)
+    for (int j = 0; j < k; ++j) h[i][j] = coefficient(2 * (j + 1) - (i + 1));
+  Extended det = 1, largest = 0;
+  for (int step = 0; step < k; ++step) {
+    int pr = step, pc = step;
+    for (int i = step; i < k; ++i)
+      for (int j = step; j < k; ++j)
+        if (std::fabs(h[i][j]) > std::fabs(h[pr][pc])) pr = i, pc = j;
+    if (h[pr][pc] == 0 || std::fabs(h[pr][pc]) <= kHurwitzZeroRelative * std::fabs(largest))
+      return 0;
+    if (pr != step) {
+      std::swap(h[pr], h[step]);
+      det = -det;
+    }
+    if (pc != step) {
+      for (auto& row : h) std::swap(row[pc], row[step]);
+      det = -det;
+    }
+    const Extended pivot = h[step][step];
+    if (step == 0) largest = pivot;
+    det *= pivot;
+    for (int i = step + 1; i < k; ++i) {
+      const Extended f = h[i][step] / pivot;
+      for (int j = step; j < k; ++j) h[i][j] -= f * h[step][j];
+    }
+  }
+  return det;
+}
+
+}  // namespace
+
 HurwitzResult HurwitzDeterminants(const Polynomial& input) {
   const Polynomial d = TrimmedDenominator(input);
   std::vector<Extended> a = Descending(d);
@@ -107,49 +149,51 @@ HurwitzResult HurwitzDeterminants(const Polynomial& input) {
   if (a[0] < 0)
     for (Extended& c : a) c = -c;
   const int n = d.degree;
-  auto coefficient = [&](int k) { return k >= 0 && k <= n ? a[k] : Extended(0); };
+  // The minors' signs are read on the polynomial scaled to a0 = 1 with s -> sigma s, sigma the
+  // size of its roots: the scaled matrix is diag(sigma^i) H diag(sigma^-2j) / a0, so every minor
+  // keeps its sign, and none overflows or vanishes in the arithmetic however large or small the
+  // coefficients. Delta_k of the given polynomial is Delta_k of the scaled one times
+  // a0^k sigma^(k (k + 1) / 2).
+  int last = n;
+  while (last > 0 && a[last] == 0) --last;
+  const Extended sigma =
+      last > 0 ? std::pow(std::fabs(a[last] / a[0]), Extended(1) / last) : Extended(1);
+  std::vector<Extended> b(n + 1);
+  for (int i = 0; i <= n; ++i) b[i] = a[i] / a[0] / std::pow(sigma, Extended(i));
   HurwitzResult result;
   for (int k = 1; k <= n; ++k) {
-    // H[i][j] = a(2j - i) with 1-based i, j: rows a1 a3 ..., a0 a2 ..., shifted by one per pair.
-    std::vector<std::vector<Extended>> h(k, std::vector<Extended>(k));
-    for (int i = 0; i < k; ++i)
-      for (int j = 0; j < k; ++j) h[i][j] = coefficient(2 * (j + 1) - (i + 1));
-    // Gaussian elimination with complete pivoting; every swap reverses the sign.
-    Extended det = 1;
-    for (int step = 0; step < k && det != 0; ++step) {
-      int pr = step, pc = step;
-      for (int i = step; i < k; ++i)
-        for (int j = step; j < k; ++j)
-          if (std::fabs(h[i][j]) > std::fabs(h[pr][pc])) pr = i, pc = j;
-      if (h[pr][pc] == 0) {
-        det = 0;
-        break;
-      }
-      if (pr != step) {
-        std::swap(h[pr], h[step]);
-        det = -det;
-      }
-      if (pc != step) {
-        for (auto& row : h) std::swap(row[pc], row[step]);
-        det = -det;
-      }
-      const Extended pivot = h[step][step];
-      det *= pivot;
-      for (int i = step + 1; i < k; ++i) {
-        const Extended f = h[i][step] / pivot;
-        for (int j = step; j < k; ++j) h[i][j] -= f * h[step][j];
-      }
-    }
-    result.minors.push_back(Real48(det).ToExtended());
+    const Extended scaled = HurwitzMinor(b, k);
+    const Extended log10Size = k * std::log10(a[0]) + k * (k + 1) / 2 * std::log10(sigma);
+    result.minors.push_back({scaled, log10Size});
+    if (scaled == 0) result.verdict = std::max(result.verdict, HurwitzResult::Border);
+    if (scaled < 0) result.verdict = HurwitzResult::Unstable;
   }
-  for (Extended& minor : result.minors)
-    if (std::fabs(minor) <= kHurwitzZero) {
-      minor = 0;
-      result.verdict = HurwitzResult::Border;
-    }
-  if (std::any_of(result.minors.begin(), result.minors.end(), [](Extended m) { return m < 0; }))
-    result.verdict = HurwitzResult::Unstable;
   return result;
+}
+
+Extended HurwitzMinorValue::Value() const {
+  if (scaled == 0) return 0;
+  return scaled * std::pow(Extended(10), log10Size);
+}
+
+std::string HurwitzMinorValue::Text() const {
+  const Extended value = Value();
+  if (std::isfinite(value) && std::fabs(value) <= Real48::kMax) {
+    // Within the 6-byte range: the value rounded to the format, as the criteria print it.
+    return Fixed(Real48(value).ToExtended());
+  }
+  // Beyond it: mantissa and exponent from the logarithm of the size.
+  const Extended log10Value = std::log10(std::fabs(scaled)) + log10Size;
+  Extended exponent = std::floor(log10Value);
+  Extended mantissa = std::pow(Extended(10), log10Value - exponent);
+  if (mantissa >= 9.999995L) {
+    mantissa /= 10;
+    exponent += 1;
+  }
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%s%.5LfE%+d", scaled < 0 ? "-" : " ", mantissa,
+                static_cast<int>(exponent));
+  return buffer;
 }
 
 MethodResult HurwitzMethod(const Polynomial& d) {
@@ -162,7 +206,7 @@ MethodResult HurwitzMethod(const Polynomial& d) {
   out.clearMemo = true;
   out.memo = {"By Gurvitz:"};
   for (size_t k = 0; k < hurwitz.minors.size(); ++k)
-    out.memo.push_back("det_ " + std::to_string(k + 1) + " = " + Fixed(hurwitz.minors[k]));
+    out.memo.push_back("det_ " + std::to_string(k + 1) + " = " + hurwitz.minors[k].Text());
   switch (hurwitz.verdict) {
     case HurwitzResult::Stable:
       out.verdict = "System is stable";
