@@ -13,7 +13,7 @@ namespace {
 
 constexpr Extended kRouthZero = 1e-7L;
 // A pivot below this part of the largest entry is rounding, not a value: the minor is 0.
-constexpr Extended kHurwitzZeroRelative = 1e-16L;
+constexpr Extended kHurwitzZeroRelative = 1e-28L;
 
 std::string Fixed(Extended value) {
   char buffer[96];
@@ -104,23 +104,49 @@ MethodResult RouthMethod(const Polynomial& d) {
 namespace {
 
 // The leading principal minor of order k of the Hurwitz matrix of a0 s^n + ... + an, by Gaussian
-// elimination with complete pivoting (every swap reverses the sign). A pivot within the rounding
-// of the elimination of the first (the largest entry) makes the minor 0.
-Extended HurwitzMinor(const std::vector<Extended>& a, int k) {
+// elimination with complete pivoting (every swap reverses the sign), in 113-bit arithmetic
+// (GCC's __float128) on coefficients that are exact: a minor that vanishes comes out as 0 or as
+// rounding far below any minor that does not. A pivot within that rounding of the first (the
+// largest entry) makes the minor 0.
+using Quad = __float128;
+
+Quad Magnitude(Quad x) { return x < 0 ? -x : x; }
+
+// `shift` receives the binary order the result is to be multiplied by.
+Quad HurwitzMinor(const std::vector<Quad>& a, int k, int& shift) {
+  shift = 0;
   const int n = static_cast<int>(a.size()) - 1;
-  auto coefficient = [&](int i) { return i >= 0 && i <= n ? a[i] : Extended(0); };
+  auto coefficient = [&](int i) { return i >= 0 && i <= n ? a[i] : Quad(0); };
   // H[i][j] = a(2j - i) with 1-based i, j: rows a1 a3 ..., a0 a2 ..., shifted by one per pair.
-  std::vector<std::vector<Extended>> h(k, std::vector<Extended>(k));
+  std::vector<std::vector<Quad>> h(k, std::vector<Quad>(k));
   for (int i = 0; i < k; ++i)
     for (int j = 0; j < k; ++j) h[i][j] = coefficient(2 * (j + 1) - (i + 1));
-  Extended det = 1, largest = 0;
+  // Rows, then columns, scaled by powers of two to a largest entry near 1 (which keeps the
+  // minor's sign): the pivots are then measured against entries of one size.
+  for (int pass = 0; pass < 2; ++pass)
+    for (int line = 0; line < k; ++line) {
+      Quad largestInLine = 0;
+      for (int m = 0; m < k; ++m)
+        largestInLine = std::max(largestInLine, Magnitude(pass == 0 ? h[line][m] : h[m][line]));
+      if (largestInLine == 0) return 0;
+      Quad factor = 1;
+      while (largestInLine * factor >= 2) {
+        factor /= 2;
+        ++shift;
+      }
+      while (largestInLine * factor < 1) {
+        factor *= 2;
+        --shift;
+      }
+      for (int m = 0; m < k; ++m) (pass == 0 ? h[line][m] : h[m][line]) *= factor;
+    }
+  Quad det = 1, largest = 0;
   for (int step = 0; step < k; ++step) {
     int pr = step, pc = step;
     for (int i = step; i < k; ++i)
       for (int j = step; j < k; ++j)
-        if (std::fabs(h[i][j]) > std::fabs(h[pr][pc])) pr = i, pc = j;
-    if (h[pr][pc] == 0 || std::fabs(h[pr][pc]) <= kHurwitzZeroRelative * std::fabs(largest))
-      return 0;
+        if (Magnitude(h[i][j]) > Magnitude(h[pr][pc])) pr = i, pc = j;
+    if (h[pr][pc] == 0 || Magnitude(h[pr][pc]) <= Quad(kHurwitzZeroRelative) * largest) return 0;
     if (pr != step) {
       std::swap(h[pr], h[step]);
       det = -det;
@@ -129,11 +155,11 @@ Extended HurwitzMinor(const std::vector<Extended>& a, int k) {
       for (auto& row : h) std::swap(row[pc], row[step]);
       det = -det;
     }
-    const Extended pivot = h[step][step];
-    if (step == 0) largest = pivot;
+    const Quad pivot = h[step][step];
+    if (step == 0) largest = Magnitude(pivot);
     det *= pivot;
     for (int i = step + 1; i < k; ++i) {
-      const Extended f = h[i][step] / pivot;
+      const Quad f = h[i][step] / pivot;
       for (int j = step; j < k; ++j) h[i][j] -= f * h[step][j];
     }
   }
@@ -149,21 +175,35 @@ HurwitzResult HurwitzDeterminants(const Polynomial& input) {
   if (a[0] < 0)
     for (Extended& c : a) c = -c;
   const int n = d.degree;
-  // The minors' signs are read on the polynomial scaled to a0 = 1 with s -> sigma s, sigma the
-  // size of its roots: the scaled matrix is diag(sigma^i) H diag(sigma^-2j) / a0, so every minor
-  // keeps its sign, and none overflows or vanishes in the arithmetic however large or small the
-  // coefficients. Delta_k of the given polynomial is Delta_k of the scaled one times
-  // a0^k sigma^(k (k + 1) / 2).
+  // The minors' signs are read on the polynomial scaled by powers of two, exactly, to a0 near 1
+  // and roots near size 1 (s -> 2^p s, p the binary order of the roots' size): the scaled matrix
+  // is diag(2^(p i)) H diag(2^(-2 p j)) 2^(-e0), so every minor keeps its sign, and none
+  // overflows or vanishes in the arithmetic however large or small the coefficients. Delta_k of
+  // the given polynomial is Delta_k of the scaled one times 2^(e0 k + p k (k + 1) / 2).
   int last = n;
   while (last > 0 && a[last] == 0) --last;
-  const Extended sigma =
-      last > 0 ? std::pow(std::fabs(a[last] / a[0]), Extended(1) / last) : Extended(1);
-  std::vector<Extended> b(n + 1);
-  for (int i = 0; i <= n; ++i) b[i] = a[i] / a[0] / std::pow(sigma, Extended(i));
+  const int e0 = std::ilogb(a[0]);
+  const int p =
+      last > 0 ? static_cast<int>(std::lround(std::log2(std::fabs(a[last] / a[0])) / last)) : 0;
+  std::vector<Quad> b(n + 1);
+  for (int i = 0; i <= n; ++i) b[i] = std::ldexp(a[i], -e0 - p * i);
   HurwitzResult result;
   for (int k = 1; k <= n; ++k) {
-    const Extended scaled = HurwitzMinor(b, k);
-    const Extended log10Size = k * std::log10(a[0]) + k * (k + 1) / 2 * std::log10(sigma);
+    int exponent = 0;
+    const Quad minor = HurwitzMinor(b, k, exponent);
+    // The scaled minor as a mantissa with a power of two, so that it fits the extended type.
+    Quad mantissa = minor;
+    while (Magnitude(mantissa) >= 2) {
+      mantissa /= 2;
+      ++exponent;
+    }
+    while (mantissa != 0 && Magnitude(mantissa) < 1) {
+      mantissa *= 2;
+      --exponent;
+    }
+    const Extended scaled = static_cast<Extended>(mantissa);
+    const Extended log10Size =
+        (Extended(e0) * k + Extended(p) * k * (k + 1) / 2 + exponent) * std::log10(Extended(2));
     result.minors.push_back({scaled, log10Size});
     if (scaled == 0) result.verdict = std::max(result.verdict, HurwitzResult::Border);
     if (scaled < 0) result.verdict = HurwitzResult::Unstable;
