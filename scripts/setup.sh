@@ -2,7 +2,7 @@
 
 VELTAN_PACKAGES=(cmake ninja-build g++ libgtest-dev libbenchmark-dev
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-svg-dev
-  qt6-serialport-dev xvfb xauth fonts-dejavu-core socat libmuparser-dev)
+  qt6-serialport-dev xvfb xauth fonts-dejavu-core socat libmuparser-dev libeigen3-dev)
 
 veltan_install_packages() {
   local missing=()

@@ -58,6 +58,7 @@ std::string PolynomialRootsCalculation::Solve(const std::vector<std::string>& te
     rootRe[t] = ShortScientific1(roots.re[t]);
     rootIm[t] = ShortScientific1(roots.im[t]);
   }
+  note = roots.byEigenvalues ? kRootsByEigenvalues : "";
   gridEnabled = solveEnabled = false;
   okEnabled = orderEnabled = true;
   return roots.Count() == 0 ? "Not found roots" : "";

@@ -25,6 +25,8 @@ class PolynomialRootsCalculation {
   std::vector<std::string> rootRe, rootIm;  // X1..Xn
   bool okEnabled = true, orderEnabled = true, gridEnabled = false, solveEnabled = false;
   bool rootsEnabled = false;
+  // After Solve: a line for the user about how the roots were found ("" none).
+  std::string note;
 };
 
 // An order typed in an edit: an integer between `low` and `high`, or the error text in `error`.

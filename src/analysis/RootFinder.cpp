@@ -1,9 +1,12 @@
 #include "analysis/RootFinder.h"
 
+#include <Eigen/Eigenvalues>
 #include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <limits>
+#include <optional>
 
 namespace veltan {
 
@@ -144,7 +147,142 @@ bool IterateRoot(const std::vector<Real48>& c, int m, Complex& x, Evaluation& wo
 
 }  // namespace
 
-RootList FindRoots(const Polynomial& input) {
+namespace {
+
+// Largest real part first; equal real parts keep their order (a pair stays + then -).
+RootList SortedByRealPart(RootList roots) {
+  std::vector<int> order(roots.re.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int a, int b) { return roots.re[a] > roots.re[b]; });
+  RootList sorted = roots;
+  sorted.re.clear();
+  sorted.im.clear();
+  for (int i : order) {
+    sorted.re.push_back(roots.re[i]);
+    sorted.im.push_back(roots.im[i]);
+  }
+  return sorted;
+}
+
+// The coefficients c0..cm with the zero leading ones dropped.
+std::vector<Extended> TrimmedCoefficients(const Polynomial& p) {
+  std::vector<Extended> c;
+  for (const Real48& v : p.coef) c.push_back(v);
+  while (c.size() > 1 && c.back() == 0) c.pop_back();
+  return c;
+}
+
+// P(x) and P'(x) at a complex point with 113-bit sums (GCC's __float128): the roots of an
+// ill-conditioned polynomial are only as good as the value of P near them, and sums in the
+// extended type lose the last digits a root of Wilkinson's kind depends on.
+using Quad = __float128;
+struct QuadComplex {
+  Quad re = 0, im = 0;
+};
+
+QuadComplex operator*(QuadComplex a, QuadComplex b) {
+  return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+}
+
+void EvaluateQuad(const std::vector<Extended>& c, Complex x, QuadComplex& p, QuadComplex& d) {
+  const QuadComplex at{x.real(), x.imag()};
+  p = {c.back(), 0};
+  d = {};
+  for (int i = static_cast<int>(c.size()) - 2; i >= 0; --i) {
+    d = d * at;
+    d.re += p.re;
+    d.im += p.im;
+    p = p * at;
+    p.re += c[i];
+  }
+}
+
+// The Newton correction P(x) / P'(x); nothing when P'(x) = 0.
+std::optional<Complex> NewtonCorrection(const std::vector<Extended>& c, Complex x, bool& exact) {
+  QuadComplex p, d;
+  EvaluateQuad(c, x, p, d);
+  exact = p.re == 0 && p.im == 0;
+  const Quad norm = d.re * d.re + d.im * d.im;
+  if (exact || norm == 0) return exact ? std::optional<Complex>(Complex(0)) : std::nullopt;
+  return Complex(static_cast<Extended>((p.re * d.re + p.im * d.im) / norm),
+                 static_cast<Extended>((p.im * d.re - p.re * d.im) / norm));
+}
+
+// Newton's method on the given coefficients from each eigenvalue (a pair through its upper
+// member), a step taken only while the root stays within a third of the distance to its nearest
+// neighbour: refines simple roots to the accuracy of the coefficients and never moves one root
+// onto another.
+void Polish(const std::vector<Extended>& c, RootList& roots) {
+  const int k = roots.Count();
+  for (int t = 0; t < k; ++t) {
+    if (roots.im[t] < 0) continue;
+    const Complex start(roots.re[t], roots.im[t]);
+    Extended gap = std::numeric_limits<Extended>::infinity();
+    for (int u = 0; u < k; ++u)
+      if (u != t) gap = std::min(gap, std::abs(start - Complex(roots.re[u], roots.im[u])));
+    if (roots.im[t] > 0) gap = std::min(gap, 2 * roots.im[t]);
+    Complex x = start;
+    for (int i = 0; i < 8; ++i) {
+      bool exact = false;
+      const auto dx = NewtonCorrection(c, x, exact);
+      if (exact || !dx) break;
+      const Complex next = x - *dx;
+      if (!(std::abs(next - start) < gap / 3)) break;
+      const bool settled = std::abs(*dx) <= 1e-21L * std::abs(next);
+      x = next;
+      if (settled) break;
+    }
+    roots.re[t] = x.real();
+    roots.im[t] = roots.im[t] == 0 ? 0 : x.imag();
+    // The conjugate follows: pairs are listed + then -.
+    if (roots.im[t] != 0 && t + 1 < k && roots.im[t + 1] < 0) {
+      roots.re[t + 1] = x.real();
+      roots.im[t + 1] = -x.imag();
+    }
+  }
+}
+
+using Matrix = Eigen::Matrix<Extended, Eigen::Dynamic, Eigen::Dynamic>;
+
+// Balancing by powers of two: a similarity that makes each row and its column of about equal
+// size, so that the eigenvalues of a companion matrix with coefficients of very different sizes
+// come out as accurately as the coefficients allow.
+void Balance(Matrix& a) {
+  const int n = static_cast<int>(a.rows());
+  for (bool converged = false; !converged;) {
+    converged = true;
+    for (int i = 0; i < n; ++i) {
+      Extended column = 0, row = 0;
+      for (int j = 0; j < n; ++j)
+        if (j != i) {
+          column += std::fabs(a(j, i));
+          row += std::fabs(a(i, j));
+        }
+      if (column == 0 || row == 0) continue;
+      const Extended sum = column + row;
+      Extended f = 1, g = row / 2;
+      while (column < g) {
+        f *= 2;
+        column *= 4;
+      }
+      g = row * 2;
+      while (column >= g) {
+        f /= 2;
+        column /= 4;
+      }
+      if ((column + row) / f < 0.95L * sum) {
+        converged = false;
+        a.row(i) /= f;
+        a.col(i) *= f;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+RootList IteratedRoots(const Polynomial& input) {
   RootList roots;
   if (!input.Present()) return roots;
   std::vector<Real48> c = input.coef;
@@ -176,18 +314,97 @@ RootList FindRoots(const Polynomial& input) {
     }
     while (m > 0 && c[m].ToExtended() == 0) --m;  // a quotient that lost its leading term
   }
-  // Largest real part first; equal real parts keep their order (a pair stays + then -).
-  std::vector<int> order(roots.re.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-  std::stable_sort(order.begin(), order.end(),
-                   [&](int a, int b) { return roots.re[a] > roots.re[b]; });
-  RootList sorted;
-  sorted.degree = roots.degree;
-  for (int i : order) {
-    sorted.re.push_back(roots.re[i]);
-    sorted.im.push_back(roots.im[i]);
+  return SortedByRealPart(std::move(roots));
+}
+
+RootList EigenvalueRoots(const Polynomial& input) {
+  RootList roots;
+  roots.byEigenvalues = true;
+  if (!input.Present()) return roots;
+  const std::vector<Extended> c = TrimmedCoefficients(input);
+  const int m = static_cast<int>(c.size()) - 1;
+  roots.degree = m;
+  int zeros = 0;  // s^zeros divides the polynomial: exact roots at 0
+  while (zeros < m && c[zeros] == 0) ++zeros;
+  roots.re.assign(zeros, 0);
+  roots.im.assign(zeros, 0);
+  const int k = m - zeros;
+  if (k == 1) {
+    roots.re.push_back(-c[zeros] / c[m]);
+    roots.im.push_back(0);
+  } else if (k >= 2) {
+    // The companion matrix of the monic polynomial s^k + a(k-1) s^(k-1) + ... + a0.
+    Matrix a = Matrix::Zero(k, k);
+    for (int j = 0; j < k; ++j) a(0, j) = -c[m - 1 - j] / c[m];
+    for (int i = 1; i < k; ++i) a(i, i - 1) = 1;
+    Balance(a);
+    Eigen::EigenSolver<Matrix> solver(a, false);
+    if (solver.info() != Eigen::Success) return SortedByRealPart(std::move(roots));
+    // A real matrix gives its complex eigenvalues as exact conjugate pairs.
+    for (int i = 0; i < k; ++i) {
+      const std::complex<Extended> x = solver.eigenvalues()[i];
+      if (x.imag() == 0) {
+        roots.re.push_back(x.real());
+        roots.im.push_back(0);
+      } else if (x.imag() > 0) {
+        roots.re.insert(roots.re.end(), {x.real(), x.real()});
+        roots.im.insert(roots.im.end(), {x.imag(), -x.imag()});
+      }
+    }
+    Polish(c, roots);
   }
-  return sorted;
+  return SortedByRealPart(std::move(roots));
+}
+
+bool RootsCheck(const Polynomial& input, const RootList& roots) {
+  if (!input.Present()) return roots.Count() == 0;
+  const std::vector<Extended> c = TrimmedCoefficients(input);
+  const int m = static_cast<int>(c.size()) - 1;
+  if (roots.Count() != m || static_cast<int>(roots.im.size()) != m) return false;
+  if (m == 0) return true;
+  // Each root: P(x) = 0, or a Newton correction P(x)/P'(x) within the tolerance of |x|.
+  for (int t = 0; t < m; ++t) {
+    const Complex x(roots.re[t], roots.im[t]);
+    if (!std::isfinite(x.real()) || !std::isfinite(x.imag())) return false;
+    bool exact = false;
+    const auto dx = NewtonCorrection(c, x, exact);
+    if (exact) continue;
+    if (!dx || !(std::abs(*dx) <= kRootCheckTolerance * std::abs(x))) return false;
+  }
+  // The monic product of (s - x) against c / cm, each coefficient measured against the same
+  // coefficient of the product of (s + |x|), the largest it could be for roots of these sizes.
+  std::vector<Complex> rebuilt{Complex(1)};
+  std::vector<Extended> scale{1};
+  for (int t = 0; t < m; ++t) {
+    const Complex x(roots.re[t], roots.im[t]);
+    const Extended r = std::abs(x);
+    rebuilt.push_back(0);
+    scale.push_back(0);
+    for (size_t i = rebuilt.size() - 1; i > 0; --i) {
+      rebuilt[i] = rebuilt[i - 1] - x * rebuilt[i];
+      scale[i] = scale[i - 1] + r * scale[i];
+    }
+    rebuilt[0] = -x * rebuilt[0];
+    scale[0] = r * scale[0];
+  }
+  for (int i = 0; i <= m; ++i) {  // rebuilt[i] is the coefficient of s^i
+    const Complex error = rebuilt[i] - c[i] / c[m];
+    if (!(std::abs(error) <= kRootCheckTolerance * scale[i])) return false;
+  }
+  return true;
+}
+
+RootList FindRoots(const Polynomial& input) {
+  RootList roots;
+  try {
+    roots = IteratedRoots(input);
+  } catch (const std::exception&) {  // an iterate beyond the 6-byte range
+    roots = {};
+    roots.degree = input.Present() ? static_cast<int>(TrimmedCoefficients(input).size()) - 1 : 0;
+  }
+  if (roots.degree == 0 || RootsCheck(input, roots)) return roots;
+  RootList eigenvalues = EigenvalueRoots(input);
+  return eigenvalues.Complete() || eigenvalues.Count() >= roots.Count() ? eigenvalues : roots;
 }
 
 std::string ShortScientific1(Extended value) {

@@ -34,8 +34,23 @@ RouthResult RouthTable(const Polynomial& d);
 int RouthRightRoots(const Polynomial& d);
 MethodResult RouthMethod(const Polynomial& d);
 
+// A Hurwitz minor Δk = scaled · 10^log10Size: the minors of a polynomial of degree 30 reach
+// far beyond the 6-byte range (and beyond the extended one), so the size is kept apart.
+struct HurwitzMinorValue {
+  Extended scaled = 0;  // 0 for a minor that vanishes
+  Extended log10Size = 0;
+  // The value; infinite where it is beyond the extended range.
+  Extended Value() const;
+  // "   1.00000" (10 characters, 5 decimals) within the 6-byte range, "4.12345E+46" beyond.
+  std::string Text() const;
+};
+
+// The minors Δ1..Δn and the verdict from their signs: stable when all are positive, on the
+// border when one vanishes and none is negative, unstable when one is negative. The signs are
+// read on the polynomial scaled to roots of size 1, where a minor vanishes when it is within the
+// rounding of the arithmetic.
 struct HurwitzResult {
-  std::vector<Extended> minors;  // Δ1..Δn, with |Δk| <= 1e-6 set to 0
+  std::vector<HurwitzMinorValue> minors;
   enum Verdict { Stable, Border, Unstable } verdict = Stable;
 };
 

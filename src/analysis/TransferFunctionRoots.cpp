@@ -49,6 +49,11 @@ MethodResult RootsListing(const std::vector<RootList>& lists) {
     return out;
   }
   out.fill = SurfaceFill{250, 240, -1, -1, kCyan};
+  for (const RootList& roots : lists)
+    if (roots.byEigenvalues) {
+      out.memo.push_back(kRootsByEigenvalues);
+      break;
+    }
   return out;
 }
 

@@ -15,7 +15,8 @@ class AnalysisSession;
 class FrequencyBlock;
 
 // The listing of one or more root lists, one after another, on a cyan field from (250, 240);
-// "Not found roots" when none holds a root. The first text row is at y = 250.
+// "Not found roots" when none holds a root. The first text row is at y = 250. A memo line says
+// when roots were taken as eigenvalues.
 MethodResult RootsListing(const std::vector<RootList>& lists);
 // The root field: one curve of separate points (Re, Im) per list (plot kind 12).
 GraphRequest RootField(const std::vector<RootList>& lists,

@@ -17,6 +17,8 @@ constexpr const char* kInadmissible = "Nedopustimyi block : ";
 
 bool IsHarmonicNonlinearity(int code) { return code >= kIdealRelay && code <= kRelayWithDeadZone; }
 
+bool IsIdealRelay(int code) { return code == kIdealRelay; }
+
 bool IsPopovNonlinearity(int code) {
   return (code > kIdealRelay && code <= kRelayWithDeadZone) || code == kHysteresisRelayWithDeadZone;
 }

@@ -17,6 +17,8 @@ bool IsHarmonicNonlinearity(int code);
 // The blocks Popov's criterion treats: the single-valued ones in a sector [0, K] and the relay
 // with hysteresis and dead zone.
 bool IsPopovNonlinearity(int code);
+// The ideal relay: a nonlinearity of harmonic balance whose sector is not finite.
+bool IsIdealRelay(int code);
 
 // The last block in list order that `accepts`, or null.
 BlockObject* LastNonlinearBlock(const Scheme& scheme, bool (*accepts)(int));

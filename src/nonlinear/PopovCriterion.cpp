@@ -20,12 +20,18 @@ constexpr Extended kInfinity = std::numeric_limits<Extended>::infinity();
 // The line's angle is searched short of the vertical by this much.
 constexpr Extended kAngleMargin = 1e-9L;
 constexpr int kGoldenSteps = 120;
+// sup (q Y - X) within this part of the hodograph's size (times 1 + |q|) is zero.
+constexpr Extended kPopovZero = 1e-15L;
 constexpr int kLinePoints = 51;
 
 constexpr const char* kNoPopovBlock =
     "В схеме нет нелинейного блока (коды 67..70, 72: ограничение, ограничение и "
     "нечувствительность, нечувствительность, реле с зоной нечувствительности, реле с "
     "гистерезисом и зоной нечувствительности)";
+
+constexpr const char* kIdealRelayNotTreated =
+    " is an ideal relay (code 66): its gain near zero is unbounded, so no sector [0, K] holds it; "
+    "the Popov criterion treats the nonlinear blocks of codes 67..70 and 72";
 
 Vec Coefficients(const Polynomial& p) {
   Vec c;
@@ -166,7 +172,14 @@ PopovLine PopovCriticalLine(const Polynomial& n, const Polynomial& d) {
     best = vertical;
   }
   line.q = std::tan(angle);
-  if (!(best > 0)) {
+  // g at its least is the rounding of the arithmetic when a line through the origin keeps the
+  // hodograph on its right (the hodograph reaching the origin only in the limit w -> infinity):
+  // a remainder within that rounding of the hodograph's size is no bound on K.
+  Extended size = std::fabs(RatioLimit(parts.P, parts.R, true));
+  if (!std::isfinite(size)) size = 0;
+  for (size_t i = 0; i < line.X.size(); ++i)
+    size = std::max({size, std::fabs(line.X[i]), std::fabs(line.Y[i])});
+  if (best <= kPopovZero * (1 + std::fabs(line.q)) * size) {
     line.unbounded = true;
   } else if (best != kInfinity) {
     line.kkrit = 1 / best;
@@ -276,6 +289,15 @@ bool PopovLinearPart(AnalysisSession& session, int number, Polynomial& n, Polyno
   Host& host = session.host();
   BlockObject* nonlinear =
       number == 0 ? LastNonlinearBlock(*scheme, IsPopovNonlinearity) : scheme->Block(number);
+  // An ideal relay is a nonlinear block, but of a kind the criterion does not treat: its gain
+  // near zero input is unbounded, so no finite sector holds it. Say so rather than that there is
+  // no nonlinear block.
+  BlockObject* relay =
+      number == 0 ? (nonlinear ? nullptr : LastNonlinearBlock(*scheme, IsIdealRelay)) : nonlinear;
+  if (relay && IsIdealRelay(relay->Code)) {
+    host.ShowError("Block " + std::to_string(relay->Number) + kIdealRelayNotTreated);
+    return false;
+  }
   if (!nonlinear || !IsPopovNonlinearity(nonlinear->Code)) {
     host.ShowError(std::string(kWhereIsNonlinearBlock) + "\n" + kNoPopovBlock);
     return false;

@@ -71,11 +71,14 @@ void CriterionFormula::SetVariable(int index, Extended value) {
 Extended CriterionFormula::Value(Extended e) const {
   if (!valid_) return std::nanl("");
   e_ = static_cast<double>(e);
+  Extended value;
   try {
-    return parser_->Eval();
+    value = parser_->Eval();
   } catch (const mu::Parser::exception_type&) {
-    return std::nanl("");
+    value = std::nanl("");
   }
+  if (!std::isfinite(value)) notFinite_ = true;
+  return value;
 }
 
 }  // namespace veltan

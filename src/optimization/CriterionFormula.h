@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "scheme/BlockObject.h"
 
@@ -41,6 +42,8 @@ class CriterionFormula final : public UserCriterion {
   void SetVariable(int index, Extended value);
   // f(e) with the letters as set; NaN when the formula did not parse.
   Extended Value(Extended e) const override;
+  // Whether a value since the last call was not a finite number (1/0, sqrt(-1)); clears it.
+  bool TakeNotFinite() const { return std::exchange(notFinite_, false); }
 
  private:
   std::unique_ptr<mu::Parser> parser_;
@@ -49,6 +52,7 @@ class CriterionFormula final : public UserCriterion {
   std::string text_, status_ = kNoError;
   int variables_ = 0;
   bool valid_ = false;
+  mutable bool notFinite_ = false;
 };
 
 }  // namespace veltan

@@ -16,6 +16,9 @@ namespace veltan {
 
 namespace {
 
+// Why a trial of the user criterion failed when its formula gave no number somewhere in the run.
+constexpr const char* kCriterionNotFinite = "the criterion's value is not a finite number";
+
 // The factor of the start steps: one third of each start value.
 constexpr Extended kStartStepFactor = 0.33333333333333333334L;
 
@@ -308,8 +311,16 @@ const OptimizationOutcome& OptimizationSession::Optimize() {
   runState_.context.criterion = static_cast<std::uint8_t>(criterion);
   runState_.context.userCriterion = criterion == kUserCriterion ? &formula_ : nullptr;
   TransientRun run(*scheme, runSettings_, runState_, host_);
+  const CriterionFormula* userFormula = criterion == kUserCriterion ? &formula_ : nullptr;
   Criterion simulated = [&](std::string& failure, bool&) -> Extended {
+    if (userFormula) userFormula->TakeNotFinite();
     const RunReport report = run.Run({.interactive = false, .stop = stop});
+    // A formula that gives no number (1/0, sqrt(-1)) ends the run as an unstable process would:
+    // the cause is the formula, not the loop.
+    if (userFormula && userFormula->TakeNotFinite()) {
+      failure = kCriterionNotFinite;
+      return kPenalty;
+    }
     if (report.outcome != RunOutcome::Completed) {
       failure = report.message.empty() ? "the run did not complete" : report.message;
       return kPenalty;

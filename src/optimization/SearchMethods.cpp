@@ -511,14 +511,24 @@ bool LineSearch(Tracker& t, Vec& x, Extended& f, const Vec& p, int m,
   return true;
 }
 
-// Steepest descent with forward differences (backward where the forward point is penalised),
-// the first trial as long as the largest step; where no descent is found the best probe is
-// taken, and where there is none either the steps shrink as Hooke-Jeeves shrinks them.
+// Descent along quasi-Newton directions from forward-difference gradients (backward where the
+// forward point is penalised): the first along the steepest slope, as long as the largest step,
+// then with the inverse curvature learnt from the gradients' changes (the BFGS update), which
+// follows a curved valley where the steepest slope zigzags across it. Where no descent is found
+// the search goes on from the best probe, if one is better, with the steps (and with them the
+// difference steps) shrunk as Hooke-Jeeves shrinks them and the curvature learnt anew; it ends
+// where the steps give out.
 void Gradient(Tracker& t, Vec x, Vec d, int m) {
+  constexpr Extended kNoProgress = 1e-10L;
   Extended f = t.F(x);
+  Basis inverse{};  // the inverse curvature H, valid when `curved`
+  bool curved = false;
+  Vec previousX{}, previousG{};
+  bool previous = false;
   for (;;) {
     Vec g{};
     Extended scale = 0;
+    bool exact = f < kPenalty;  // every slope from two criteria that exist
     Vec bestProbe = x;
     Extended fBestProbe = f;
     for (int i = 0; i < m; ++i) {
@@ -540,25 +550,82 @@ void Gradient(Tracker& t, Vec x, Vec d, int m) {
         keepBest();
         y[i] = x[i] - h;
         fy = t.F(y);
-        if (fy < kPenalty && f < kPenalty) g[i] = (f - fy) / h;
+        if (fy < kPenalty && f < kPenalty)
+          g[i] = (f - fy) / h;
+        else
+          exact = false;
       }
       keepBest();
       scale = std::max(scale, std::fabs(g[i]));
     }
+    exact = exact && scale > 0 && std::isfinite(scale);
+    if (exact && previous) {
+      Vec s{}, y{};
+      Extended sy = 0, yy = 0;
+      for (int i = 0; i < m; ++i) {
+        s[i] = x[i] - previousX[i];
+        y[i] = g[i] - previousG[i];
+        sy += s[i] * y[i];
+        yy += y[i] * y[i];
+      }
+      if (sy > 0 && yy > 0) {
+        if (!curved) {  // the first curvature: a multiple of the unit matrix of the right size
+          for (int i = 0; i < m; ++i)
+            for (int j = 0; j < m; ++j) inverse[i][j] = i == j ? sy / yy : 0;
+          curved = true;
+        }
+        // H := (I - r s y') H (I - r y s') + r s s', r = 1 / (s' y).
+        Vec hy{};
+        Extended yhy = 0;
+        for (int i = 0; i < m; ++i) {
+          for (int j = 0; j < m; ++j) hy[i] += inverse[i][j] * y[j];
+          yhy += y[i] * hy[i];
+        }
+        const Extended r = 1 / sy;
+        for (int i = 0; i < m; ++i)
+          for (int j = 0; j < m; ++j)
+            inverse[i][j] += (1 + r * yhy) * r * s[i] * s[j] - r * (hy[i] * s[j] + s[i] * hy[j]);
+      }
+    }
     bool moved = false;
-    if (scale > 0 && std::isfinite(scale)) {
-      Extended reach = 0;
-      for (int i = 0; i < m; ++i) reach = std::max(reach, d[i]);
+    if (exact || (scale > 0 && std::isfinite(scale))) {
       Vec direction{};
-      for (int i = 0; i < m; ++i) direction[i] = -g[i] / scale * reach;
+      Extended slope = 0;
+      if (curved && exact) {
+        for (int i = 0; i < m; ++i) {
+          for (int j = 0; j < m; ++j) direction[i] -= inverse[i][j] * g[j];
+          slope += direction[i] * g[i];
+        }
+      }
+      if (!(slope < 0)) {  // no curvature yet, or it does not point downhill: the steepest slope
+        curved = false;
+        Extended reach = 0;
+        for (int i = 0; i < m; ++i) reach = std::max(reach, d[i]);
+        for (int i = 0; i < m; ++i) direction[i] = -g[i] / scale * reach;
+      }
+      const Vec from = x;
       moved = LineSearch(t, x, f, direction, m, {1.0L, 0.5L, 0.25L});
+      if (moved && exact) {
+        previousX = from;
+        previousG = g;
+        previous = true;
+      }
+      // Moves within the rounding of the variables are no progress: the steps shrink as if
+      // there had been none, and the search ends where the steps give out.
+      Vec move{};
+      for (int i = 0; i < m; ++i) move[i] = x[i] - from[i];
+      if (moved && RelativeChange(move, x, m) <= kNoProgress) moved = false;
     }
-    if (!moved && fBestProbe < f) {
-      x = bestProbe;
-      f = fBestProbe;
-      moved = true;
+    if (!moved) {
+      // No descent along the direction: the slope was measured too coarsely for this
+      // neighbourhood. The best probe is the point to go on from, with finer steps.
+      if (fBestProbe < f) {
+        x = bestProbe;
+        f = fBestProbe;
+      }
+      previous = curved = false;
+      if (!ShrinkSteps(d, m)) return;
     }
-    if (!moved && !ShrinkSteps(d, m)) return;
   }
 }
 

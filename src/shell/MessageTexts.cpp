@@ -211,6 +211,10 @@ constexpr MessageText kMessages[] = {
      "%1: '%2' не является допустимым числом"},
     {"Not found roots", nullptr, "Nu s-au găsit rădăcini", nullptr},
     {"Found %1 of %2 roots", nullptr, "S-au găsit %1 din %2 rădăcini", "Найдено корней: %1 из %2"},
+    {"The iteration did not give trustworthy roots: they are the eigenvalues of the companion "
+     "matrix", nullptr,
+     "Iterația nu a dat rădăcini de încredere: ele sunt valorile proprii ale matricei însoțitoare",
+     "Итерации не дали надёжных корней: корни найдены как собственные значения матрицы-спутника"},
     {" Variable paramter not choised ", nullptr, " Parametrul variabil nu a fost ales ", nullptr},
     {" Too many variable parameters ", nullptr, " Prea mulți parametri variabili ", nullptr},
     {"Step N %1", nullptr, "Pasul N %1", nullptr},
@@ -247,6 +251,14 @@ constexpr MessageText kMessages[] = {
     {" ( b <> c ) OR ( Vhu <> 0 ) ", nullptr, " ( b <> c ) SAU ( Vhu <> 0 ) ", nullptr},
     {" Only for n > 2 ", nullptr, " Numai pentru n > 2 ", nullptr},
     {"Kkrit = infinity", nullptr, "Kkrit = infinit", "Kkrit = бесконечность"},
+    {"Block %1 is an ideal relay (code 66): its gain near zero is unbounded, so no sector [0, K] "
+     "holds it; the Popov criterion treats the nonlinear blocks of codes 67..70 and 72", nullptr,
+     "Blocul %1 este un releu ideal (codul 66): amplificarea lui în jurul lui zero este "
+     "nemărginită, deci niciun sector [0, K] nu îl cuprinde; criteriul Popov tratează blocurile "
+     "neliniare cu codurile 67..70 și 72",
+     "Блок %1 — идеальное реле (код 66): его коэффициент усиления вблизи нуля не ограничен, и ни "
+     "один сектор [0, K] его не содержит; критерий Попова рассматривает нелинейные блоки с кодами "
+     "67..70 и 72"},
     {"The scheme is not compiled", nullptr, "Schema nu este compilată", "Схема не откомпилирована"},
     {"%1\nBlock %2 is not a linear link: the loop of block %3 may hold no other nonlinear block",
      nullptr,
@@ -365,6 +377,11 @@ constexpr MessageText kMessages[] = {
     {"the loop is not stable", nullptr, "bucla nu este stabilă", "замкнутая система неустойчива"},
     {"the loop is not stable (%1)", nullptr, "bucla nu este stabilă (%1)",
      "замкнутая система неустойчива (%1)"},
+    {"the criterion's value is not a finite number", nullptr,
+     "valoarea criteriului nu este un număr finit", "значение критерия не является конечным числом"},
+    {"the criterion's value is not a finite number (%1)", nullptr,
+     "valoarea criteriului nu este un număr finit (%1)",
+     "значение критерия не является конечным числом (%1)"},
     {"%1 of %2 trials failed: %3", nullptr, "%1 din %2 încercări au eșuat: %3",
      "Неудачных проб — %1 из %2: %3"},
     {"The search used its whole budget of %1 evaluations", nullptr,

@@ -2,6 +2,7 @@
 
 #include "analysis/PolynomialRootsCalculation.h"
 #include "analysis/QualityEstimates.h"
+#include "analysis/RootFinder.h"
 #include "analysis/SquareFunctionalCalculation.h"
 #include "support/Polynomials.h"
 
@@ -95,8 +96,18 @@ TEST(PolynomialRootsCalculationTest, OkSizesTheGridsAndSolveFillsTheRoots) {
   EXPECT_EQ((std::vector<std::string>{" 0.0E+00", " 0.0E+00"}), window.rootIm);
   EXPECT_TRUE(window.okEnabled);
   EXPECT_FALSE(window.gridEnabled);
+  EXPECT_EQ("", window.note);
   ASSERT_EQ("", window.Ok("2"));
   EXPECT_EQ("Not found roots", window.Solve({"1", "0", "0"}));
+  // s^12 - 1: the roots are on the unit circle, taken as eigenvalues, and the window says so.
+  ASSERT_EQ("", window.Ok("12"));
+  std::vector<std::string> c(13, "0");
+  c[0] = "-1";
+  c[12] = "1";
+  ASSERT_EQ("", window.Solve(c));
+  EXPECT_EQ(" 1.0E+00", window.rootRe[0]);
+  EXPECT_EQ("-1.0E+00", window.rootRe[11]);
+  EXPECT_EQ(kRootsByEigenvalues, window.note);
 }
 
 TEST(SquareFunctionalCalculationTest, ByCoefficientsAndByRoots) {

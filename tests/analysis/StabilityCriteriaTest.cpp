@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "analysis/Mikhailov.h"
 #include "analysis/RootSets.h"
 #include "analysis/StabilityCriteria.h"
@@ -86,6 +88,58 @@ TEST(StabilityCriteriaTest, VerdictsAgreeWithTheRoots) {
       }
     }
   }
+}
+
+// Polynomials of degree 12 to 30 built from random roots (a fixed seed): a stable set, the same
+// with one real root and with one pair moved to the right half-plane. Their Hurwitz minors reach
+// far past the 6-byte range (and past the extended one at degree 30); the verdict must still
+// follow the roots, and every minor be printed.
+TEST(StabilityCriteriaTest, HurwitzVerdictsOfHighDegreesAgreeWithTheRoots) {
+  std::mt19937 random(12);
+  std::uniform_real_distribution<double> damping(0.1, 2.5), frequency(0.3, 4);
+  for (int degree = 12; degree <= 30; degree += 2) {
+    testing::RootSet stable{"degree " + std::to_string(degree), {}};
+    for (int i = 0; i < degree / 2 - 1; ++i)
+      stable.roots.push_back({-damping(random), frequency(random)});
+    stable.roots.push_back(-damping(random));
+    stable.roots.push_back(-damping(random));
+    testing::RootSet rightReal = stable, rightPair = stable;
+    rightReal.name += ", one right real root";
+    rightReal.roots.back() = -rightReal.roots.back();
+    rightPair.name += ", one right pair";
+    rightPair.roots[0] = {-rightPair.roots[0].real(), rightPair.roots[0].imag()};
+    for (const auto& set : {stable, rightReal, rightPair}) {
+      for (const double lead : {1.0, -1e-3, 1e4}) {
+        const Polynomial d = set.Expand(lead);
+        const std::string what = set.name + ", leading coefficient " + std::to_string(lead);
+        const MethodResult result = HurwitzMethod(d);
+        ASSERT_TRUE(result.error.empty()) << what;
+        EXPECT_EQ(set.Stable() ? "System is stable" : "System is unstable", result.verdict) << what;
+        EXPECT_EQ(size_t(degree + 2), result.memo.size()) << what;
+      }
+    }
+  }
+}
+
+// (s + 1)(s + 2)...(s + 12): its minors reach 1e46 and more, past the 6-byte range. Those
+// within it are printed in the fixed form, the others in scientific form.
+TEST(StabilityCriteriaTest, HurwitzPrintsMinorsPastTheSixByteRange) {
+  testing::RootSet set{"roots -1..-12", {}};
+  for (int i = 1; i <= 12; ++i) set.roots.push_back(-i);
+  const Polynomial d = set.Expand();
+  const HurwitzResult hurwitz = HurwitzDeterminants(d);
+  EXPECT_EQ(HurwitzResult::Stable, hurwitz.verdict);
+  ASSERT_EQ(12u, hurwitz.minors.size());
+  EXPECT_EQ("  78.00000", hurwitz.minors[0].Text());  // a1 = 1 + 2 + ... + 12
+  EXPECT_GT(hurwitz.minors[11].Value(), 1e46L);
+  const std::string last = hurwitz.minors[11].Text();
+  EXPECT_EQ(' ', last[0]) << last;
+  EXPECT_NE(std::string::npos, last.find("E+")) << last;
+  // The printed mantissa and exponent give back the value.
+  EXPECT_NEAR(1, std::stod(last) / double(hurwitz.minors[11].Value()), 1e-5) << last;
+  // Delta_n = an Delta_(n-1): the scaling keeps the relation between the given minors.
+  EXPECT_NEAR(1, double(hurwitz.minors[11].Value() / (hurwitz.minors[10].Value() * PolyCoef(d, 0))),
+              1e-12);
 }
 
 // The interlacing alone calls s^2 - s + 1 stable (X = 1 - w^2 and Y = -w interlace), and s - 1

@@ -97,6 +97,36 @@ TEST_F(AnalyzeTest, RootsAreWrittenWhetherOrNotTheyArePlotted) {
   EXPECT_EQ("2\n1\n", ReadText(Path("program/mcad/root_u.prn")));
 }
 
+// s^12 - 1: every root on the unit circle, with the memo line that says how they were found;
+// (s + 1)(s + 2)...(s + 12): Hurwitz minors past the 6-byte range, and the verdict.
+TEST_F(AnalyzeTest, RootsAndHurwitzOfHigherDegrees) {
+  const auto roots =
+      Cli({"analyze", "--tf", "1;-1 0 0 0 0 0 0 0 0 0 0 0 1", "roots-d", "--csv", Out("r.csv")});
+  ASSERT_EQ(0, roots.status) << roots.err;
+  EXPECT_NE(std::string::npos,
+            roots.out.find("memo: The iteration did not give trustworthy roots: they are the "
+                           "eigenvalues of the companion matrix\n"))
+      << roots.out;
+  const auto csv = Csv("r.csv");
+  ASSERT_EQ(13u, csv.size());
+  for (size_t i = 1; i < csv.size(); ++i) {
+    int curve, point;
+    double x, y;
+    ASSERT_EQ(4, std::sscanf(csv[i].c_str(), "%d,%d,%lf,%lf", &curve, &point, &x, &y));
+    EXPECT_NEAR(1, std::abs(std::complex<double>(x, y)), 1e-14) << csv[i];
+  }
+
+  const auto hurwitz = Cli({"analyze", "--tf",
+                            "1;479001600 1486442880 1931559552 1414014888 657206836 206070150 "
+                            "44990231 6926634 749463 55770 2717 78 1",
+                            "hurwitz"});
+  ASSERT_EQ(0, hurwitz.status) << hurwitz.err;
+  EXPECT_NE(std::string::npos, hurwitz.out.find("memo: det_ 1 =   78.00000\n")) << hurwitz.out;
+  EXPECT_NE(std::string::npos, hurwitz.out.find("memo: det_ 12 =  ")) << hurwitz.out;
+  EXPECT_NE(std::string::npos, hurwitz.out.find("E+")) << hurwitz.out;
+  EXPECT_NE(std::string::npos, hurwitz.out.find("notice: System is stable\n")) << hurwitz.out;
+}
+
 TEST_F(AnalyzeTest, ErrorCoefficientsGoToTheScreen) {
   const auto result = Cli({"analyze", "--tf", "1;1 1", "error-coefficients", "--count", "2"});
   ASSERT_EQ(0, result.status) << result.err;

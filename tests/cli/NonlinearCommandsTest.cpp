@@ -125,10 +125,20 @@ TEST_F(NonlinearCommandsTest, PopovCriticalGainAndTheModifiedHodograph) {
   EXPECT_EQ(1052u, Csv("p.csv").size());
   EXPECT_NE(std::string::npos, ReadText(Path("p.svg")).find("<svg"));
 
+  // The ideal relay is a nonlinear block the criterion does not treat: it is named as such.
   const auto relay = Cli({"popov", kRelayLoop});
   EXPECT_EQ(1, relay.status);
-  EXPECT_EQ(0u, relay.out.find("error: Где нелинейный блок ?\n"));
+  EXPECT_EQ(0u, relay.out.find("error: Block 3 is an ideal relay (code 66): its gain near zero is "
+                               "unbounded"))
+      << relay.out;
   EXPECT_EQ(2, Cli({"popov", kSaturationLoop, "--csv", Out("x.csv")}).status);
+
+  // (0.5 s + 1)/(s + 1)^3 behind the saturation: every gain is admissible.
+  const auto unbounded =
+      Cli({"popov", WriteLoop("every-gain.shm", 67, {{24, {0.5L, 1}}, Lag(1, 1), Lag(1, 1)})});
+  ASSERT_EQ(0, unbounded.status) << unbounded.out << unbounded.err;
+  EXPECT_NE(std::string::npos, unbounded.out.find("notice: Kkrit = infinity\n")) << unbounded.out;
+  EXPECT_NE(std::string::npos, unbounded.out.find("popov: inf ")) << unbounded.out;
 }
 
 TEST_F(NonlinearCommandsTest, SynthesisOfTheCascadesRegulators) {

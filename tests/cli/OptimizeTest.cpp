@@ -136,6 +136,29 @@ TEST_F(OptimizeTest, TheErrorsIntegralAndTheLargestAmplitude) {
   EXPECT_LT(Points(amplitude.out, "final: ")[0].value, Points(amplitude.out, "best: ")[0].value);
 }
 
+// The gradient method on a PI loop (gain k, block 3; PI (1 + T s)/s, block 6; plant
+// 1/((s + 1)(2s + 1)(0.5s + 1))): at the least Integral(x^2), 1.2372969, well within its budget.
+// A formula that is never a number is named as the cause of the failed trials.
+TEST_F(OptimizeTest, TheGradientOnAPiLoopAndACriterionThatIsNotANumber) {
+  const std::string loop =
+      Loop("pi.shm", {{30, {0.3L}}, {25, {2}}, {22, {1, 1}}, {22, {1, 2}}, {22, {1, 0.5L}}});
+  const auto gradient = Cli({"optimize", loop, "--criterion", "4", "--method", "gradient", "--mark",
+                             "3:k", "--mark", "6:T", "--time", "20"});
+  ASSERT_EQ(0, gradient.status) << gradient.err << gradient.out;
+  EXPECT_EQ(std::string::npos, gradient.out.find("whole budget")) << gradient.out;
+  const auto final = Points(gradient.out, "final: ");
+  ASSERT_EQ(1u, final.size());
+  EXPECT_NEAR(1.2372969, final[0].value, 1e-6);
+  EXPECT_LT(final[0].evaluations, 500);
+
+  const auto notANumber = Cli({"optimize", loop, "--criterion", "1/0", "--method", "poisk2",
+                               "--mark", "3:k", "--time", "5"});
+  EXPECT_NE(std::string::npos,
+            notANumber.out.find(" trials failed: the criterion's value is not a finite number ("))
+      << notANumber.out;
+  EXPECT_EQ(std::string::npos, notANumber.out.find("Process is not stable")) << notANumber.out;
+}
+
 TEST_F(OptimizeTest, Refusals) {
   const std::string loop = SecondOrder();
   // Beyond the stability limit k = 3 of the third-order loop; and a gain that starts below 0.

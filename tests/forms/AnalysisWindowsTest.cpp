@@ -114,6 +114,17 @@ class AnalysisWindowsTest : public QObject {
     QCOMPARE(roots.Roots()->item(0, 0)->text(), QString(" 2.0E+00"));
     QCOMPARE(roots.Roots()->item(0, 1)->text(), QString(" 1.0E+00"));
     QVERIFY(roots.OkButton()->isEnabled());
+    // s^12 - 1: the iteration's roots fail their check; the eigenvalues take their place and a
+    // message says so.
+    Answerer answerer;
+    roots.OrderEdit()->setText("12");
+    QTest::mouseClick(roots.OkButton(), Qt::LeftButton);
+    for (int i = 0; i <= 12; ++i)
+      roots.Coefficients()->item(0, i)->setText(i == 0 ? "-1" : i == 12 ? "1" : "0");
+    QTest::mouseClick(roots.SolveButton(), Qt::LeftButton);
+    QTRY_COMPARE(answerer.messages.size(), 1);
+    QCOMPARE(roots.Roots()->item(0, 0)->text(), QString(" 1.0E+00"));
+    QCOMPARE(roots.Roots()->item(0, 11)->text(), QString("-1.0E+00"));
     roots.close();
     window.close();
   }

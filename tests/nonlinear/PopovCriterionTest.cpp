@@ -127,6 +127,21 @@ TEST_F(PopovCommandTest, SaturationInAThirdOrderLoop) {
   EXPECT_EQ((std::vector<std::string>{"notice: Kkrit =  8.00000E+00"}), host_.Transcript());
 }
 
+// (0.5 s + 1)/(s + 1)^3: the line through the origin with q >= 1 keeps the hodograph on its right
+// (it reaches the origin only as w -> infinity), so every gain is admissible, as Hurwitz's
+// criterion of the closed loop agrees: s^3 + 3s^2 + (3 + 0.5K)s + 1 + K is stable for every K > 0.
+TEST_F(PopovCommandTest, EveryGainAdmissible) {
+  const PopovLine line = PopovCriticalGain(P({1, 0.5}), P({1, 3, 3, 1}));
+  ASSERT_TRUE(line.error.empty()) << line.error;
+  EXPECT_TRUE(line.unbounded);
+  const Hodograph h = Sample(P({1, 0.5}), P({1, 3, 3, 1}));
+  EXPECT_LE(Sup(h, double(line.q)), 1e-12) << line.q;
+
+  DrawNonlinearLoop(bench_.scheme(), 67, {}, {{24, {0.5L, 1}}, Lag(1, 1), Lag(1, 1)});
+  Run();
+  EXPECT_EQ((std::vector<std::string>{"notice: Kkrit = infinity"}), host_.Transcript());
+}
+
 TEST_F(PopovCommandTest, WhatTheCommandRefuses) {
   const struct {
     const char* what;
@@ -134,8 +149,12 @@ TEST_F(PopovCommandTest, WhatTheCommandRefuses) {
     std::vector<BlockSpec> links;
     std::string error;
   } cases[] = {
-      {"an ideal relay is not in the sector",
+      {"an ideal relay is a nonlinear block of a kind the criterion does not treat",
        66,
+       {Lag(1, 1), Lag(1, 1), Lag(1, 1)},
+       "Block 3 is an ideal relay (code 66): its gain near zero is unbounded"},
+      {"no nonlinear block at all",
+       30,
        {Lag(1, 1), Lag(1, 1), Lag(1, 1)},
        std::string(kWhereIsNonlinearBlock) + "\n"},
       {"second order", 70, {Lag(1, 1), Lag(1, 1)}, kOnlyForHigherOrder},

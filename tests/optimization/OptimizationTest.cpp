@@ -229,6 +229,58 @@ TEST_F(OptimizationTest, FailedTrialsAreCountedAndShownOnceByTheirReason) {
   EXPECT_TRUE(host_->Lines("error: ").empty());  // no box per trial
 }
 
+// A user criterion that is not a number (everywhere, or wherever the error is not 0) on a stable
+// loop: the formula is named as the cause, not the loop's stability.
+TEST_F(OptimizationTest, ACriterionThatIsNotANumberIsNamedAsTheCause) {
+  for (const char* formula : {"1/0", "sqrt(-1)+e^2", "e^2/(e-e)"}) {
+    SCOPED_TRACE(formula);
+    Draw(kSecondOrder);
+    Choose(kUserCriterion, 3, formula);
+    host_->QueueAnswer({"0"});
+    host_->QueueAnswer({"0.01", "10"});
+    const OptimizationOutcome& outcome = Session().Optimize();
+    ASSERT_TRUE(outcome.searched);
+    ASSERT_EQ(1u, outcome.failures.size());
+    EXPECT_EQ("the criterion's value is not a finite number", outcome.failures[0].first);
+    EXPECT_EQ(outcome.evaluations, outcome.failedTrials);
+    EXPECT_EQ(1, Count("notice: ", std::to_string(outcome.evaluations) + " of " +
+                                       std::to_string(outcome.evaluations) +
+                                       " trials failed: the criterion's value is not a finite "
+                                       "number (" +
+                                       std::to_string(outcome.evaluations) + ")"));
+  }
+}
+
+// A PI loop, gain k (block 3) and PI (1 + T s)/s (block 6) before the plant
+// 1/((s + 1)(2s + 1)(0.5s + 1)), Integral(x^2) over 20 s: every method ends within 0.1 % of the
+// criterion's least value, or says that its budget ended the search. The least value, 1.2372969,
+// at k = 0.5203, T = 7.287, is where Poisk 4, Hooke-Jeeves and the coordinate descent meet to
+// eight digits from several starts.
+TEST_F(OptimizationTest, EveryMethodEndsAtTheOptimumOfAPiLoopOrSaysItsBudgetEnded) {
+  constexpr double kLeast = 1.2372969;
+  for (int method = 0; method < 6; ++method) {
+    SCOPED_TRACE(kMethodNames[method]);
+    Draw({{30, {0.3L}}, {25, {2}}, {22, {1, 1}}, {22, {1, 2}}, {22, {1, 0.5L}}}, 0.3L);
+    bench_->scheme().Block(6)->Parameters()[0].mark = 1;
+    Choose(kIntegralX2, method);
+    host_->QueueAnswer({"0"});
+    host_->QueueAnswer({"0.01", "20"});
+    const OptimizationOutcome& outcome = Session().Optimize();
+    ASSERT_TRUE(outcome.searched);
+    ASSERT_EQ(2u, outcome.best.size());
+    const bool budget =
+        Count("notice: ", "The search used its whole budget of " +
+                              std::to_string(outcome.evaluations) + " evaluations") == 1;
+    EXPECT_TRUE(outcome.bestValue <= kLeast * 1.001 || budget)
+        << double(outcome.bestValue) << " after " << outcome.evaluations;
+    // The gradient follows the valley to the optimum well within its budget.
+    if (method == 4) {
+      EXPECT_FALSE(budget);
+      EXPECT_NEAR(kLeast, double(outcome.bestValue), 1e-6);
+    }
+  }
+}
+
 TEST_F(OptimizationTest, NothingToOptimize) {
   Draw(kSecondOrder);
   Gain().mark = 0;

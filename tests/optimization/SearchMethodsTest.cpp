@@ -101,15 +101,16 @@ std::vector<Case> Cases() {
       {M::Poisk4, "a bowl", Bowl, {3, 3, 3}, {1, 2, 3}, 1e-3L, true},
       {M::NelderMead, "a bowl", Bowl, {3, 3, 3}, {1, 2, 3}, 1e-3L, true},
       {M::HookeJeeves, "a bowl", Bowl, {3, 3, 3}, {1, 2, 3}, 1e-3L, true},
-      {M::Gradient, "a bowl", Bowl, {3, 3, 3}, {1, 2, 3}, 1e-3L, false},
+      {M::Gradient, "a bowl", Bowl, {3, 3, 3}, {1, 2, 3}, 1e-3L, true},
       {M::CoordinateDown, "a bowl", Bowl, {3, 3, 3}, {1, 2, 3}, 1e-3L, true},
-      // The turned bowl: the rotating directions, the simplex and the pattern search find its
-      // axes; the descents zigzag towards its minimum within their budget.
+      // The turned bowl: the rotating directions, the simplex, the pattern search and the
+      // gradient's curvature find its axes; the coordinate descent zigzags towards its minimum
+      // within its budget.
       {M::Poisk2, "a turned bowl", TurnedBowl, {0.5, 3}, {2, 2}, 1e-3L, true},
       {M::Poisk4, "a turned bowl", TurnedBowl, {0.5, 3}, {2, 2}, 1e-3L, true},
       {M::NelderMead, "a turned bowl", TurnedBowl, {0.5, 3}, {2, 2}, 1e-3L, true},
       {M::HookeJeeves, "a turned bowl", TurnedBowl, {0.5, 3}, {2, 2}, 1e-3L, true},
-      {M::Gradient, "a turned bowl", TurnedBowl, {0.5, 3}, {2, 2}, 1e-2L, false},
+      {M::Gradient, "a turned bowl", TurnedBowl, {0.5, 3}, {2, 2}, 1e-3L, true},
       {M::CoordinateDown, "a turned bowl", TurnedBowl, {0.5, 3}, {2, 2}, 1e-2L, false},
       // Rosenbrock's valley: Poisk 2 stops once a sweep changes the variables by no more than
       // 0.1 %, which in the valley is short of the minimum.
@@ -117,6 +118,9 @@ std::vector<Case> Cases() {
       {M::Poisk4, "Rosenbrock's function", Rosenbrock, {0.35, 1.9}, {1, 1}, 1e-3L, true},
       {M::NelderMead, "Rosenbrock's function", Rosenbrock, {0.35, 1.9}, {1, 1}, 1e-3L, true},
       {M::HookeJeeves, "Rosenbrock's function", Rosenbrock, {0.35, 1.9}, {1, 1}, 2e-3L, true},
+      // The gradient follows the curved valley with the curvature it learns; steepest descent
+      // alone would zigzag across it and spend its budget short of the minimum.
+      {M::Gradient, "Rosenbrock's function", Rosenbrock, {0.35, 1.9}, {1, 1}, 1e-3L, true},
   };
 }
 

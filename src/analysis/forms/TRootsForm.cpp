@@ -107,7 +107,10 @@ void TRootsForm::SolveClick() {
   }
   const std::string error = model_.Solve(texts);
   Sync();
-  if (!error.empty()) messages_.ShowError(error);
+  if (!error.empty())
+    messages_.ShowError(error);
+  else if (!model_.note.empty())
+    messages_.ShowNotice(model_.note);
 }
 
 }  // namespace veltan
