@@ -9,7 +9,7 @@
 
 #include "blocks/RecordingBlocks.h"
 #include "forms/ViewerTestSupport.h"
-#include "platform/scripted/ScriptedSerialPort.h"
+#include "platform/posix/PosixSerialPort.h"
 #include "scheme/forms/TGMenu21Form.h"
 #include "serial/ByteCode.h"
 #include "serial/PseudoTerminal.h"
@@ -152,7 +152,7 @@ class SerialPageTest : public QObject {
   }
 
   void aPortHeldByAnotherProgramIsRefused() {
-    ScriptedSerialPort holder;
+    PosixSerialPort holder;
     QVERIFY(!holder.Open(line_->Path(), {}, {}));
     window_->buttons().realt->trigger();
     RS232Page& page = Page();

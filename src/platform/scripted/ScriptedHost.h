@@ -16,7 +16,7 @@
 #include "platform/TickClock.h"
 #include "platform/scripted/RecordingCanvas.h"
 #include "platform/scripted/ScriptedMethodsWindow.h"
-#include "platform/scripted/ScriptedSerialPort.h"
+#include "platform/posix/PosixSerialPort.h"
 
 namespace veltan {
 
@@ -69,7 +69,7 @@ class ScriptedHost final : public Host {
   // The serial link over a POSIX terminal device; its events are taken wherever the run lets
   // events through.
   SerialLink* Serial() override { return serial_.get(); }
-  ScriptedSerialPort& SerialDevice() { return port_; }
+  PosixSerialPort& SerialDevice() { return port_; }
 
   // Called before each line is echoed (a progress line on the same terminal is wiped first).
   std::function<void()> beforeEcho;
@@ -127,7 +127,7 @@ class ScriptedHost final : public Host {
   std::int32_t ticks_ = 0;
   bool wallClock_ = false;
   TickClock clock_;
-  ScriptedSerialPort port_;
+  PosixSerialPort port_;
   std::unique_ptr<SerialLink> serial_;
 };
 

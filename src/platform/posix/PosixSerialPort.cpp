@@ -1,4 +1,4 @@
-#include "platform/scripted/ScriptedSerialPort.h"
+#include "platform/posix/PosixSerialPort.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -64,12 +64,12 @@ std::optional<speed_t> SpeedCode(std::int32_t rate) {
 
 }  // namespace
 
-ScriptedSerialPort::~ScriptedSerialPort() {
+PosixSerialPort::~PosixSerialPort() {
   events_ = nullptr;
   Close();
 }
 
-std::optional<SerialError> ScriptedSerialPort::Open(const std::string& device,
+std::optional<SerialError> PosixSerialPort::Open(const std::string& device,
                                                     const SerialSettings& settings,
                                                     const SerialTimeouts& timeouts) {
   Close();
@@ -99,7 +99,7 @@ std::optional<SerialError> ScriptedSerialPort::Open(const std::string& device,
   return std::nullopt;
 }
 
-void ScriptedSerialPort::Release() {
+void PosixSerialPort::Release() {
   if (fd_ < 0) return;
   // A terminal must not be left raw (and without echo) for whoever uses it next. What is still
   // queued is dropped rather than waited for: the line may be stuck.
@@ -110,14 +110,14 @@ void ScriptedSerialPort::Release() {
   fd_ = -1;
 }
 
-void ScriptedSerialPort::Close() {
+void PosixSerialPort::Close() {
   if (fd_ < 0) return;
   Release();
   queued_.clear();
   if (events_) events_->PortClosed();
 }
 
-std::optional<SerialError> ScriptedSerialPort::Configure(const SerialSettings& settings) {
+std::optional<SerialError> PosixSerialPort::Configure(const SerialSettings& settings) {
   settings_ = settings;
   if (fd_ < 0) return std::nullopt;
   termios t{};
@@ -190,7 +190,7 @@ std::optional<SerialError> ScriptedSerialPort::Configure(const SerialSettings& s
   return std::nullopt;
 }
 
-std::optional<SerialError> ScriptedSerialPort::Write(const std::vector<std::uint8_t>& bytes) {
+std::optional<SerialError> PosixSerialPort::Write(const std::vector<std::uint8_t>& bytes) {
   if (fd_ < 0) return SystemError(EBADF);
   if (queued_.size() + bytes.size() > static_cast<size_t>(std::max(settings_.outputBufferSize, 1)))
     return SerialError{SerialErrorKind::Other, "The output buffer is full"};
@@ -200,7 +200,7 @@ std::optional<SerialError> ScriptedSerialPort::Write(const std::vector<std::uint
   return error;
 }
 
-std::optional<SerialError> ScriptedSerialPort::Flush() {
+std::optional<SerialError> PosixSerialPort::Flush() {
   while (!queued_.empty()) {
     const ssize_t n = ::write(fd_, queued_.data(), queued_.size());
     if (n > 0) {
@@ -214,13 +214,13 @@ std::optional<SerialError> ScriptedSerialPort::Flush() {
   return std::nullopt;
 }
 
-std::vector<std::uint8_t> ScriptedSerialPort::ReadAll() {
+std::vector<std::uint8_t> PosixSerialPort::ReadAll() {
   std::vector<std::uint8_t> taken;
   taken.swap(received_);
   return taken;
 }
 
-LineSignals ScriptedSerialPort::Lines() {
+LineSignals PosixSerialPort::Lines() {
   LineSignals signals;
   int bits = 0;
   if (fd_ < 0 || ::ioctl(fd_, TIOCMGET, &bits) != 0) return signals;
@@ -232,16 +232,16 @@ LineSignals ScriptedSerialPort::Lines() {
   return signals;
 }
 
-std::vector<std::string> ScriptedSerialPort::PortsPresent() const { return SerialDevicesPresent(); }
+std::vector<std::string> PosixSerialPort::PortsPresent() const { return SerialDevicesPresent(); }
 
-void ScriptedSerialPort::Vanished(const SerialError& error) {
+void PosixSerialPort::Vanished(const SerialError& error) {
   Release();  // a device that has gone takes no settings: that failure is no news
   queued_.clear();
   if (events_) events_->PortError(error);
   if (events_) events_->PortClosed();
 }
 
-void ScriptedSerialPort::Poll() {
+void PosixSerialPort::Poll() {
   if (fd_ < 0) return;
   if (const auto error = Flush()) {
     if (error->kind == SerialErrorKind::Gone) return Vanished(*error);
@@ -274,7 +274,7 @@ void ScriptedSerialPort::Poll() {
   if (hungUp && !arrived && fd_ >= 0) Vanished(SystemError(EIO));
 }
 
-void ScriptedSerialPort::WaitUntil(std::chrono::steady_clock::time_point deadline) {
+void PosixSerialPort::WaitUntil(std::chrono::steady_clock::time_point deadline) {
   const auto left = deadline - std::chrono::steady_clock::now();
   if (left > std::chrono::steady_clock::duration::zero()) {
     if (fd_ < 0) {

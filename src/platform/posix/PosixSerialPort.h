@@ -1,4 +1,4 @@
-// The scripted host's serial port: a POSIX terminal device (a serial line, a USB adapter, or one
+// A serial port on a POSIX terminal device (a serial line, a USB adapter, or one
 // end of a pseudo-terminal pair) driven without a toolkit. Nothing runs behind the caller's back:
 // characters are taken and failures noticed when the host pumps events (Poll, WaitUntil), which
 // the run does at its fixed points, as the desktop's event loop would.
@@ -15,12 +15,12 @@
 
 namespace veltan {
 
-class ScriptedSerialPort final : public SerialPort {
+class PosixSerialPort final : public SerialPort {
  public:
-  ScriptedSerialPort() = default;
-  ~ScriptedSerialPort() override;
-  ScriptedSerialPort(const ScriptedSerialPort&) = delete;
-  ScriptedSerialPort& operator=(const ScriptedSerialPort&) = delete;
+  PosixSerialPort() = default;
+  ~PosixSerialPort() override;
+  PosixSerialPort(const PosixSerialPort&) = delete;
+  PosixSerialPort& operator=(const PosixSerialPort&) = delete;
 
   std::optional<SerialError> Open(const std::string& device, const SerialSettings& settings,
                                   const SerialTimeouts& timeouts) override;

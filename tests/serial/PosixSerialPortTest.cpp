@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <termios.h>
 
-#include "platform/scripted/ScriptedSerialPort.h"
+#include "platform/posix/PosixSerialPort.h"
 #include "serial/PseudoTerminal.h"
 
 namespace veltan {
@@ -17,7 +17,7 @@ bool SameSettings(const termios& a, const termios& b) {
 
 // The port makes its device raw, without echo, at its own speed; closing it gives the terminal
 // back as it was, so a port mapped to a terminal does not leave that terminal unusable.
-TEST(ScriptedSerialPortTest, ClosingRestoresTheTerminalSettingsTheDeviceHadBefore) {
+TEST(PosixSerialPortTest, ClosingRestoresTheTerminalSettingsTheDeviceHadBefore) {
   testing::PseudoTerminal line;
   ASSERT_TRUE(line.Ready());
   const int watcher = ::open(line.Path().c_str(), O_RDWR | O_NOCTTY);
@@ -27,7 +27,7 @@ TEST(ScriptedSerialPortTest, ClosingRestoresTheTerminalSettingsTheDeviceHadBefor
   ASSERT_TRUE(before.c_lflag & ICANON) << "a fresh terminal is in line mode";
   for (const bool failOnTheWay : {false, true}) {
     SCOPED_TRACE(failOnTheWay ? "closed after a refused setting" : "closed");
-    ScriptedSerialPort port;
+    PosixSerialPort port;
     ASSERT_FALSE(port.Open(line.Path(), SerialSettings{}, SerialTimeouts{}));
     termios during{};
     ASSERT_EQ(0, ::tcgetattr(watcher, &during));
@@ -44,7 +44,7 @@ TEST(ScriptedSerialPortTest, ClosingRestoresTheTerminalSettingsTheDeviceHadBefor
   }
   // A device that refuses the settings at the open is given back as it was too.
   {
-    ScriptedSerialPort port;
+    PosixSerialPort port;
     SerialSettings odd;
     odd.baudRate = 12345;
     EXPECT_TRUE(port.Open(line.Path(), odd, SerialTimeouts{}));
