@@ -75,6 +75,7 @@ void TFormGraphPg::RetranslateUi() {
   const std::pair<const char*, QString> actions[] = {{"Open1", tr("&Open...")},
                                                      {"Save1", tr("&Save")},
                                                      {"SaveAs1", tr("Save &As...")},
+                                                     {"SavePicture1", tr("Save P&icture...")},
                                                      {"PrintPreview1", tr("Print Pre&view...")},
                                                      {"PrinterSetup1", tr("P&rint Setup...")},
                                                      {"Print1", tr("&Print...")},
@@ -180,6 +181,11 @@ void TFormGraphPg::CreateWidgets() {
   picture_ = new PlotPicture(QSize(kPictureWidth, kPictureHeight));
   picture_->setObjectName("Picture");
   picture_->setFocusPolicy(Qt::StrongFocus);
+  // A click on the plot puts the point cursor on the nearest point of the current curve.
+  connect(picture_, &PlotPicture::clicked, this, [this](QPoint at) {
+    model_.MoveCursorNear(at.x(), at.y());
+    Apply({});
+  });
   overlay_ = new ZoomOverlay(picture_);
   connect(overlay_, &ZoomOverlay::rectangleChosen, this, &TFormGraphPg::ZoomRectangleChosen);
   connect(zoomButton_, &QPushButton::toggled, this, [this](bool down) {
@@ -296,6 +302,7 @@ void TFormGraphPg::CreateMenus() {
   add(file, "Open1", [this] { Open1Click(); });
   add(file, "Save1", [this] { Save1Click(); });
   add(file, "SaveAs1", [this] { SaveAs1Click(); });
+  add(file, "SavePicture1", [this] { SavePicture1Click(); });
   file->addSeparator();
   add(file, "PrintPreview1", [this] { PrintPreview1Click(); });
   add(file, "PrinterSetup1", [this] { PrinterSetup1Click(); });
@@ -498,8 +505,11 @@ void TFormGraphPg::Sync() {
     const QSignalBlocker quiet(MenuAction("ValueLabels1"));
     MenuAction("ValueLabels1")->setChecked(model_.ValueLabels());
   }
+  // The scale captions show only while the ticks are multiples of them.
   scaleX_->setText(QString::fromStdString(model_.ScaleText(Axis::X)));
   scaleY_->setText(QString::fromStdString(model_.ScaleText(Axis::Y)));
+  scaleX_->setVisible(!scaleX_->text().isEmpty());
+  scaleY_->setVisible(!scaleY_->text().isEmpty());
   UpdateWindowTitle();
   UpdateSlotButtons();
   upDown_->setEnabled(model_.CursorEnabled());

@@ -98,6 +98,9 @@ class TFormGraphPg final : public QMainWindow {
   void Open1Click();
   void Save1Click();
   void SaveAs1Click();
+  // "Save P&icture...": the plot as a PNG picture or an SVG drawing (by the name's extension).
+  void SavePicture1Click();
+  bool SavePicture(const QString& path);
   void PrintPreview1Click();
   void PrinterSetup1Click();
   void Print1Click();
