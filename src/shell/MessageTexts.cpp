@@ -106,7 +106,12 @@ constexpr MessageText kMessages[] = {
     {"No path from block %1 to the input of block %2", nullptr,
      "Nu există cale de la blocul %1 la intrarea blocului %2",
      "Нет пути от блока %1 ко входу блока %2"},
-    {"Nedopustimyi block : %1", "Inadmissible block : %1", "Bloc inadmisibil : %1", nullptr},
+    {"Nedopustimyi block : %1",
+     "Inadmissible block : %1 (a nonlinear block in a linear composition: a transfer function "
+     "is composed of linear blocks only)",
+     "Bloc inadmisibil : %1 (un bloc neliniar într-o compunere liniară: o funcție de transfer se "
+     "compune numai din blocuri liniare)",
+     nullptr},
     {"The characteristic polynomial of the scheme is zero", nullptr,
      "Polinomul caracteristic al schemei este zero", "Характеристический полином схемы равен нулю"},
     {"The transfer function exceeds degree 255", nullptr,
@@ -272,8 +277,11 @@ constexpr MessageText kMessages[] = {
      "Порядок %1 должен быть целым числом от 0 до %2"},
     {"%1: coefficient C%2 is not a number", nullptr, "%1: coeficientul C%2 nu este un număr",
      "%1: коэффициент C%2 не является числом"},
-    {"Coefficients of the regulator W1 ", nullptr, "Coeficienții regulatorului W1 ", nullptr},
-    {"Coefficients of the regulator W2 ", nullptr, "Coeficienții regulatorului W2 ", nullptr},
+    // The regulators by the names their prompts give them.
+    {"Coefficients of the regulator W1 ", "Coefficients of the regulator RG1 ",
+     "Coeficienții regulatorului RG1 ", nullptr},
+    {"Coefficients of the regulator W2 ", "Coefficients of the regulator RG2 ",
+     "Coeficienții regulatorului RG2 ", nullptr},
     {" N(p) polinom order too big, try again ", nullptr,
      " Ordinul polinomului N(p) este prea mare, încercați din nou ", nullptr},
     {" M(p) polinom order too big, try again ", nullptr,

@@ -77,9 +77,13 @@ TEST(MessageCatalogTest, EngineTextsInEachInterfaceLanguage) {
       {" System not stabil ", " System not stabil ", " Sistemul nu este stabil "},
       {"Nedopustimyi block : 4\nBlock 6 is not a linear link: the loop of block 4 may hold no "
        "other nonlinear block",
-       "Inadmissible block : 4\nBlock 6 is not a linear link: the loop of block 4 may hold no "
+       "Inadmissible block : 4 (a nonlinear block in a linear composition: a transfer function is "
+       "composed of linear blocks only)\nBlock 6 is not a linear link: the loop of block 4 may "
+       "hold no "
        "other nonlinear block",
-       "Bloc inadmisibil : 4\nBlocul 6 nu este o verigă liniară: bucla blocului 4 nu poate conține "
+       "Bloc inadmisibil : 4 (un bloc neliniar într-o compunere liniară: o funcție de transfer se "
+       "compune numai din blocuri liniare)\nBlocul 6 nu este o verigă liniară: bucla blocului 4 nu "
+       "poate conține "
        "alt bloc neliniar",
        "Nedopustimyi block : 4\nБлок 6 не является линейным звеном: контур блока 4 не может "
        "содержать другой нелинейный блок"},

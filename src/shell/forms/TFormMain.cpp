@@ -9,16 +9,19 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTime>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "graphs/forms/TFormGraphPg.h"
 #include "optimization/forms/TOptimizationForm.h"
 #include "platform/Folders.h"
 #include "scheme/Catalogue.h"
+#include "scheme/Parameters.h"
 #include "scheme/forms/TGMenu21Form.h"
 #include "scheme/forms/TGridForm.h"
 #include "serial/SerialLink.h"
@@ -84,6 +87,8 @@ TFormMain::TFormMain(const QString& programFolder, QWidget* parent)
 
   gridForm_ = new TGridForm(bench_, this);
   methodForm_ = new TMethodForm(bench_.analysis(), *this, this);
+  connect(methodForm_, &TMethodForm::entryChosen, this,
+          [this](int entry) { entryMemory_[bench_.scheme().FileName] = entry; });
   CreateDesignWindows();
 
   CreateActions();
@@ -114,6 +119,20 @@ TFormMain::TFormMain(const QString& programFolder, QWidget* parent)
     Edited();
   });
 
+  // A run of more than 10^8 constant steps is confirmed before it starts: a step typed too small
+  // would otherwise start a run of hours without a word.
+  host_.ParameterForm().SetConfirmation(
+      [this](const QStringList& labels, const QStringList& texts) -> QString {
+        if (labels != QStringList{"Step(s)", "Time(s)"} || texts.size() != 2) return {};
+        const auto step = ParseParameterText(texts[0].toStdString());
+        const auto time = ParseParameterText(texts[1].toStdString());
+        if (!step || !time || *step <= 0 || *time <= 0) return {};
+        constexpr long double kManySteps = 1e8L;
+        const long double steps = *time / *step;
+        if (steps <= kManySteps) return {};
+        return tr("This run takes %1 steps (Time(s) / Step(s)) and may last very long. Start it?")
+            .arg(static_cast<qlonglong>(steps));
+      });
   StatusTimer_ = new QTimer(this);
   StatusTimer_->setInterval(2000);
   connect(StatusTimer_, &QTimer::timeout, this, &TFormMain::StatusTimerTimer);
@@ -155,6 +174,9 @@ QAction* TFormMain::Add(QAction*& slot, const QString& name, QMenu* menu,
     a->setShortcut(shortcut);
     a->setShortcutContext(Qt::WindowShortcut);
   }
+  // A command's status message replaces the report of an earlier erasure: it is connected
+  // first, so it runs before the command itself.
+  connect(a, &QAction::triggered, this, &TFormMain::ClearErasedReport);
   if (handler) connect(a, &QAction::triggered, this, handler);
   if (menu) menu->addAction(a);
   addAction(a);  // short-cuts work even for items not shown in a menu
@@ -263,8 +285,11 @@ void TFormMain::CreateMenus() {
                      Add(actions_.Hints1, "Hints1", options, {}, nullptr),
                      Add(actions_.Explanations1, "Explanations1", options, {}, nullptr),
                      Add(actions_.BlockNames1, "BlockNames1", options, {}, nullptr),
-                     Add(actions_.TimeOfProgress1, "TimeOfProgress1", options, {}, nullptr)})
+                     Add(actions_.TimeOfProgress1, "TimeOfProgress1", options, {}, nullptr),
+                     Add(actions_.SurfaceResults1, "SurfaceResults1", options, {}, nullptr)})
     a->setCheckable(true);
+  connect(actions_.SurfaceResults1, &QAction::toggled, this,
+          [this](bool on) { methodForm_->SetSurfaceTexts(on); });
   actions_.AutoArrows1->setChecked(true);
   actions_.Explanations1->setChecked(true);
   actions_.BlockNames1->setChecked(true);
@@ -534,6 +559,7 @@ void TFormMain::RetranslateUi() {
   text(actions_.Explanations1, tr("Block explanations"));
   text(actions_.BlockNames1, tr("Block names"));
   text(actions_.TimeOfProgress1, tr("Time of &Progress"));
+  text(actions_.SurfaceResults1, tr("Analysis results on the scheme"));
   text(actions_.ConstantStep1, tr("&Constant"));
   text(actions_.Constant2, tr("Machine time"));
   text(actions_.Variable1, tr("In real time"));
@@ -737,6 +763,7 @@ void TFormMain::ShowStatusText(const QString& text) { ShowStatusText(text, 2000)
 void TFormMain::ShowStatusText(const QString& text, int milliseconds) {
   InfoPanel_->setStyleSheet("font-weight: bold; font-size: 10pt;");
   InfoPanel_->setProperty("initial", false);
+  InfoPanel_->setProperty("report", QString());
   InfoPanel_->setText(" " + text);
   StatusTimer_->start(milliseconds);
 }
@@ -747,6 +774,48 @@ QString TFormMain::HeldText() const { return HeldPanel_->text(); }
 void TFormMain::StatusTimerTimer() {
   StatusTimer_->stop();
   InfoPanel_->setText(QString());
+  InfoPanel_->setProperty("report", QString());
+}
+
+void TFormMain::ShowReport(const QString& kind, const QString& text, int milliseconds) {
+  ShowStatusText(text, milliseconds);
+  InfoPanel_->setProperty("report", kind);
+}
+
+void TFormMain::ClearReport(const QString& kind) {
+  if (InfoPanel_->property("report").toString() == kind) StatusTimerTimer();
+}
+
+void TFormMain::ClearErasedReport() { ClearReport("erased"); }
+
+namespace {
+
+bool IsEntryQuestion(const std::vector<PromptRow>& rows) {
+  return rows.size() == 1 && rows[0].label == "Entry";
+}
+
+}  // namespace
+
+bool TFormMain::AnswerFromMemory(std::vector<PromptRow>& rows) {
+  if (!IsEntryQuestion(rows)) return false;
+  const auto found = entryMemory_.find(bench_.scheme().FileName);
+  if (found == entryMemory_.end()) return false;
+  rows[0].text = std::to_string(found->second);
+  methodForm_->ShowEntry(found->second);
+  return true;
+}
+
+void TFormMain::Answered(const std::vector<PromptRow>& rows) {
+  if (!IsEntryQuestion(rows)) return;
+  const auto entry = ParseParameterText(rows[0].text);
+  // Entry 0 types the transfer function, which is asked again each time.
+  if (!entry || *entry < 1 || *entry > 255) {
+    entryMemory_.erase(bench_.scheme().FileName);
+    methodForm_->ShowEntry(0);
+    return;
+  }
+  entryMemory_[bench_.scheme().FileName] = static_cast<int>(*entry);
+  methodForm_->ShowEntry(static_cast<int>(*entry));
 }
 
 void TFormMain::Timer1Timer() {
@@ -793,6 +862,18 @@ int TFormMain::ShowGraph(const GraphRequest& request) {
   graphViewer_->SetVariableStep(bench_.settings().VariableStep);
   graphViewer_->SetLanguage(language_);
   graphViewer_->SetPrinter(&print_->Printer());
+  // A viewer opened from the Methods window goes beside it, not over it.
+  if (methodForm_->isVisible()) {
+    const QRect methods = methodForm_->frameGeometry();
+    const QRect screen = methodForm_->screen()->availableGeometry();
+    const QSize size = graphViewer_->frameGeometry().size();
+    QPoint place(methods.right() + 1, methods.top());
+    if (place.x() + size.width() > screen.right())
+      place.setX(std::max(screen.left(), methods.left() - size.width()));
+    place.setY(std::clamp(place.y(), screen.top(),
+                          std::max(screen.top(), screen.bottom() - size.height())));
+    graphViewer_->move(place);
+  }
   const int exit = graphViewer_->Viewing(request);
   RedrawAll();
   return exit;
