@@ -1096,6 +1096,26 @@ Le păstrați? Anularea (Undo) readuce valorile vechi.</translation>
         <source>Block %1: %2</source>
         <translation>Blocul %1: %2</translation>
     </message>
+    <message>
+        <source>ToEdit</source>
+        <translation>Spre editare</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Fișier</translation>
+    </message>
+    <message>
+        <source>Tool bar</source>
+        <translation>Bara de instrumente</translation>
+    </message>
+    <message>
+        <source>Time of work (Ctrl+T: the time of day)</source>
+        <translation>Timpul de lucru (Ctrl+T: ora zilei)</translation>
+    </message>
+    <message>
+        <source>Time of day (Ctrl+T: the time of work)</source>
+        <translation>Ora zilei (Ctrl+T: timpul de lucru)</translation>
+    </message>
 </context>
 <context>
     <name>veltan::TGMenu21Form</name>
@@ -1122,6 +1142,26 @@ Le păstrați? Anularea (Undo) readuce valorile vechi.</translation>
     <message>
         <source>%1: &quot;%2&quot; cannot be part of a number. A number holds digits, a sign, a point or a comma before the decimals, e before an exponent, and pi.</source>
         <translation>%1: „%2” nu poate face parte dintr-un număr. Un număr are cifre, semn, punct sau virgulă înaintea zecimalelor, e înaintea exponentului și pi.</translation>
+    </message>
+    <message>
+        <source>Entry</source>
+        <translation>Intrare</translation>
+    </message>
+    <message>
+        <source>w(begin)</source>
+        <translation>w(început)</translation>
+    </message>
+    <message>
+        <source>w(end)</source>
+        <translation>w(sfârșit)</translation>
+    </message>
+    <message>
+        <source>step</source>
+        <translation>pas</translation>
+    </message>
+    <message>
+        <source>log points (0: step)</source>
+        <translation>puncte logaritmice (0: pas)</translation>
     </message>
 </context>
 <context>

@@ -1096,6 +1096,26 @@ Keep them? Undo brings the old values back.</source>
         <source>Block %1: %2</source>
         <translation>Блок %1: %2</translation>
     </message>
+    <message>
+        <source>ToEdit</source>
+        <translation>К правке</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Файл</translation>
+    </message>
+    <message>
+        <source>Tool bar</source>
+        <translation>Панель инструментов</translation>
+    </message>
+    <message>
+        <source>Time of work (Ctrl+T: the time of day)</source>
+        <translation>Время работы (Ctrl+T: время суток)</translation>
+    </message>
+    <message>
+        <source>Time of day (Ctrl+T: the time of work)</source>
+        <translation>Время суток (Ctrl+T: время работы)</translation>
+    </message>
 </context>
 <context>
     <name>veltan::TGMenu21Form</name>
@@ -1122,6 +1142,26 @@ Keep them? Undo brings the old values back.</source>
     <message>
         <source>%1: &quot;%2&quot; cannot be part of a number. A number holds digits, a sign, a point or a comma before the decimals, e before an exponent, and pi.</source>
         <translation>%1: «%2» не может входить в число. Число состоит из цифр, знака, точки или запятой перед дробной частью, e перед порядком и pi.</translation>
+    </message>
+    <message>
+        <source>Entry</source>
+        <translation>Вход</translation>
+    </message>
+    <message>
+        <source>w(begin)</source>
+        <translation>w(нач.)</translation>
+    </message>
+    <message>
+        <source>w(end)</source>
+        <translation>w(кон.)</translation>
+    </message>
+    <message>
+        <source>step</source>
+        <translation>шаг</translation>
+    </message>
+    <message>
+        <source>log points (0: step)</source>
+        <translation>точек по логарифму (0: шаг)</translation>
     </message>
 </context>
 <context>

@@ -165,4 +165,18 @@ TEXTS = {
                                                     "Imaginea nu a putut fi scrisă în %1: %2"),
     "The picture could not be written to %1.": ("Не удалось записать рисунок в %1.",
                                                 "Imaginea nu a putut fi scrisă în %1."),
+    # Labels of the analysis' questions.
+    "Entry": ("Вход", "Intrare"),
+    "w(begin)": ("w(нач.)", "w(început)"),
+    "w(end)": ("w(кон.)", "w(sfârșit)"),
+    "step": ("шаг", "pas"),
+    "log points (0: step)": ("точек по логарифму (0: шаг)", "puncte logaritmice (0: pas)"),
+    # Regime words of the status panel not shared with a command.
+    "ToEdit": ("К правке", "Spre editare"),
+    "File": ("Файл", "Fișier"),
+    "Tool bar": ("Панель инструментов", "Bara de instrumente"),
+    "Time of work (Ctrl+T: the time of day)": ("Время работы (Ctrl+T: время суток)",
+                                               "Timpul de lucru (Ctrl+T: ora zilei)"),
+    "Time of day (Ctrl+T: the time of work)": ("Время суток (Ctrl+T: время работы)",
+                                               "Ora zilei (Ctrl+T: timpul de lucru)"),
 }

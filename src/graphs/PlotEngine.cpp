@@ -326,6 +326,19 @@ void PlotEngine::FrameComplexPlane() {
   maxX = std::max(maxX, 0.0);
   minY = std::min(minY, 0.0);
   maxY = std::max(maxY, 0.0);
+  // Real roots alone (or imaginary ones alone) leave one axis without a span: it gets a span
+  // about the origin of a quarter of the other's on each side.
+  const double spanX = maxX - minX, spanY = maxY - minY;
+  if (spanY < spanX / 100) {
+    const double half = std::max({std::fabs(minY), std::fabs(maxY), spanX / 4});
+    minY = -half;
+    maxY = half;
+  } else if (spanX < spanY / 100) {
+    const double half = std::max({std::fabs(minX), std::fabs(maxX), spanY / 4});
+    minX = -half;
+    maxX = half;
+  }
+  if (maxX == minX || maxY == minY) return;  // a single point at the origin
   // Points keep off the frame by a twentieth of the span.
   const double marginX = (maxX - minX) / 20, marginY = (maxY - minY) / 20;
   minX -= marginX;
@@ -587,14 +600,14 @@ void PlotEngine::DrawCurves(Canvas& canvas, int width, int height) const {
       exact[i] = {std::clamp(static_cast<double>(originX_) + x * sx, -kFar, kFar),
                   std::clamp(static_cast<double>(originY_) - y * sy, -kFar, kFar)};
     }
+    if (drawingMode != 1) {
+      // Separate points: a cross at each, a single point too (one root of a root field).
+      usePen(color);
+      for (int i = 0; i < n; ++i) cross(points[i]);
+      continue;
+    }
     for (int i = 0; i + 1 < n; ++i) {
       Point a = points[i], b = points[i + 1];
-      if (drawingMode != 1) {
-        usePen(color);
-        cross(a);
-        if (i + 2 == n) cross(b);
-        continue;
-      }
       if (!insideBox(a) || !insideBox(b)) {
         double ax = exact[i].first, ay = exact[i].second, bx = exact[i + 1].first,
                by = exact[i + 1].second;

@@ -277,6 +277,8 @@ constexpr MessageText kMessages[] = {
      "Порядок %1 должен быть целым числом от 0 до %2"},
     {"%1: coefficient C%2 is not a number", nullptr, "%1: coeficientul C%2 nu este un număr",
      "%1: коэффициент C%2 не является числом"},
+    // The caption of the curve a frequency characteristic draws.
+    {"Indicator", nullptr, "Indicator", "Индикатор"},
     // The regulators by the names their prompts give them.
     {"Coefficients of the regulator W1 ", "Coefficients of the regulator RG1 ",
      "Coeficienții regulatorului RG1 ", nullptr},

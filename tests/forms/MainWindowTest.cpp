@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -12,6 +13,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTime>
 #include <QTimer>
 #include <QToolBar>
 
@@ -834,6 +836,21 @@ class MainWindowTest : public QObject {
     window_->actions().Run2->trigger();
     QVERIFY(window_->OpenScheme(QString(VELTAN_DATA_DIR) + "/examples/closed-loop.shm"));
     QVERIFY(bank->isVisibleTo(window_.get()));
+  }
+
+  // Ctrl+T switches the clock between the time of day and the time of work; Options hide and
+  // show the tool bars.
+  void clockAndToolBarOptions() {
+    auto* clock = window_->findChild<QLabel*>("TimePanel");
+    window_->actions().ClockMode1->trigger();
+    QVERIFY2(clock->text().startsWith("00:00:"), qPrintable(clock->text()));
+    window_->actions().ClockMode1->trigger();
+    QVERIFY(!clock->text().startsWith("00:00:") || QTime::currentTime().hour() == 0);
+    auto* bar = window_->findChild<QToolBar*>("SpeedBar");
+    window_->actions().ToolBar1->trigger();
+    QVERIFY(!bar->isVisible());
+    window_->actions().ToolBar1->trigger();
+    QVERIFY(bar->isVisible());
   }
 
   // A drag from one block to another draws the line with its arrow; a right drag erases it.

@@ -517,5 +517,42 @@ TEST(PlotEngineTest, TitlesExistForEveryKindInEveryLanguage) {
     for (unsigned char c : PlotTitle(kind, Language::Romanian)) EXPECT_LT(c, 0x80) << kind;
 }
 
+// A viewer frames plots in the complex plane around the origin with both axes: one real root
+// (no imaginary span) still gets an imaginary axis; the Nyquist plot marks (-1, j0); the phase
+// plot says its unit.
+TEST(PlotEngineTest, ComplexPlanePlotsShowTheOriginAndBothAxes) {
+  PlotEngine roots;
+  roots.readableFrames = true;
+  roots.plotKind = 12;
+  roots.drawingMode = 0;
+  roots.Slot(1) = MakeCurve({-6}, {0});
+  const Drawing field = Redraw(roots);
+  EXPECT_LT(roots.minX, -6);
+  EXPECT_GT(roots.maxX, 0);
+  EXPECT_LT(roots.minY, -1);
+  EXPECT_GT(roots.maxY, 1);
+  EXPECT_FALSE(field.InColour(kLime).empty()) << "the root's cross is inside the frame";
+
+  PlotEngine nyquist;
+  nyquist.readableFrames = true;
+  nyquist.plotKind = 3;
+  nyquist.Slot(1) = MakeCurve({0.5, 0.3, 0.1}, {0, -0.2, -0.1});
+  const Drawing plot = Redraw(nyquist);
+  EXPECT_LT(nyquist.minX, -1);
+  EXPECT_TRUE(plot.FindText("(-1, j0)"));
+
+  PlotEngine phase;
+  phase.readableFrames = true;
+  phase.plotKind = 7;
+  phase.Slot(1) = MakeCurve({0, 1, 2}, {0, -0.5, -1.2});
+  EXPECT_TRUE(Redraw(phase).FindText("phase, rad"));
+  // The batch pictures keep their frames.
+  PlotEngine batch;
+  batch.plotKind = 12;
+  batch.Slot(1) = MakeCurve({-6, -2}, {1, -1});
+  Redraw(batch);
+  EXPECT_EQ(batch.maxX, -2);
+}
+
 }  // namespace
 }  // namespace veltan

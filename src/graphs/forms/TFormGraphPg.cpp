@@ -570,8 +570,10 @@ void TFormGraphPg::ShowPicture() {
 void TFormGraphPg::UpdateSlotButtons() {
   for (int slot = 1; slot <= kCurveSlots; ++slot) {
     const Curve& curve = model_.engine().Slot(slot);
-    slotButtons_[slot - 1]->setText(curve.Empty() ? tr("Empty")
-                                                  : QString::fromStdString(curve.caption));
+    // A caption the system gave the curve ("Indicator") in the interface language.
+    slotButtons_[slot - 1]->setText(
+        curve.Empty() ? tr("Empty")
+                      : QString::fromStdString(TranslateMessage(curve.caption, language_)));
     slotButtons_[slot - 1]->setToolTip(curve.Empty() ? QString()
                                                      : tr("%n point(s)", nullptr, curve.Count()));
   }

@@ -27,6 +27,21 @@ bool AcceptedKey(const QKeyEvent* key) {
          c == 'P' || c == 'i' || c == 'p' || c == ' ';
 }
 
+// Labels the analysis asks under, in the interface language; other labels are shown as given.
+constexpr const char* kTranslatedLabels[] = {
+    QT_TRANSLATE_NOOP("veltan::TGMenu21Form", "Entry"),
+    QT_TRANSLATE_NOOP("veltan::TGMenu21Form", "w(begin)"),
+    QT_TRANSLATE_NOOP("veltan::TGMenu21Form", "w(end)"),
+    QT_TRANSLATE_NOOP("veltan::TGMenu21Form", "step"),
+    QT_TRANSLATE_NOOP("veltan::TGMenu21Form", "log points (0: step)"),
+};
+
+QString LabelShown(const std::string& label) {
+  for (const char* known : kTranslatedLabels)
+    if (label == known) return TGMenu21Form::tr(known);
+  return QString::fromStdString(label);
+}
+
 bool ValidNumber(const QString& text) {
   return ParseParameterText(NumberText(text).toStdString()).has_value();
 }
@@ -188,7 +203,7 @@ bool TGMenu21Form::Prompt(const QString& caption, std::vector<PromptRow>& rows) 
     edits_[i]->setVisible(shown);
     marks_[i]->setVisible(shown);
     if (!shown) continue;
-    labels_[i]->setText(QString::fromStdString(rows[i].label));
+    labels_[i]->setText(LabelShown(rows[i].label));
     edits_[i]->setText(QString::fromStdString(rows[i].text).trimmed());
     marks_[i]->setChecked(rows[i].mark);
     marks_[i]->setEnabled(rows[i].markEnabled);

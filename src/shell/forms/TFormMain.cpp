@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstring>
 
 #include "graphs/forms/TFormGraphPg.h"
 #include "optimization/forms/TOptimizationForm.h"
@@ -136,6 +137,7 @@ TFormMain::TFormMain(const QString& programFolder, QWidget* parent)
   StatusTimer_ = new QTimer(this);
   StatusTimer_->setInterval(2000);
   connect(StatusTimer_, &QTimer::timeout, this, &TFormMain::StatusTimerTimer);
+  workClock_.start();
   Timer1_ = new QTimer(this);
   Timer1_->setInterval(1000);
   connect(Timer1_, &QTimer::timeout, this, &TFormMain::Timer1Timer);
@@ -290,6 +292,17 @@ void TFormMain::CreateMenus() {
     a->setCheckable(true);
   connect(actions_.SurfaceResults1, &QAction::toggled, this,
           [this](bool on) { methodForm_->SetSurfaceTexts(on); });
+  Add(actions_.ToolBar1, "ToolBar1", options, {}, nullptr);
+  actions_.ToolBar1->setCheckable(true);
+  actions_.ToolBar1->setChecked(true);
+  connect(actions_.ToolBar1, &QAction::toggled, this, [this](bool shown) {
+    for (QToolBar* bar : findChildren<QToolBar*>()) bar->setVisible(shown);
+  });
+  Add(actions_.ClockMode1, "ClockMode1", nullptr, QKeySequence(Qt::CTRL | Qt::Key_T), nullptr);
+  connect(actions_.ClockMode1, &QAction::triggered, this, [this] {
+    clockShowsWork_ = !clockShowsWork_;
+    Timer1Timer();
+  });
   actions_.AutoArrows1->setChecked(true);
   actions_.Explanations1->setChecked(true);
   actions_.BlockNames1->setChecked(true);
@@ -560,6 +573,7 @@ void TFormMain::RetranslateUi() {
   text(actions_.BlockNames1, tr("Block names"));
   text(actions_.TimeOfProgress1, tr("Time of &Progress"));
   text(actions_.SurfaceResults1, tr("Analysis results on the scheme"));
+  text(actions_.ToolBar1, tr("Tool bar"));
   text(actions_.ConstantStep1, tr("&Constant"));
   text(actions_.Constant2, tr("Machine time"));
   text(actions_.Variable1, tr("In real time"));
@@ -681,7 +695,16 @@ void TFormMain::AttachScheme() {
 Canvas& TFormMain::SchemeDrawing() { return schemeView_->Drawing(); }
 
 void TFormMain::UpdateModePanel() {
-  CountPanel_->setText(bench_.ModeWord == Regime::AdvRed ? "Editor" : RegimeWord(bench_.ModeWord));
+  // The regime word in the interface language.
+  static constexpr const char* kRegimeWords[] = {
+      QT_TR_NOOP("Edit"), QT_TR_NOOP("Run"), QT_TR_NOOP("Bank"), QT_TR_NOOP("ToEdit"),
+      QT_TR_NOOP("Editor"), QT_TR_NOOP("File")};
+  const char* word =
+      bench_.ModeWord == Regime::AdvRed ? "Editor" : RegimeWord(bench_.ModeWord);
+  QString shown = word;
+  for (const char* known : kRegimeWords)
+    if (std::strcmp(known, word) == 0) shown = tr(known);
+  CountPanel_->setText(shown);
   // What Enter does now; the ghost of the held element shows only where Enter places it.
   const bool placing = bench_.ModeWord == Regime::Edit || bench_.ModeWord == Regime::AdvRed;
   schemeView_->SetGhost(placing ? editor_.HeldElement : -1);
@@ -820,7 +843,18 @@ void TFormMain::Answered(const std::vector<PromptRow>& rows) {
 
 void TFormMain::Timer1Timer() {
   if (running_) return;
+  if (clockShowsWork_) {
+    // The time of work: how long the program has been running.
+    const qint64 seconds = workClock_.elapsed() / 1000;
+    TimePanel_->setText(QString("%1:%2:%3")
+                            .arg(seconds / 3600, 2, 10, QChar('0'))
+                            .arg(seconds / 60 % 60, 2, 10, QChar('0'))
+                            .arg(seconds % 60, 2, 10, QChar('0')));
+    TimePanel_->setToolTip(tr("Time of work (Ctrl+T: the time of day)"));
+    return;
+  }
   TimePanel_->setText(QTime::currentTime().toString("hh:mm:ss"));
+  TimePanel_->setToolTip(tr("Time of day (Ctrl+T: the time of work)"));
 }
 
 void TFormMain::SetRunControlsEnabled(bool running) {
@@ -867,8 +901,12 @@ int TFormMain::ShowGraph(const GraphRequest& request) {
     const QRect methods = methodForm_->frameGeometry();
     const QRect screen = methodForm_->screen()->availableGeometry();
     const QSize size = graphViewer_->frameGeometry().size();
+    // The side with more room; where neither holds the whole viewer, it keeps to the screen.
+    const int roomRight = screen.right() - methods.right(), roomLeft = methods.left() - screen.left();
     QPoint place(methods.right() + 1, methods.top());
-    if (place.x() + size.width() > screen.right())
+    if (roomRight >= size.width() || roomRight >= roomLeft)
+      place.setX(std::min(methods.right() + 1, screen.right() - size.width() + 1));
+    else
       place.setX(std::max(screen.left(), methods.left() - size.width()));
     place.setY(std::clamp(place.y(), screen.top(),
                           std::max(screen.top(), screen.bottom() - size.height())));

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -65,6 +66,8 @@ struct MainActions {
   QAction *ContextHelp1 = nullptr, *About1 = nullptr;
   // Options: analysis results also written on the scheme's drawing surface.
   QAction* SurfaceResults1 = nullptr;
+  // Options: the tool bars shown; Ctrl+T: the clock shows the time of work instead of the time.
+  QAction *ToolBar1 = nullptr, *ClockMode1 = nullptr;
   // The criterion pop-up: codes 40, 41, 42, 44, 45 in this order.
   QAction* Criteria[5] = {};
 };
@@ -281,6 +284,8 @@ class TFormMain final : public QMainWindow,
   };
   std::map<std::string, RememberedRun> runMemory_;
   std::map<std::string, int> entryMemory_;
+  QElapsedTimer workClock_;  // since the program started
+  bool clockShowsWork_ = false;
   QString programFolder_;
   Configuration config_;
   QtHost host_;
