@@ -629,10 +629,6 @@ Primite: %4 (ultimul %5)</translation>
         <translation>S&amp;inteză</translation>
     </message>
     <message>
-        <source>Garmonic &amp;Linearization</source>
-        <translation>&amp;Linearizare armonică</translation>
-    </message>
-    <message>
         <source>&amp;Popov</source>
         <translation>&amp;Popov</translation>
     </message>
@@ -1115,6 +1111,10 @@ Le păstrați? Anularea (Undo) readuce valorile vechi.</translation>
     <message>
         <source>Time of day (Ctrl+T: the time of work)</source>
         <translation>Ora zilei (Ctrl+T: timpul de lucru)</translation>
+    </message>
+    <message>
+        <source>Harmonic &amp;linearization</source>
+        <translation>&amp;Linearizare armonică</translation>
     </message>
 </context>
 <context>

@@ -629,10 +629,6 @@ Received: %4 (last %5)</source>
         <translation>&amp;Синтез</translation>
     </message>
     <message>
-        <source>Garmonic &amp;Linearization</source>
-        <translation>Гармоническая &amp;линеаризация</translation>
-    </message>
-    <message>
         <source>&amp;Popov</source>
         <translation>&amp;Попов</translation>
     </message>
@@ -1115,6 +1111,10 @@ Keep them? Undo brings the old values back.</source>
     <message>
         <source>Time of day (Ctrl+T: the time of work)</source>
         <translation>Время суток (Ctrl+T: время работы)</translation>
+    </message>
+    <message>
+        <source>Harmonic &amp;linearization</source>
+        <translation>Гармоническая &amp;линеаризация</translation>
     </message>
 </context>
 <context>

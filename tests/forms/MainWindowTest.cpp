@@ -547,7 +547,7 @@ class MainWindowTest : public QObject {
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("memo");
     QTest::newRow("English") << int(Language::English)
-                             << "Result of the P-regulator tuning\nKr= 1.5\nSistem is stable";
+                             << "Result of the P-regulator tuning\nKr= 1.5\nSystem is stable";
     QTest::newRow("Russian") << int(Language::Russian)
                              << QString::fromUtf8(
                                     "Результат настройки п-регулятора\nКр= 1.5\nSistem is stable");

@@ -65,7 +65,7 @@ TEST(MessageCatalogTest, EngineTextsInEachInterfaceLanguage) {
       {"Главная ОС должна быть разомкнута. Продолжить?",
        "The main feedback loop must be open. Continue?",
        "Bucla principală de reacție trebuie să fie deschisă. Continuați?"},
-      {"Sistem is unstable", "Sistem is unstable", "Sistemul este instabil"},
+      {"Sistem is unstable", "System is unstable", "Sistemul este instabil"},
       {"Number of right roots:2", "Number of right roots:2",
        "Numărul de rădăcini din semiplanul drept:2"},
       {"Found 3 of 5 roots", "Found 3 of 5 roots", "S-au găsit 3 din 5 rădăcini",
@@ -74,7 +74,7 @@ TEST(MessageCatalogTest, EngineTextsInEachInterfaceLanguage) {
        "      Coeficienții de eroare :     "},
       // Nonlinear analysis.
       {"Где нелинейный блок ?", "Where is the nonlinear block ?", "Unde este blocul neliniar ?"},
-      {" System not stabil ", " System not stabil ", " Sistemul nu este stabil "},
+      {" System not stabil ", " System not stable ", " Sistemul nu este stabil "},
       {"Nedopustimyi block : 4\nBlock 6 is not a linear link: the loop of block 4 may hold no "
        "other nonlinear block",
        "Inadmissible block : 4 (a nonlinear block in a linear composition: a transfer function is "

@@ -306,7 +306,8 @@ void TMethodForm::ItemChosen(QListWidgetItem* item) {
   const bool topLevel = shown_ == MethodList::Character || shown_ == MethodList::Stability ||
                         shown_ == MethodList::Quality || shown_ == MethodList::Other;
   if (topLevel) resultMemo_->clear();
-  resultMemo_->appendPlainText(QString("\u2014 %1 \u2014").arg(item->text().trimmed()));
+  heading_ = QString("\u2014 %1 \u2014").arg(item->text().trimmed());
+  resultMemo_->appendPlainText(heading_);
   valuesListed_ = false;
   session_.ChooseMethod(items[row]);
   ClearUpperVectorState();
@@ -329,6 +330,7 @@ void TMethodForm::closeEvent(QCloseEvent* event) {
 }
 
 void TMethodForm::ShowMethods(MethodList list, bool synthesisChoice) {
+  heading_.clear();
   numeratorMemo_->clear();
   denominatorMemo_->clear();
   resultMemo_->clear();
@@ -381,6 +383,8 @@ void TMethodForm::ShowCoefficients(const std::vector<std::string>& numerator,
 
 void TMethodForm::ClearResults() {
   resultMemo_->clear();
+  // The method's name stays above its results.
+  if (!heading_.isEmpty()) resultMemo_->appendPlainText(heading_);
   ClearUpperVectorState();
 }
 

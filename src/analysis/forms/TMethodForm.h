@@ -119,6 +119,7 @@ class TMethodForm final : public QDialog, public MethodsWindow, public ResultVal
   bool surfaceTexts_ = false;
   // The result being presented listed its values: its rounded surface texts stay off the panel.
   bool valuesListed_ = false;
+  QString heading_;  // the name of the method last chosen, above its results
   FormulaBox* formula_;
   QPlainTextEdit* numeratorMemo_;
   QPlainTextEdit* denominatorMemo_;

@@ -563,7 +563,7 @@ void TFormMain::RetranslateUi() {
   text(actions_.OptimMaxAw1, tr("Optim &Max A(w)"));
   text(actions_.Other1, tr("Oth&er"));
   text(actions_.Synthesis1, tr("S&ynthesis"));
-  text(actions_.GarmonicLinearization1, tr("Garmonic &Linearization"));
+  text(actions_.GarmonicLinearization1, tr("Harmonic &linearization"));
   text(actions_.Popov1, tr("&Popov"));
   RetranslateDesign();
   text(actions_.AutoArrows1, tr("Automatic arrows"));
