@@ -898,6 +898,18 @@ class MainWindowTest : public QObject {
     QCOMPARE(methods.EntryField()->text(), QString("1"));
     QVERIFY(methods.ResultsPanel()->textInteractionFlags() & Qt::TextSelectableByMouse);
     Screenshot(&methods, "methods-results-panel");
+
+    // A verdict joins the results instead of waiting in a box; the Entry is not asked again.
+    window_->actions().Stability1->trigger();
+    QListWidget* stability = methods.List(MethodList::Stability);
+    QTest::mouseClick(stability->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      stability->visualItemRect(stability->item(0)).center());  // Routh
+    QVERIFY2(answerer_->messages.isEmpty(), qPrintable(answerer_->messages.join("; ")));
+    QCOMPARE(answerer_->dialogs, 1);
+    const QString routh = methods.ResultsPanel()->toPlainText();
+    QVERIFY2(routh.startsWith(QString::fromUtf8("\u2014 Routh criterion \u2014")) &&
+                 routh.endsWith("System is stable") && !routh.contains("s0 = -6"),
+             qPrintable(routh));
     methods.close();
   }
 

@@ -309,7 +309,9 @@ void TMethodForm::ItemChosen(QListWidgetItem* item) {
   heading_ = QString("\u2014 %1 \u2014").arg(item->text().trimmed());
   resultMemo_->appendPlainText(heading_);
   valuesListed_ = false;
+  methodRunning_ = true;
   session_.ChooseMethod(items[row]);
+  methodRunning_ = false;
   ClearUpperVectorState();
 }
 
@@ -395,6 +397,14 @@ QString TMethodForm::Shown(const std::string& text) const {
 void TMethodForm::AddResult(const std::string& line) {
   resultMemo_->appendPlainText(Shown(line));
   ClearUpperVectorState();
+}
+
+bool TMethodForm::TakeNotice(const QString& text) {
+  if (!methodRunning_ || !isVisible()) return false;
+  const QStringList lines = resultMemo_->toPlainText().split('\n');
+  if (lines.isEmpty() || lines.last().trimmed() != text.trimmed())
+    resultMemo_->appendPlainText(text.trimmed());
+  return true;
 }
 
 void TMethodForm::ShowEntry(int entry) {

@@ -63,6 +63,9 @@ class TMethodForm final : public QDialog, public MethodsWindow, public ResultVal
   QPlainTextEdit* ResultsPanel() const { return resultMemo_; }
   // The Entry the next method composes from (0: none remembered yet, the method asks).
   void ShowEntry(int entry);
+  // While a method runs, its verdict goes to the results panel (once: a verdict its memo already
+  // ends with is not repeated); true when taken.
+  bool TakeNotice(const QString& text);
   QLineEdit* EntryField() const { return entry_; }
 
   // MethodsWindow.
@@ -119,7 +122,8 @@ class TMethodForm final : public QDialog, public MethodsWindow, public ResultVal
   bool surfaceTexts_ = false;
   // The result being presented listed its values: its rounded surface texts stay off the panel.
   bool valuesListed_ = false;
-  QString heading_;  // the name of the method last chosen, above its results
+  QString heading_;
+  bool methodRunning_ = false;  // the name of the method last chosen, above its results
   FormulaBox* formula_;
   QPlainTextEdit* numeratorMemo_;
   QPlainTextEdit* denominatorMemo_;

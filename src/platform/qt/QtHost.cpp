@@ -66,6 +66,7 @@ void QtHost::ShowCompileError(const QString& detail) {
 
 void QtHost::ShowNotice(const std::string& text) {
   if (quiet_) return;
+  if (window_.NoticeToResults(Shown(text))) return;
   QMessageBox::information(parent_, NoticeCaption(), Shown(text));
   ClearUpperVectorState();
 }

@@ -34,6 +34,9 @@ class HostWindow {
   virtual bool RealTimeChosen() const = 0;
   virtual std::int32_t RealTimeTicks() const = 0;
   virtual void ResetRealTimeTicks() = 0;
+  // A notice that belongs to the results of a running analysis method goes to the results
+  // panel instead of a box; false: show the box.
+  virtual bool NoticeToResults(const QString& text) { return false; }
   // A question the window answers from what it remembers, without a dialog (false: ask).
   virtual bool AnswerFromMemory(std::vector<PromptRow>& rows) { return false; }
   // The answers a shown dialog was accepted with.

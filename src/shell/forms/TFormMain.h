@@ -194,6 +194,7 @@ class TFormMain final : public QMainWindow,
   // The Entry of the analysis, remembered for each scheme: asked once, changed in the Methods
   // window.
   bool AnswerFromMemory(std::vector<PromptRow>& rows) override;
+  bool NoticeToResults(const QString& text) override { return methodForm_->TakeNotice(text); }
   void Answered(const std::vector<PromptRow>& rows) override;
 
   // AnalysisSurface: the scheme picture as the analysis writes on it.
