@@ -1116,6 +1116,14 @@ Le păstrați? Anularea (Undo) readuce valorile vechi.</translation>
         <source>Harmonic &amp;linearization</source>
         <translation>&amp;Linearizare armonică</translation>
     </message>
+    <message>
+        <source>Recorder %1: block %2, %3</source>
+        <translation>Înregistratorul %1: blocul %2, %3</translation>
+    </message>
+    <message>
+        <source>Recorder %1: %2</source>
+        <translation>Înregistratorul %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>veltan::TGMenu21Form</name>

@@ -1116,6 +1116,14 @@ Keep them? Undo brings the old values back.</source>
         <source>Harmonic &amp;linearization</source>
         <translation>Гармоническая &amp;линеаризация</translation>
     </message>
+    <message>
+        <source>Recorder %1: block %2, %3</source>
+        <translation>Регистратор %1: блок %2, %3</translation>
+    </message>
+    <message>
+        <source>Recorder %1: %2</source>
+        <translation>Регистратор %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>veltan::TGMenu21Form</name>

@@ -179,4 +179,6 @@ TEXTS = {
                                                "Timpul de lucru (Ctrl+T: ora zilei)"),
     "Time of day (Ctrl+T: the time of work)": ("Время суток (Ctrl+T: время работы)",
                                                "Ora zilei (Ctrl+T: timpul de lucru)"),
+    "Recorder %1: block %2, %3": ("Регистратор %1: блок %2, %3", "Înregistratorul %1: blocul %2, %3"),
+    "Recorder %1: %2": ("Регистратор %1: %2", "Înregistratorul %1: %2"),
 }

@@ -20,6 +20,7 @@
 #include "analysis/forms/TMethodForm.h"
 #include "blocks/RecordingBlocks.h"
 #include "forms/ViewerTestSupport.h"
+#include "graphs/forms/GraphViewerParts.h"
 #include "graphs/forms/TFormGraphPg.h"
 #include "platform/Folders.h"
 #include "scheme/Parameters.h"
@@ -771,6 +772,9 @@ class MainWindowTest : public QObject {
     QCOMPARE(answerer_->viewings, 1);
     QVERIFY(window_->editor().Saved);
     QVERIFY2(!window_->windowTitle().endsWith("*"), qPrintable(window_->windowTitle()));
+    // The curve is named after its recorder and the block it records.
+    QCOMPARE(window_->findChild<TFormGraphPg*>()->Button(1)->text(),
+             QString("Recorder 4: block 3, Aperiodic link (first-order lag)"));
 
     MoveCursorTo(19, 13);
     Keys(View(), Qt::Key_Return);

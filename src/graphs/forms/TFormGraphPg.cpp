@@ -571,9 +571,12 @@ void TFormGraphPg::UpdateSlotButtons() {
   for (int slot = 1; slot <= kCurveSlots; ++slot) {
     const Curve& curve = model_.engine().Slot(slot);
     // A caption the system gave the curve ("Indicator") in the interface language.
+    const auto named = curveNames_.find(curve.caption);
     slotButtons_[slot - 1]->setText(
         curve.Empty() ? tr("Empty")
-                      : QString::fromStdString(TranslateMessage(curve.caption, language_)));
+        : named != curveNames_.end()
+            ? QString::fromStdString(named->second)
+            : QString::fromStdString(TranslateMessage(curve.caption, language_)));
     slotButtons_[slot - 1]->setToolTip(curve.Empty() ? QString()
                                                      : tr("%n point(s)", nullptr, curve.Count()));
   }

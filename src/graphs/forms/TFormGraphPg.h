@@ -6,7 +6,9 @@
 
 #include <QImage>
 #include <QMainWindow>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/Language.h"
@@ -50,6 +52,8 @@ class TFormGraphPg final : public QMainWindow {
     language_ = language;
     model_.SetLanguage(language);
   }
+  // Names shown on the slot buttons for curve captions ("Number:4" -> "Block 4: closed loop").
+  void SetCurveNames(std::map<std::string, std::string> names) { curveNames_ = std::move(names); }
   // The printer shared with the rest of the program (the viewer keeps its own until then).
   void SetPrinter(QPrinter* printer) { sharedPrinter_ = printer; }
 
@@ -155,6 +159,7 @@ class TFormGraphPg final : public QMainWindow {
 
   GraphViewing model_;
   Language language_ = Language::English;
+  std::map<std::string, std::string> curveNames_;
   QPrinter* sharedPrinter_ = nullptr;
   std::unique_ptr<QPrinter> ownPrinter_;
 

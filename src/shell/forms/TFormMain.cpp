@@ -497,7 +497,14 @@ void TFormMain::RefillBlockList() {
                             .arg(QString::fromStdString(BlockName(block->Code, language))),
                         block->Number);
     entries << BlockList_->itemText(BlockList_->count() - 1);
+    // A name the box cuts short is whole in its list and its tip.
+    BlockList_->setItemData(BlockList_->count() - 1, entries.last(), Qt::ToolTipRole);
   }
+  int widest = 0;
+  for (const QString& entry : entries)
+    widest = std::max(widest, BlockList_->fontMetrics().horizontalAdvance(entry));
+  BlockList_->view()->setMinimumWidth(widest + 40);
+  BlockList_->setToolTip(BlockList_->currentText());
   Panel4_->Refill(entries);
 }
 
@@ -696,11 +703,10 @@ Canvas& TFormMain::SchemeDrawing() { return schemeView_->Drawing(); }
 
 void TFormMain::UpdateModePanel() {
   // The regime word in the interface language.
-  static constexpr const char* kRegimeWords[] = {
-      QT_TR_NOOP("Edit"), QT_TR_NOOP("Run"), QT_TR_NOOP("Bank"), QT_TR_NOOP("ToEdit"),
-      QT_TR_NOOP("Editor"), QT_TR_NOOP("File")};
-  const char* word =
-      bench_.ModeWord == Regime::AdvRed ? "Editor" : RegimeWord(bench_.ModeWord);
+  static constexpr const char* kRegimeWords[] = {QT_TR_NOOP("Edit"),   QT_TR_NOOP("Run"),
+                                                 QT_TR_NOOP("Bank"),   QT_TR_NOOP("ToEdit"),
+                                                 QT_TR_NOOP("Editor"), QT_TR_NOOP("File")};
+  const char* word = bench_.ModeWord == Regime::AdvRed ? "Editor" : RegimeWord(bench_.ModeWord);
   QString shown = word;
   for (const char* known : kRegimeWords)
     if (std::strcmp(known, word) == 0) shown = tr(known);
@@ -891,10 +897,34 @@ bool TFormMain::TakeEscape() {
 }
 
 int TFormMain::ShowGraph(const GraphRequest& request) {
+  // A recorder's curves ("Number:3": the output of block 3) are named after the recorder and
+  // the block they come from on the slot buttons.
+  std::map<std::string, std::string> names;
+  const Scheme& scheme = bench_.scheme();
+  const BlockObject* recorder = viewingBlock_ ? scheme.Block(viewingBlock_) : nullptr;
+  for (const GraphCurve& curve : request.curves) {
+    constexpr char kPrefix[] = "Number:";
+    if (!recorder || curve.caption.rfind(kPrefix, 0) != 0) continue;
+    bool ok = false;
+    const int number = QString::fromStdString(curve.caption.substr(sizeof kPrefix - 1)).toInt(&ok);
+    const BlockObject* source = ok ? scheme.Block(number) : nullptr;
+    if (!source) continue;
+    const std::string& description = scheme.Descriptions[recorder->Number - 1];
+    const QString name =
+        description.empty()
+            ? tr("Recorder %1: block %2, %3")
+                  .arg(recorder->Number)
+                  .arg(number)
+                  .arg(QString::fromStdString(
+                      BlockName(source->Code, BlockNameLanguageOf(language_))))
+            : tr("Recorder %1: %2").arg(recorder->Number).arg(QString::fromStdString(description));
+    names[curve.caption] = name.toStdString();
+  }
   if (!graphViewer_) graphViewer_ = new TFormGraphPg(this);
   graphViewer_->SetPointsFolder(QString::fromStdString(config_.PointsFolder));
   graphViewer_->SetVariableStep(bench_.settings().VariableStep);
   graphViewer_->SetLanguage(language_);
+  graphViewer_->SetCurveNames(names);
   graphViewer_->SetPrinter(&print_->Printer());
   // A viewer opened from the Methods window goes beside it, not over it.
   if (methodForm_->isVisible()) {
@@ -902,7 +932,8 @@ int TFormMain::ShowGraph(const GraphRequest& request) {
     const QRect screen = methodForm_->screen()->availableGeometry();
     const QSize size = graphViewer_->frameGeometry().size();
     // The side with more room; where neither holds the whole viewer, it keeps to the screen.
-    const int roomRight = screen.right() - methods.right(), roomLeft = methods.left() - screen.left();
+    const int roomRight = screen.right() - methods.right(),
+              roomLeft = methods.left() - screen.left();
     QPoint place(methods.right() + 1, methods.top());
     if (roomRight >= size.width() || roomRight >= roomLeft)
       place.setX(std::min(methods.right() + 1, screen.right() - size.width() + 1));

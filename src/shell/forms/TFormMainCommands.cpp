@@ -251,7 +251,9 @@ void TFormMain::ChangeParameters1Click() {
               BlockName(bench_.scheme().Block(number)->Code, BlockNameLanguageOf(language_))));
   host_.ParameterForm().SetSubject(subject);
   ShowStatusText(subject, 600000);
+  viewingBlock_ = number;
   bench_.OpenBlock(number);
+  viewingBlock_ = 0;
   host_.ParameterForm().SetSubject(QString());
   if (StatusText() == subject) StatusTimerTimer();
   if (SchemeBytes(bench_.scheme()) != before) editor_.Saved = false;
