@@ -481,6 +481,10 @@ Primite: %4 (ultimul %5)</translation>
         <source>Save P&amp;icture...</source>
         <translation>Salvează &amp;imaginea...</translation>
     </message>
+    <message>
+        <source>&amp;Phase in degrees</source>
+        <translation>&amp;Faza în grade</translation>
+    </message>
 </context>
 <context>
     <name>veltan::TFormMain</name>

@@ -481,6 +481,10 @@ Received: %4 (last %5)</source>
         <source>Save P&amp;icture...</source>
         <translation>Сохранить &amp;рисунок...</translation>
     </message>
+    <message>
+        <source>&amp;Phase in degrees</source>
+        <translation>&amp;Фаза в градусах</translation>
+    </message>
 </context>
 <context>
     <name>veltan::TFormMain</name>

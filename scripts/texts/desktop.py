@@ -181,4 +181,5 @@ TEXTS = {
                                                "Ora zilei (Ctrl+T: timpul de lucru)"),
     "Recorder %1: block %2, %3": ("Регистратор %1: блок %2, %3", "Înregistratorul %1: blocul %2, %3"),
     "Recorder %1: %2": ("Регистратор %1: %2", "Înregistratorul %1: %2"),
+    "&Phase in degrees": ("&Фаза в градусах", "&Faza în grade"),
 }

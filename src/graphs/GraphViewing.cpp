@@ -45,6 +45,11 @@ void GraphViewing::SetPictureSize(int width, int height) {
   Changed();
 }
 
+void GraphViewing::SetPhaseInDegrees(bool on) {
+  engine_.phaseInDegrees = on;
+  Changed();
+}
+
 void GraphViewing::SetValueLabels(bool on) {
   engine_.valueLabels = on;
   Changed();
@@ -265,7 +270,7 @@ PointCursorMark GraphViewing::CursorMark() const {
   mark.x = engine_.PixelX(engine_.Transform(x, Axis::X, engine_.current));
   mark.y = engine_.PixelY(engine_.Transform(y, Axis::Y, engine_.current));
   mark.xText = SignificantNumber(x, 6);
-  mark.yText = SignificantNumber(y, 6);
+  mark.yText = SignificantNumber(y * engine_.PhaseFactor(), 6);
   return mark;
 }
 

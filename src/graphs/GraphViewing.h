@@ -76,6 +76,9 @@ class GraphViewing {
   // multiples of the step the scale captions state.
   void SetValueLabels(bool on);
   bool ValueLabels() const { return engine_.valueLabels; }
+  // View > "Phase in degrees": the phase characteristic's axis and readouts in degrees.
+  void SetPhaseInDegrees(bool on);
+  bool PhaseInDegrees() const { return engine_.phaseInDegrees; }
 
   // --- the viewing ----------------------------------------------------------------------------
   // Loads the curves with slot 1 current and starts a viewing (a running one ends first, as if

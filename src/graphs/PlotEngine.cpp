@@ -275,7 +275,8 @@ double PlotEngine::Divisor(int slot) const {
 }
 
 double PlotEngine::Transform(double value, Axis axis, int slot) const {
-  return axis == Axis::X ? AxisScale(xAxis)(value) : AxisScale(yAxis)(value / Divisor(slot));
+  return axis == Axis::X ? AxisScale(xAxis)(value)
+                         : AxisScale(yAxis)(value / Divisor(slot) * PhaseFactor());
 }
 
 void PlotEngine::FindRanges() {
@@ -289,7 +290,7 @@ void PlotEngine::FindRanges() {
     const int n = curve.Count();
     for (int i = 0; i < n; ++i) {
       const double x = plotX(curve.x[i].ToDouble());
-      const double y = plotY(curve.y[i].ToDouble() / divisor);
+      const double y = plotY(curve.y[i].ToDouble() / divisor * PhaseFactor());
       minX = std::min(minX, x);
       maxX = std::max(maxX, x);
       minY = std::min(minY, y);
@@ -317,6 +318,11 @@ constexpr int kNyquistKind = 3, kPhaseKind = 7;
 bool ComplexPlaneKind(int kind) { return kind == 3 || kind == 4 || kind == 12 || kind == 13; }
 
 }  // namespace
+
+double PlotEngine::PhaseFactor() const {
+  constexpr double kDegreesPerRadian = 57.295779513082320876798;
+  return phaseInDegrees && plotKind == kPhaseKind ? kDegreesPerRadian : 1.0;
+}
 
 void PlotEngine::FrameComplexPlane() {
   if (!ComplexPlaneKind(plotKind) || xAxis.logarithmic || yAxis.logarithmic || normalise) return;
@@ -367,9 +373,10 @@ void PlotEngine::DrawMarks(Canvas& canvas, int width, int height) const {
     }
   }
   if (plotKind == kPhaseKind) {
-    const char* unit = language == Language::Russian    ? "фаза, рад"
-                       : language == Language::Romanian ? "faza, rad"
-                                                        : "phase, rad";
+    const bool degrees = phaseInDegrees;
+    const char* unit = language == Language::Russian ? (degrees ? "фаза, град" : "фаза, рад")
+                       : language == Language::Romanian ? (degrees ? "faza, grade" : "faza, rad")
+                                                        : (degrees ? "phase, deg" : "phase, rad");
     canvas.TextOut(kLeft + 4, kTop + 2, unit);
   }
 }
@@ -594,7 +601,7 @@ void PlotEngine::DrawCurves(Canvas& canvas, int width, int height) const {
     exact.resize(n);
     for (int i = 0; i < n; ++i) {
       const double x = plotX(curve.x[i].ToDouble());
-      const double y = plotY(curve.y[i].ToDouble() / divisor);
+      const double y = plotY(curve.y[i].ToDouble() / divisor * PhaseFactor());
       points[i] = {PixelX(x), PixelY(y)};
       constexpr double kFar = 1e9;
       exact[i] = {std::clamp(static_cast<double>(originX_) + x * sx, -kFar, kFar),
@@ -842,7 +849,7 @@ std::optional<Curve> PlotEngine::ZoomExtract(int x1, int y1, int x2, int y2) con
   int first = -1, last = -1, inside = 0;
   for (int i = 0; i < n; ++i) {
     xs[i] = plotX(curve.x[i].ToDouble());
-    ys[i] = plotY(curve.y[i].ToDouble() / divisor);
+    ys[i] = plotY(curve.y[i].ToDouble() / divisor * PhaseFactor());
     if (xs[i] < window.fromX || xs[i] > window.toX || ys[i] < window.fromY || ys[i] > window.toY)
       continue;
     if (first < 0) first = i;

@@ -92,6 +92,10 @@ class PlotEngine {
   // both axes and a margin, the Nyquist plot marks the point (-1, j0), and the phase plot says
   // its unit on the axis.
   bool readableFrames = false;
+  // The phase characteristic in degrees (its values are radians).
+  bool phaseInDegrees = false;
+  // 180/pi for the phase characteristic in degrees, else 1: what its Y values are multiplied by.
+  double PhaseFactor() const;
   PlotStyle style;
 
   // Results of the last redraw (transformed units, pixels).

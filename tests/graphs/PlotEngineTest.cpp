@@ -546,6 +546,11 @@ TEST(PlotEngineTest, ComplexPlanePlotsShowTheOriginAndBothAxes) {
   phase.plotKind = 7;
   phase.Slot(1) = MakeCurve({0, 1, 2}, {0, -0.5, -1.2});
   EXPECT_TRUE(Redraw(phase).FindText("phase, rad"));
+  // In degrees as a View choice: the axis, its unit and the values the cursor reads.
+  phase.phaseInDegrees = true;
+  EXPECT_TRUE(Redraw(phase).FindText("phase, deg"));
+  EXPECT_NEAR(phase.minY, -1.2 * 180 / M_PI, 1e-9);
+  EXPECT_NEAR(phase.Transform(-0.5, Axis::Y, 1), -0.5 * 180 / M_PI, 1e-9);
   // The batch pictures keep their frames.
   PlotEngine batch;
   batch.plotKind = 12;

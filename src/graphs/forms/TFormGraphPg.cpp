@@ -90,6 +90,7 @@ void TFormGraphPg::RetranslateUi() {
   MenuAction("ValueLabels1")->setText(tr("Label axes with &values"));
   MenuAction("ValueLabels1")
       ->setToolTip(tr("Write the values at the ticks instead of multiples of the scale captions"));
+  MenuAction("PhaseDegrees1")->setText(tr("&Phase in degrees"));
   findChild<QMenu*>("ViewMenu")->setTitle(tr("&View"));
   findChild<QMenu*>("FileMenu")->setTitle(tr("&File"));
   findChild<QMenu*>("CommentsMenu")->setTitle(tr("Comme&nts"));
@@ -333,6 +334,11 @@ void TFormGraphPg::CreateMenus() {
     Apply({});
   });
   values->setCheckable(true);
+  QAction* degrees = add(view, "PhaseDegrees1", [this] {
+    model_.SetPhaseInDegrees(MenuAction("PhaseDegrees1")->isChecked());
+    Apply({});
+  });
+  degrees->setCheckable(true);
 }
 
 QAction* TFormGraphPg::MenuAction(const QString& name) const {
