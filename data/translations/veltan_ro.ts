@@ -477,6 +477,30 @@ Primite: %4 (ultimul %5)</translation>
         <source>&amp;View</source>
         <translation>&amp;Vizualizare</translation>
     </message>
+    <message>
+        <source>The picture could not be written to %1: %2</source>
+        <translation>Imaginea nu a putut fi scrisă în %1: %2</translation>
+    </message>
+    <message>
+        <source>The picture could not be written to %1.</source>
+        <translation>Imaginea nu a putut fi scrisă în %1.</translation>
+    </message>
+    <message>
+        <source>Save Picture</source>
+        <translation>Salvează imaginea</translation>
+    </message>
+    <message>
+        <source>PNG pictures (*.png);;SVG drawings (*.svg)</source>
+        <translation>Imagini PNG (*.png);;Desene SVG (*.svg)</translation>
+    </message>
+    <message>
+        <source>Save P&amp;icture...</source>
+        <translation>Salvează &amp;imaginea...</translation>
+    </message>
+    <message>
+        <source>&amp;Phase in degrees</source>
+        <translation>&amp;Faza în grade</translation>
+    </message>
 </context>
 <context>
     <name>veltan::TFormMain</name>
@@ -623,10 +647,6 @@ Primite: %4 (ultimul %5)</translation>
     <message>
         <source>S&amp;ynthesis</source>
         <translation>S&amp;inteză</translation>
-    </message>
-    <message>
-        <source>Garmonic &amp;Linearization</source>
-        <translation>&amp;Linearizare armonică</translation>
     </message>
     <message>
         <source>&amp;Popov</source>
@@ -1076,6 +1096,54 @@ Keep them? Undo brings the old values back.</source>
 
 Le păstrați? Anularea (Undo) readuce valorile vechi.</translation>
     </message>
+    <message>
+        <source>This run takes %1 steps (Time(s) / Step(s)) and may last very long. Start it?</source>
+        <translation>Această rulare are %1 pași (Time(s) / Step(s)) și poate dura foarte mult. O porniți?</translation>
+    </message>
+    <message>
+        <source>Analysis results on the scheme</source>
+        <translation>Rezultatele analizei pe schemă</translation>
+    </message>
+    <message>
+        <source>Nothing reached block %1: none of its inputs is connected, so it recorded no curve. Draw a line into it and solve again.</source>
+        <translation>Nimic nu a ajuns la blocul %1: nicio intrare a sa nu este conectată, deci nu a înregistrat nicio curbă. Trageți o linie spre el și rezolvați din nou.</translation>
+    </message>
+    <message>
+        <source>Block %1: %2</source>
+        <translation>Blocul %1: %2</translation>
+    </message>
+    <message>
+        <source>ToEdit</source>
+        <translation>Spre editare</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Fișier</translation>
+    </message>
+    <message>
+        <source>Tool bar</source>
+        <translation>Bara de instrumente</translation>
+    </message>
+    <message>
+        <source>Time of work (Ctrl+T: the time of day)</source>
+        <translation>Timpul de lucru (Ctrl+T: ora zilei)</translation>
+    </message>
+    <message>
+        <source>Time of day (Ctrl+T: the time of work)</source>
+        <translation>Ora zilei (Ctrl+T: timpul de lucru)</translation>
+    </message>
+    <message>
+        <source>Harmonic &amp;linearization</source>
+        <translation>&amp;Linearizare armonică</translation>
+    </message>
+    <message>
+        <source>Recorder %1: block %2, %3</source>
+        <translation>Înregistratorul %1: blocul %2, %3</translation>
+    </message>
+    <message>
+        <source>Recorder %1: %2</source>
+        <translation>Înregistratorul %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>veltan::TGMenu21Form</name>
@@ -1096,8 +1164,32 @@ Le păstrați? Anularea (Undo) readuce valorile vechi.</translation>
         <translation>Valoare</translation>
     </message>
     <message>
-        <source>%1: &quot;%2&quot; is not a number. Type a number such as 2.5 or -0.04, with a point before the decimals; pi after a number multiplies it by pi (2pi).</source>
-        <translation>%1: „%2” nu este un număr. Introduceți un număr, de exemplu 2.5 sau -0.04, cu punct înaintea zecimalelor; pi după un număr îl înmulțește cu pi (2pi).</translation>
+        <source>%1: &quot;%2&quot; is not a number. Type a number such as 2.5, 2,5 or -4e-2, with a point or a comma before the decimals; pi after a number multiplies it by pi (2pi).</source>
+        <translation>%1: „%2” nu este un număr. Introduceți un număr, de exemplu 2.5, 2,5 sau -4e-2, cu punct sau virgulă înaintea zecimalelor; pi după un număr îl înmulțește cu pi (2pi).</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; cannot be part of a number. A number holds digits, a sign, a point or a comma before the decimals, e before an exponent, and pi.</source>
+        <translation>%1: „%2” nu poate face parte dintr-un număr. Un număr are cifre, semn, punct sau virgulă înaintea zecimalelor, e înaintea exponentului și pi.</translation>
+    </message>
+    <message>
+        <source>Entry</source>
+        <translation>Intrare</translation>
+    </message>
+    <message>
+        <source>w(begin)</source>
+        <translation>w(început)</translation>
+    </message>
+    <message>
+        <source>w(end)</source>
+        <translation>w(sfârșit)</translation>
+    </message>
+    <message>
+        <source>step</source>
+        <translation>pas</translation>
+    </message>
+    <message>
+        <source>log points (0: step)</source>
+        <translation>puncte logaritmice (0: pas)</translation>
     </message>
 </context>
 <context>
@@ -1143,8 +1235,12 @@ Le păstrați? Anularea (Undo) readuce valorile vechi.</translation>
         <translation>&amp;Tipărește...</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is not a number: the value stays as it was. Type a number such as 2.5 or -0.04, with a point before the decimals.</source>
-        <translation>„%1” nu este un număr: valoarea rămâne aceeași. Introduceți un număr, de exemplu 2.5 sau -0.04, cu punct înaintea zecimalelor.</translation>
+        <source>&quot;%1&quot; is not a number: the value stays as it was. Type a number such as 2.5, 2,5 or -0.04, with a point or a comma before the decimals.</source>
+        <translation>„%1” nu este un număr: valoarea rămâne aceeași. Introduceți un număr, de exemplu 2.5, 2,5 sau -0.04, cu punct sau virgulă înaintea zecimalelor.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be part of a number. A number holds digits, a sign, a point or a comma before the decimals, and e before an exponent.</source>
+        <translation>„%1” nu poate face parte dintr-un număr. Un număr are cifre, semn, punct sau virgulă înaintea zecimalelor și e înaintea exponentului.</translation>
     </message>
 </context>
 <context>
@@ -1152,10 +1248,6 @@ Le păstrați? Anularea (Undo) readuce valorile vechi.</translation>
     <message>
         <source>Methods</source>
         <translation>Metode</translation>
-    </message>
-    <message>
-        <source>Gear function</source>
-        <translation>Funcția de transfer</translation>
     </message>
     <message>
         <source>Roots</source>
@@ -1188,6 +1280,142 @@ Le păstrați? Anularea (Undo) readuce valorile vechi.</translation>
     <message>
         <source>Confirm</source>
         <translation>Confirmare</translation>
+    </message>
+    <message>
+        <source>W(jω): amplitude-phase characteristic</source>
+        <translation>W(jω): caracteristica amplitudine-fază</translation>
+    </message>
+    <message>
+        <source>A(ω): amplitude characteristic</source>
+        <translation>A(ω): caracteristica de amplitudine</translation>
+    </message>
+    <message>
+        <source>20 lg A(ω): logarithmic amplitude</source>
+        <translation>20 lg A(ω): amplitudine logaritmică</translation>
+    </message>
+    <message>
+        <source>φ(ω): phase characteristic</source>
+        <translation>φ(ω): caracteristica de fază</translation>
+    </message>
+    <message>
+        <source>Re W(jω): real part</source>
+        <translation>Re W(jω): partea reală</translation>
+    </message>
+    <message>
+        <source>Im W(jω): imaginary part</source>
+        <translation>Im W(jω): partea imaginară</translation>
+    </message>
+    <message>
+        <source>Routh criterion</source>
+        <translation>Criteriul Routh</translation>
+    </message>
+    <message>
+        <source>Hurwitz criterion</source>
+        <translation>Criteriul Hurwitz</translation>
+    </message>
+    <message>
+        <source>Nyquist criterion</source>
+        <translation>Criteriul Nyquist</translation>
+    </message>
+    <message>
+        <source>Mikhailov criterion</source>
+        <translation>Criteriul Mihailov</translation>
+    </message>
+    <message>
+        <source>Popov&apos;s modified hodograph</source>
+        <translation>Hodograful modificat al lui Popov</translation>
+    </message>
+    <message>
+        <source>D-decomposition</source>
+        <translation>Descompunerea D</translation>
+    </message>
+    <message>
+        <source>Error coefficients</source>
+        <translation>Coeficienții de eroare</translation>
+    </message>
+    <message>
+        <source>P regulator</source>
+        <translation>Regulator P</translation>
+    </message>
+    <message>
+        <source>PI regulator</source>
+        <translation>Regulator PI</translation>
+    </message>
+    <message>
+        <source>PID regulator</source>
+        <translation>Regulator PID</translation>
+    </message>
+    <message>
+        <source>Coefficients by roots</source>
+        <translation>Coeficienți după rădăcini</translation>
+    </message>
+    <message>
+        <source>Roots animation</source>
+        <translation>Animația rădăcinilor</translation>
+    </message>
+    <message>
+        <source>Integral square estimate</source>
+        <translation>Estimarea pătratică integrală</translation>
+    </message>
+    <message>
+        <source>Synthesis of the regulator</source>
+        <translation>Sinteza regulatorului</translation>
+    </message>
+    <message>
+        <source>Full page of roots</source>
+        <translation>Pagină întreagă de rădăcini</translation>
+    </message>
+    <message>
+        <source>Roots one by one</source>
+        <translation>Rădăcini una câte una</translation>
+    </message>
+    <message>
+        <source>Roots overlaid</source>
+        <translation>Rădăcini suprapuse</translation>
+    </message>
+    <message>
+        <source>I → min by the coefficients of D(s)</source>
+        <translation>I → min după coeficienții lui D(s)</translation>
+    </message>
+    <message>
+        <source>I → min by the roots of D(s)</source>
+        <translation>I → min după rădăcinile lui D(s)</translation>
+    </message>
+    <message>
+        <source>I → min for the current D(s)</source>
+        <translation>I → min pentru D(s) curent</translation>
+    </message>
+    <message>
+        <source>Roots of the numerator</source>
+        <translation>Rădăcinile numărătorului</translation>
+    </message>
+    <message>
+        <source>Roots of the denominator</source>
+        <translation>Rădăcinile numitorului</translation>
+    </message>
+    <message>
+        <source>Root field of the numerator</source>
+        <translation>Câmpul rădăcinilor numărătorului</translation>
+    </message>
+    <message>
+        <source>Root field of the denominator</source>
+        <translation>Câmpul rădăcinilor numitorului</translation>
+    </message>
+    <message>
+        <source>Root field of numerator and denominator</source>
+        <translation>Câmpul rădăcinilor numărătorului și numitorului</translation>
+    </message>
+    <message>
+        <source>Transfer function</source>
+        <translation>Funcția de transfer</translation>
+    </message>
+    <message>
+        <source>Entry:</source>
+        <translation>Intrare:</translation>
+    </message>
+    <message>
+        <source>The number of the block the transfer function starts at; the methods use it until it is changed here</source>
+        <translation>Numărul blocului de la care începe funcția de transfer; metodele îl folosesc până este schimbat aici</translation>
     </message>
 </context>
 <context>
@@ -1531,32 +1759,32 @@ Le păstrați? Anularea (Undo) readuce valorile vechi.</translation>
 <context>
     <name>veltan::TRootsForm</name>
     <message>
-        <source>Polinom roots calculation</source>
-        <translation>Calculul rădăcinilor polinomului</translation>
-    </message>
-    <message>
-        <source>Polinom order</source>
-        <translation>Ordinul polinomului</translation>
-    </message>
-    <message>
-        <source>Polinom Coefificents </source>
-        <translation>Coeficienții polinomului </translation>
-    </message>
-    <message>
-        <source>Polinom Roots </source>
-        <translation>Rădăcinile polinomului </translation>
-    </message>
-    <message>
-        <source>Coeficents</source>
-        <translation>Coeficienți</translation>
-    </message>
-    <message>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
         <source>Solve</source>
         <translation>Rezolvare</translation>
+    </message>
+    <message>
+        <source>Polynomial roots calculation</source>
+        <translation>Calculul rădăcinilor polinomului</translation>
+    </message>
+    <message>
+        <source>Polynomial order</source>
+        <translation>Ordinul polinomului</translation>
+    </message>
+    <message>
+        <source>Polynomial coefficients</source>
+        <translation>Coeficienții polinomului</translation>
+    </message>
+    <message>
+        <source>Polynomial roots</source>
+        <translation>Rădăcinile polinomului</translation>
+    </message>
+    <message>
+        <source>Coefficients</source>
+        <translation>Coeficienți</translation>
     </message>
 </context>
 <context>

@@ -477,6 +477,30 @@ Received: %4 (last %5)</source>
         <source>&amp;View</source>
         <translation>&amp;Вид</translation>
     </message>
+    <message>
+        <source>The picture could not be written to %1: %2</source>
+        <translation>Не удалось записать рисунок в %1: %2</translation>
+    </message>
+    <message>
+        <source>The picture could not be written to %1.</source>
+        <translation>Не удалось записать рисунок в %1.</translation>
+    </message>
+    <message>
+        <source>Save Picture</source>
+        <translation>Сохранить рисунок</translation>
+    </message>
+    <message>
+        <source>PNG pictures (*.png);;SVG drawings (*.svg)</source>
+        <translation>Рисунки PNG (*.png);;Чертежи SVG (*.svg)</translation>
+    </message>
+    <message>
+        <source>Save P&amp;icture...</source>
+        <translation>Сохранить &amp;рисунок...</translation>
+    </message>
+    <message>
+        <source>&amp;Phase in degrees</source>
+        <translation>&amp;Фаза в градусах</translation>
+    </message>
 </context>
 <context>
     <name>veltan::TFormMain</name>
@@ -623,10 +647,6 @@ Received: %4 (last %5)</source>
     <message>
         <source>S&amp;ynthesis</source>
         <translation>&amp;Синтез</translation>
-    </message>
-    <message>
-        <source>Garmonic &amp;Linearization</source>
-        <translation>Гармоническая &amp;линеаризация</translation>
     </message>
     <message>
         <source>&amp;Popov</source>
@@ -1076,6 +1096,54 @@ Keep them? Undo brings the old values back.</source>
 
 Сохранить их? Отмена (Undo) вернёт прежние значения.</translation>
     </message>
+    <message>
+        <source>This run takes %1 steps (Time(s) / Step(s)) and may last very long. Start it?</source>
+        <translation>Этот расчёт займёт %1 шагов (Time(s) / Step(s)) и может длиться очень долго. Начать?</translation>
+    </message>
+    <message>
+        <source>Analysis results on the scheme</source>
+        <translation>Результаты анализа на схеме</translation>
+    </message>
+    <message>
+        <source>Nothing reached block %1: none of its inputs is connected, so it recorded no curve. Draw a line into it and solve again.</source>
+        <translation>До блока %1 ничего не дошло: ни один его вход не подключён, и он не записал ни одной кривой. Проведите к нему линию и запустите расчёт снова.</translation>
+    </message>
+    <message>
+        <source>Block %1: %2</source>
+        <translation>Блок %1: %2</translation>
+    </message>
+    <message>
+        <source>ToEdit</source>
+        <translation>К правке</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Файл</translation>
+    </message>
+    <message>
+        <source>Tool bar</source>
+        <translation>Панель инструментов</translation>
+    </message>
+    <message>
+        <source>Time of work (Ctrl+T: the time of day)</source>
+        <translation>Время работы (Ctrl+T: время суток)</translation>
+    </message>
+    <message>
+        <source>Time of day (Ctrl+T: the time of work)</source>
+        <translation>Время суток (Ctrl+T: время работы)</translation>
+    </message>
+    <message>
+        <source>Harmonic &amp;linearization</source>
+        <translation>Гармоническая &amp;линеаризация</translation>
+    </message>
+    <message>
+        <source>Recorder %1: block %2, %3</source>
+        <translation>Регистратор %1: блок %2, %3</translation>
+    </message>
+    <message>
+        <source>Recorder %1: %2</source>
+        <translation>Регистратор %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>veltan::TGMenu21Form</name>
@@ -1096,8 +1164,32 @@ Keep them? Undo brings the old values back.</source>
         <translation>Значение</translation>
     </message>
     <message>
-        <source>%1: &quot;%2&quot; is not a number. Type a number such as 2.5 or -0.04, with a point before the decimals; pi after a number multiplies it by pi (2pi).</source>
-        <translation>%1: «%2» — не число. Введите число, например 2.5 или -0.04, с точкой перед дробной частью; pi после числа умножает его на пи (2pi).</translation>
+        <source>%1: &quot;%2&quot; is not a number. Type a number such as 2.5, 2,5 or -4e-2, with a point or a comma before the decimals; pi after a number multiplies it by pi (2pi).</source>
+        <translation>%1: «%2» — не число. Введите число, например 2.5, 2,5 или -4e-2, с точкой или запятой перед дробной частью; pi после числа умножает его на пи (2pi).</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; cannot be part of a number. A number holds digits, a sign, a point or a comma before the decimals, e before an exponent, and pi.</source>
+        <translation>%1: «%2» не может входить в число. Число состоит из цифр, знака, точки или запятой перед дробной частью, e перед порядком и pi.</translation>
+    </message>
+    <message>
+        <source>Entry</source>
+        <translation>Вход</translation>
+    </message>
+    <message>
+        <source>w(begin)</source>
+        <translation>w(нач.)</translation>
+    </message>
+    <message>
+        <source>w(end)</source>
+        <translation>w(кон.)</translation>
+    </message>
+    <message>
+        <source>step</source>
+        <translation>шаг</translation>
+    </message>
+    <message>
+        <source>log points (0: step)</source>
+        <translation>точек по логарифму (0: шаг)</translation>
     </message>
 </context>
 <context>
@@ -1143,8 +1235,12 @@ Keep them? Undo brings the old values back.</source>
         <translation>&amp;Печать...</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is not a number: the value stays as it was. Type a number such as 2.5 or -0.04, with a point before the decimals.</source>
-        <translation>«%1» — не число: значение осталось прежним. Введите число, например 2.5 или -0.04, с точкой перед дробной частью.</translation>
+        <source>&quot;%1&quot; is not a number: the value stays as it was. Type a number such as 2.5, 2,5 or -0.04, with a point or a comma before the decimals.</source>
+        <translation>«%1» — не число: значение осталось прежним. Введите число, например 2.5, 2,5 или -0.04, с точкой или запятой перед дробной частью.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be part of a number. A number holds digits, a sign, a point or a comma before the decimals, and e before an exponent.</source>
+        <translation>«%1» не может входить в число. Число состоит из цифр, знака, точки или запятой перед дробной частью и e перед порядком.</translation>
     </message>
 </context>
 <context>
@@ -1152,10 +1248,6 @@ Keep them? Undo brings the old values back.</source>
     <message>
         <source>Methods</source>
         <translation>Методы</translation>
-    </message>
-    <message>
-        <source>Gear function</source>
-        <translation>Передаточная функция</translation>
     </message>
     <message>
         <source>Roots</source>
@@ -1188,6 +1280,142 @@ Keep them? Undo brings the old values back.</source>
     <message>
         <source>Confirm</source>
         <translation>Подтверждение</translation>
+    </message>
+    <message>
+        <source>W(jω): amplitude-phase characteristic</source>
+        <translation>W(jω): амплитудно-фазовая характеристика</translation>
+    </message>
+    <message>
+        <source>A(ω): amplitude characteristic</source>
+        <translation>A(ω): амплитудная характеристика</translation>
+    </message>
+    <message>
+        <source>20 lg A(ω): logarithmic amplitude</source>
+        <translation>20 lg A(ω): логарифмическая амплитудная</translation>
+    </message>
+    <message>
+        <source>φ(ω): phase characteristic</source>
+        <translation>φ(ω): фазовая характеристика</translation>
+    </message>
+    <message>
+        <source>Re W(jω): real part</source>
+        <translation>Re W(jω): вещественная часть</translation>
+    </message>
+    <message>
+        <source>Im W(jω): imaginary part</source>
+        <translation>Im W(jω): мнимая часть</translation>
+    </message>
+    <message>
+        <source>Routh criterion</source>
+        <translation>Критерий Рауса</translation>
+    </message>
+    <message>
+        <source>Hurwitz criterion</source>
+        <translation>Критерий Гурвица</translation>
+    </message>
+    <message>
+        <source>Nyquist criterion</source>
+        <translation>Критерий Найквиста</translation>
+    </message>
+    <message>
+        <source>Mikhailov criterion</source>
+        <translation>Критерий Михайлова</translation>
+    </message>
+    <message>
+        <source>Popov&apos;s modified hodograph</source>
+        <translation>Модифицированный годограф Попова</translation>
+    </message>
+    <message>
+        <source>D-decomposition</source>
+        <translation>D-разбиение</translation>
+    </message>
+    <message>
+        <source>Error coefficients</source>
+        <translation>Коэффициенты ошибок</translation>
+    </message>
+    <message>
+        <source>P regulator</source>
+        <translation>П регулятор</translation>
+    </message>
+    <message>
+        <source>PI regulator</source>
+        <translation>ПИ регулятор</translation>
+    </message>
+    <message>
+        <source>PID regulator</source>
+        <translation>ПИД регулятор</translation>
+    </message>
+    <message>
+        <source>Coefficients by roots</source>
+        <translation>Коэффициенты по корням</translation>
+    </message>
+    <message>
+        <source>Roots animation</source>
+        <translation>Анимация корней</translation>
+    </message>
+    <message>
+        <source>Integral square estimate</source>
+        <translation>Интегральная квадратичная оценка</translation>
+    </message>
+    <message>
+        <source>Synthesis of the regulator</source>
+        <translation>Синтез регулятора</translation>
+    </message>
+    <message>
+        <source>Full page of roots</source>
+        <translation>Корни на всю страницу</translation>
+    </message>
+    <message>
+        <source>Roots one by one</source>
+        <translation>Корни по одному</translation>
+    </message>
+    <message>
+        <source>Roots overlaid</source>
+        <translation>Корни с наложением</translation>
+    </message>
+    <message>
+        <source>I → min by the coefficients of D(s)</source>
+        <translation>I → min по коэффициентам D(s)</translation>
+    </message>
+    <message>
+        <source>I → min by the roots of D(s)</source>
+        <translation>I → min по корням D(s)</translation>
+    </message>
+    <message>
+        <source>I → min for the current D(s)</source>
+        <translation>I → min для текущего D(s)</translation>
+    </message>
+    <message>
+        <source>Roots of the numerator</source>
+        <translation>Корни числителя</translation>
+    </message>
+    <message>
+        <source>Roots of the denominator</source>
+        <translation>Корни знаменателя</translation>
+    </message>
+    <message>
+        <source>Root field of the numerator</source>
+        <translation>Поле корней числителя</translation>
+    </message>
+    <message>
+        <source>Root field of the denominator</source>
+        <translation>Поле корней знаменателя</translation>
+    </message>
+    <message>
+        <source>Root field of numerator and denominator</source>
+        <translation>Поле корней числителя и знаменателя</translation>
+    </message>
+    <message>
+        <source>Transfer function</source>
+        <translation>Передаточная функция</translation>
+    </message>
+    <message>
+        <source>Entry:</source>
+        <translation>Вход:</translation>
+    </message>
+    <message>
+        <source>The number of the block the transfer function starts at; the methods use it until it is changed here</source>
+        <translation>Номер блока, с которого начинается передаточная функция; методы берут его, пока он не изменён здесь</translation>
     </message>
 </context>
 <context>
@@ -1531,32 +1759,32 @@ Keep them? Undo brings the old values back.</source>
 <context>
     <name>veltan::TRootsForm</name>
     <message>
-        <source>Polinom roots calculation</source>
-        <translation>Вычисление корней полинома</translation>
-    </message>
-    <message>
-        <source>Polinom order</source>
-        <translation>Порядок полинома</translation>
-    </message>
-    <message>
-        <source>Polinom Coefificents </source>
-        <translation>Коэффициенты полинома </translation>
-    </message>
-    <message>
-        <source>Polinom Roots </source>
-        <translation>Корни полинома </translation>
-    </message>
-    <message>
-        <source>Coeficents</source>
-        <translation>Коэффициенты</translation>
-    </message>
-    <message>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
         <source>Solve</source>
         <translation>Решение</translation>
+    </message>
+    <message>
+        <source>Polynomial roots calculation</source>
+        <translation>Вычисление корней полинома</translation>
+    </message>
+    <message>
+        <source>Polynomial order</source>
+        <translation>Порядок полинома</translation>
+    </message>
+    <message>
+        <source>Polynomial coefficients</source>
+        <translation>Коэффициенты полинома</translation>
+    </message>
+    <message>
+        <source>Polynomial roots</source>
+        <translation>Корни полинома</translation>
+    </message>
+    <message>
+        <source>Coefficients</source>
+        <translation>Коэффициенты</translation>
     </message>
 </context>
 <context>

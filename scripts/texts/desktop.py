@@ -112,18 +112,30 @@ TEXTS = {
     "Param.": ("Парам.", "Param."),
     "Val.": ("Знач.", "Val."),
     # Parameter dialog and table.
-    "%1: \"%2\" is not a number. Type a number such as 2.5 or -0.04, with a point before the "
-    "decimals; pi after a number multiplies it by pi (2pi).":
-        ("%1: «%2» — не число. Введите число, например 2.5 или -0.04, с точкой перед дробной "
-         "частью; pi после числа умножает его на пи (2pi).",
-         "%1: „%2” nu este un număr. Introduceți un număr, de exemplu 2.5 sau -0.04, cu punct "
-         "înaintea zecimalelor; pi după un număr îl înmulțește cu pi (2pi)."),
-    "\"%1\" is not a number: the value stays as it was. Type a number such as 2.5 or -0.04, with "
-    "a point before the decimals.":
-        ("«%1» — не число: значение осталось прежним. Введите число, например 2.5 или -0.04, с "
-         "точкой перед дробной частью.",
-         "„%1” nu este un număr: valoarea rămâne aceeași. Introduceți un număr, de exemplu 2.5 "
-         "sau -0.04, cu punct înaintea zecimalelor."),
+    "%1: \"%2\" is not a number. Type a number such as 2.5, 2,5 or -4e-2, with a point or a "
+    "comma before the decimals; pi after a number multiplies it by pi (2pi).":
+        ("%1: «%2» — не число. Введите число, например 2.5, 2,5 или -4e-2, с точкой или запятой "
+         "перед дробной частью; pi после числа умножает его на пи (2pi).",
+         "%1: „%2” nu este un număr. Introduceți un număr, de exemplu 2.5, 2,5 sau -4e-2, cu punct "
+         "sau virgulă înaintea zecimalelor; pi după un număr îl înmulțește cu pi (2pi)."),
+    "%1: \"%2\" cannot be part of a number. A number holds digits, a sign, a point or a comma "
+    "before the decimals, e before an exponent, and pi.":
+        ("%1: «%2» не может входить в число. Число состоит из цифр, знака, точки или запятой "
+         "перед дробной частью, e перед порядком и pi.",
+         "%1: „%2” nu poate face parte dintr-un număr. Un număr are cifre, semn, punct sau virgulă "
+         "înaintea zecimalelor, e înaintea exponentului și pi."),
+    "\"%1\" is not a number: the value stays as it was. Type a number such as 2.5, 2,5 or "
+    "-0.04, with a point or a comma before the decimals.":
+        ("«%1» — не число: значение осталось прежним. Введите число, например 2.5, 2,5 или "
+         "-0.04, с точкой или запятой перед дробной частью.",
+         "„%1” nu este un număr: valoarea rămâne aceeași. Introduceți un număr, de exemplu 2.5, "
+         "2,5 sau -0.04, cu punct sau virgulă înaintea zecimalelor."),
+    "\"%1\" cannot be part of a number. A number holds digits, a sign, a point or a comma before "
+    "the decimals, and e before an exponent.":
+        ("«%1» не может входить в число. Число состоит из цифр, знака, точки или запятой перед "
+         "дробной частью и e перед порядком.",
+         "„%1” nu poate face parte dintr-un număr. Un număr are cifre, semn, punct sau virgulă "
+         "înaintea zecimalelor și e înaintea exponentului."),
     # Graphs and printing.
     "&View": ("&Вид", "&Vizualizare"),
     "Label axes with &values": ("&Значения на осях", "&Valori pe axe"),
@@ -144,4 +156,42 @@ TEXTS = {
     "Settling band, % of the final value:":
         ("Зона установления, % установившегося значения:",
          "Banda de stabilizare, % din valoarea finală:"),
+    # Opening a block, an empty recorder, a long run, results on the scheme.
+    "Block %1: %2": ("Блок %1: %2", "Blocul %1: %2"),
+    "Nothing reached block %1: none of its inputs is connected, so it recorded no curve. Draw a "
+    "line into it and solve again.":
+        ("До блока %1 ничего не дошло: ни один его вход не подключён, и он не записал ни одной "
+         "кривой. Проведите к нему линию и запустите расчёт снова.",
+         "Nimic nu a ajuns la blocul %1: nicio intrare a sa nu este conectată, deci nu a "
+         "înregistrat nicio curbă. Trageți o linie spre el și rezolvați din nou."),
+    "This run takes %1 steps (Time(s) / Step(s)) and may last very long. Start it?":
+        ("Этот расчёт займёт %1 шагов (Time(s) / Step(s)) и может длиться очень долго. Начать?",
+         "Această rulare are %1 pași (Time(s) / Step(s)) și poate dura foarte mult. O porniți?"),
+    "Analysis results on the scheme": ("Результаты анализа на схеме",
+                                       "Rezultatele analizei pe schemă"),
+    "Save P&icture...": ("Сохранить &рисунок...", "Salvează &imaginea..."),
+    "Save Picture": ("Сохранить рисунок", "Salvează imaginea"),
+    "PNG pictures (*.png);;SVG drawings (*.svg)":
+        ("Рисунки PNG (*.png);;Чертежи SVG (*.svg)", "Imagini PNG (*.png);;Desene SVG (*.svg)"),
+    "The picture could not be written to %1: %2": ("Не удалось записать рисунок в %1: %2",
+                                                    "Imaginea nu a putut fi scrisă în %1: %2"),
+    "The picture could not be written to %1.": ("Не удалось записать рисунок в %1.",
+                                                "Imaginea nu a putut fi scrisă în %1."),
+    # Labels of the analysis' questions.
+    "Entry": ("Вход", "Intrare"),
+    "w(begin)": ("w(нач.)", "w(început)"),
+    "w(end)": ("w(кон.)", "w(sfârșit)"),
+    "step": ("шаг", "pas"),
+    "log points (0: step)": ("точек по логарифму (0: шаг)", "puncte logaritmice (0: pas)"),
+    # Regime words of the status panel not shared with a command.
+    "ToEdit": ("К правке", "Spre editare"),
+    "File": ("Файл", "Fișier"),
+    "Tool bar": ("Панель инструментов", "Bara de instrumente"),
+    "Time of work (Ctrl+T: the time of day)": ("Время работы (Ctrl+T: время суток)",
+                                               "Timpul de lucru (Ctrl+T: ora zilei)"),
+    "Time of day (Ctrl+T: the time of work)": ("Время суток (Ctrl+T: время работы)",
+                                               "Ora zilei (Ctrl+T: timpul de lucru)"),
+    "Recorder %1: block %2, %3": ("Регистратор %1: блок %2, %3", "Înregistratorul %1: blocul %2, %3"),
+    "Recorder %1: %2": ("Регистратор %1: %2", "Înregistratorul %1: %2"),
+    "&Phase in degrees": ("&Фаза в градусах", "&Faza în grade"),
 }

@@ -46,7 +46,7 @@ TEXTS = {
     "Optim &Max A(w)": ("Оптим &Max A(w)", "Optim &Max A(w)"),
     "Oth&er": ("&Другие", "A&ltele"),
     "S&ynthesis": ("&Синтез", "S&inteză"),
-    "Garmonic &Linearization": ("Гармоническая &линеаризация", "&Linearizare armonică"),
+    "Harmonic &linearization": ("Гармоническая &линеаризация", "&Linearizare armonică"),
     "&Popov": ("&Попов", "&Popov"),
     "Automatic arrows": ("Автоматическое проставление стрелок", "Săgeți automate"),
     "Element in the centre of the working area":

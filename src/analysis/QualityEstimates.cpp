@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "analysis/AnalysisSession.h"
+#include "analysis/ResultValues.h"
 #include "blocks/RecordingBlocks.h"
 
 namespace veltan {
@@ -172,7 +173,16 @@ void RunErrorCoefficients(AnalysisSession& session, FrequencyBlock& probe) {
   const Extended truncated = std::trunc(Extended(k));
   const int count = truncated < -1 ? -1 : truncated > 1000 ? 1000 : static_cast<int>(truncated);
   if (count >= 0 && count <= kMaxErrorCoefficient) session.state().errorCoefficientCount = count;
-  session.Present(ErrorCoefficientsMethod(w->N, w->D, count));
+  const MethodResult result = ErrorCoefficientsMethod(w->N, w->D, count);
+  if (result.error.empty()) {
+    // The coefficients at full precision for the results panel.
+    std::vector<std::string> values;
+    const ErrorCoefficients coefficients = ComputeErrorCoefficients(w->N, w->D, count);
+    for (size_t i = 0; i < coefficients.C.size(); ++i)
+      values.push_back("C" + std::to_string(i) + " = " + Format("%.6g", coefficients.C[i]));
+    ShowResultValues(session.host().Methods(), values);
+  }
+  session.Present(result);
 }
 
 void RunSquareIntegralEstimation(AnalysisSession& session, FrequencyBlock&) {

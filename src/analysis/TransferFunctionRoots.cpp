@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "analysis/AnalysisSession.h"
+#include "analysis/ResultValues.h"
 #include "blocks/RecordingBlocks.h"
 #include "scheme/AtomicFile.h"
 
@@ -28,6 +29,27 @@ std::string WriteFile(const std::filesystem::path& path, const std::string& text
   } catch (const std::exception&) {
     return "Cannot write " + path.string();
   }
+}
+
+// A complex number with six significant digits in each part ("-0.5 + j0.866025", "-2").
+std::string ComplexValue(Extended re, Extended im) {
+  char buffer[96];
+  if (im == 0) {
+    std::snprintf(buffer, sizeof buffer, "%.6g", static_cast<double>(re));
+  } else {
+    std::snprintf(buffer, sizeof buffer, "%.6g %c j%.6g", static_cast<double>(re),
+                  im < 0 ? '-' : '+', static_cast<double>(std::fabs(im)));
+  }
+  return buffer;
+}
+
+// The roots as the results panel lists them.
+std::vector<std::string> RootValues(const std::vector<RootList>& lists) {
+  std::vector<std::string> values;
+  for (const RootList& roots : lists)
+    for (int t = 0; t < roots.Count(); ++t)
+      values.push_back("s" + std::to_string(t) + " = " + ComplexValue(roots.re[t], roots.im[t]));
+  return values;
 }
 
 }  // namespace
@@ -107,6 +129,7 @@ void RunRoots(AnalysisSession& session, FrequencyBlock& probe) {
     session.state().denominatorRoots = lists.back();
   }
   MethodResult listing = RootsListing(lists);
+  if (listing.error.empty()) ShowResultValues(session.host().Methods(), RootValues(lists));
   session.Present(listing);
   if (!listing.error.empty()) return;
   for (const RootList& roots : lists)
@@ -170,6 +193,8 @@ void RunRootsAnimation(AnalysisSession& session, FrequencyBlock& probe) {
     if (!written.empty()) session.host().ShowError(written);
     AnimationStep current{parameter.value, FindRoots(w->D)};
     MethodResult listing = RootsListing({current.roots});
+    if (listing.error.empty())
+      ShowResultValues(session.host().Methods(), RootValues({current.roots}));
     listing.surface.push_back({250, 240, "Step N " + std::to_string(v)});
     session.Present(listing);
     kept.push_back(std::move(current));

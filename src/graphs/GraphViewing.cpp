@@ -27,6 +27,9 @@ fs::path FolderOf(const fs::path& path) {
 }  // namespace
 
 GraphViewing::GraphViewing(std::string tempFolder) : tempFolder_(std::move(tempFolder)) {
+  // A viewer's ticks carry the values they stand for; multiples of a captioned step are a choice.
+  engine_.valueLabels = true;
+  engine_.readableFrames = true;
   Changed();
 }
 
@@ -39,6 +42,11 @@ void GraphViewing::SetPictureSize(int width, int height) {
   width_ = width;
   height_ = height;
   for (ViewerComment& comment : comments_) MoveComment(comment.number, comment.x, comment.y);
+  Changed();
+}
+
+void GraphViewing::SetPhaseInDegrees(bool on) {
+  engine_.phaseInDegrees = on;
   Changed();
 }
 
@@ -123,7 +131,7 @@ void GraphViewing::Act(int key) {
       if (CurrentHoldsCurve()) {
         const Rectangle& r = zoomRectangle_;
         if (auto extract = engine_.ZoomExtract(r.x1, r.y1, r.x2, r.y2))
-          ShowZoomed(std::move(*extract), zoomLevel_);
+          ShowZoomed(std::move(*extract), engine_.ZoomBounds(r.x1, r.y1, r.x2, r.y2), zoomLevel_);
       }
       break;
     case Delete:
@@ -185,6 +193,7 @@ void GraphViewing::Draw(Canvas& canvas) {
 std::string GraphViewing::ScaleText(Axis axis) const {
   const bool anyCurve = std::any_of(engine_.curves.begin(), engine_.curves.end(),
                                     [](const Curve& c) { return !c.Empty(); });
+  if (engine_.valueLabels) return {};
   if (!anyCurve) return axis == Axis::X ? "Scale(X) " : "Scale(Y) ";
   return engine_.ScaleCaption(axis);
 }
@@ -222,6 +231,29 @@ void GraphViewing::StepCursor(int key) {
     cursorIndex_ = std::max(cursorIndex_ - 1, 0);
   else if (key == Tab && cursorIndex_ < n - 1 - jump)
     cursorIndex_ += jump;
+  else if (key == PgUp)
+    cursorIndex_ = std::min(cursorIndex_ + std::max(jump, 1), n - 1);
+  else if (key == PgDn)
+    cursorIndex_ = std::max(cursorIndex_ - std::max(jump, 1), 0);
+}
+
+void GraphViewing::MoveCursorNear(int x, int y) {
+  if (!viewing_ || !CurrentHoldsCurve()) return;
+  const Curve& curve = engine_.Slot(engine_.current);
+  int nearest = 0;
+  long long best = -1;
+  for (int i = 0; i < curve.Count(); ++i) {
+    const long long dx =
+        engine_.PixelX(engine_.Transform(curve.x[i].ToDouble(), Axis::X, engine_.current)) - x;
+    const long long dy =
+        engine_.PixelY(engine_.Transform(curve.y[i].ToDouble(), Axis::Y, engine_.current)) - y;
+    const long long distance = dx * dx + dy * dy;
+    if (best < 0 || distance < best) {
+      best = distance;
+      nearest = i;
+    }
+  }
+  MoveCursorTo(nearest);
 }
 
 void GraphViewing::MoveCursorTo(int index) {
@@ -242,7 +274,7 @@ PointCursorMark GraphViewing::CursorMark() const {
   mark.x = engine_.PixelX(engine_.Transform(x, Axis::X, engine_.current));
   mark.y = engine_.PixelY(engine_.Transform(y, Axis::Y, engine_.current));
   mark.xText = SignificantNumber(x, 6);
-  mark.yText = SignificantNumber(y, 6);
+  mark.yText = SignificantNumber(y * engine_.PhaseFactor(), 6);
   return mark;
 }
 
@@ -270,7 +302,7 @@ void GraphViewing::RemoveZoomFiles() {
 }
 
 ViewerReply GraphViewing::ZoomInto(int x1, int y1, int x2, int y2) {
-  if (!viewing_ || cursorActive_) return {};
+  if (!viewing_) return {};
   // The extract reads rectangles against the plot area of the smallest picture.
   const auto scaleX = [this](int x) {
     const int plotWidth = PlotRight() - PlotEngine::kLeft;
@@ -294,6 +326,9 @@ ViewerReply GraphViewing::ZoomInto(int x1, int y1, int x2, int y2) {
   // back, into whatever slot is current by then.
   std::optional<Curve> extract = engine_.ZoomExtract(x1, y1, x2, y2);
   if (!extract) return {};
+  const PlotEngine::ZoomWindow window = engine_.ZoomBounds(x1, y1, x2, y2);
+  // The point cursor ends: its curve is put aside with the level.
+  cursorActive_ = false;
   // The curve of this level comes back from its file on zoom-out.
   const int before = zoomLevel_;
   const std::string file = ZoomFile(zoomLevel_ + 1);
@@ -302,22 +337,26 @@ ViewerReply GraphViewing::ZoomInto(int x1, int y1, int x2, int y2) {
   ++zoomLevel_;
   deepestZoomFile_ = std::max(deepestZoomFile_, zoomLevel_);
   fileName_ = file;
-  ShowZoomed(std::move(*extract), before);
+  ShowZoomed(std::move(*extract), window, before);
   return reply;
 }
 
-void GraphViewing::ShowZoomed(Curve extract, int levelBefore) {
+void GraphViewing::ShowZoomed(Curve extract, const PlotEngine::ZoomWindow& window,
+                              int levelBefore) {
   frames_.push_back({std::move(engine_.curves), engine_.current, engine_.plotKind,
                      engine_.drawingMode, engine_.xAxis, engine_.yAxis, engine_.normalise,
                      levelBefore});
-  // The extract alone, all its points but the last. It is in plotted units already: a second
-  // logarithm or normalisation, or the typed limits of the whole curve, would misplace it.
-  extract.x.pop_back();
-  extract.y.pop_back();
+  // The extract alone. It is in plotted units already: a second logarithm or normalisation, or
+  // the typed limits of the whole curve, would misplace it.
   engine_.curves = {};
   engine_.Slot(1) = std::move(extract);
+  // The view is the rectangle: the curve is clipped at its edges.
   engine_.xAxis = {};
   engine_.yAxis = {};
+  engine_.xAxis.minimum = window.fromX;
+  engine_.xAxis.maximum = window.toX;
+  engine_.yAxis.minimum = window.fromY;
+  engine_.yAxis.maximum = window.toY;
   engine_.normalise = false;
   SelectSlot(1);
   Changed();

@@ -79,9 +79,13 @@ class GraphViewing {
   int PictureHeight() const { return height_; }
   int PlotRight() const { return width_ - 5; }
   int PlotBottom() const { return height_ - 20; }
-  // "Label axes with values": ticks labelled with their values instead of multiples.
+  // "Label axes with values" (on unless chosen off): ticks labelled with their values instead of
+  // multiples of the step the scale captions state.
   void SetValueLabels(bool on);
   bool ValueLabels() const { return engine_.valueLabels; }
+  // View > "Phase in degrees": the phase characteristic's axis and readouts in degrees.
+  void SetPhaseInDegrees(bool on);
+  bool PhaseInDegrees() const { return engine_.phaseInDegrees; }
 
   // --- the viewing ----------------------------------------------------------------------------
   // Loads the curves with slot 1 current and starts a viewing (a running one ends first, as if
@@ -118,9 +122,10 @@ class GraphViewing {
   void SetZoomTool(bool down) { zoomTool_ = down; }
   bool ZoomToolDown() const { return zoomTool_; }
   // A zoom rectangle in picture pixels: the current curve is kept in the zoom file of the next
-  // level and its extract inside the rectangle is shown alone (nothing happens when the
-  // rectangle holds two points or fewer). An exit key leaves the view and the levels made in it.
-  // A grown picture's rectangle is read as the same part of the plot at the smallest size.
+  // level and its extract inside the rectangle is shown alone, clipped at the rectangle (nothing
+  // happens when the rectangle holds two points or fewer). An active point cursor ends first. An
+  // exit key leaves the view and the levels made in it. A grown picture's rectangle is read as the
+  // same part of the plot at the smallest size.
   ViewerReply ZoomInto(int x1, int y1, int x2, int y2);
   // Goes back to the curves of the level before: the zoomed view the last zoom made is left (so
   // the caller's view is reached without an Esc per level); without that view, the level's file
@@ -134,6 +139,8 @@ class GraphViewing {
   void SetAxes(const AxisSettings& x, const AxisSettings& y);
   // A row of the points table: the point cursor goes to that point, starting when it is off.
   void MoveCursorTo(int index);
+  // A click on the picture: the point cursor goes to the current curve's point nearest to it.
+  void MoveCursorNear(int x, int y);
 
   // --- step-response characteristics -------------------------------------------------------
   // "Characteristics": the current curve's rise, settling, overshoot, undershoot, peak and final
@@ -177,7 +184,8 @@ class GraphViewing {
   bool CursorActive() const { return cursorActive_; }
   int CursorIndex() const { return cursorIndex_; }
   PointCursorMark CursorMark() const;
-  // "Scale(X) = X * 1" and so on; "Scale(X) " while no slot holds a curve.
+  // "Scale(X) = X * 1" and so on; "Scale(X) " while no slot holds a curve; empty while the ticks
+  // carry their values.
   std::string ScaleText(Axis axis) const;
   std::string Title() const { return engine_.Title(); }
   // Draws the plot, without the cross-hair, into a picture of PictureWidth x PictureHeight.
@@ -203,8 +211,8 @@ class GraphViewing {
   void Changed();
   void StartCursor(int firstKey, int startIndex);
   void StepCursor(int key);
-  // Puts the curves aside and shows the extract (more than two points) alone.
-  void ShowZoomed(Curve extract, int levelBefore);
+  // Puts the curves aside and shows the extract (more than two points) alone in the window.
+  void ShowZoomed(Curve extract, const PlotEngine::ZoomWindow& window, int levelBefore);
   void LeaveZoomedView();
   ViewerReply Read(const std::string& path);
   ViewerReply Write(const std::string& path);

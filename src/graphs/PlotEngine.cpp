@@ -98,13 +98,40 @@ std::string GeneralNumber(double value, int digits) {
          std::to_string(std::abs(exponent));
 }
 
+// The decimals a tick value needs for its axis's step (steps are 1, 2 or 5 times a power of ten).
+int StepDecimals(double step) {
+  return std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9)));
+}
+
+// A tick value as a plain decimal with the decimals of its step ("0.8", "-1.5", "120").
+std::string PlainTick(double value, double step) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", StepDecimals(step), value);
+  std::string s = text;
+  if (s.find_first_not_of("-0.") == std::string::npos) return "0";  // no "-0.0"
+  return s;
+}
+
+// Plain decimals fit when the longest of an axis's labels has at most six characters besides its
+// sign; otherwise the axis is labelled in engineering notation.
+bool PlainTicksFit(long long first, long long last, double step) {
+  constexpr size_t kWidest = 6;
+  for (long long multiple : {first, last}) {
+    std::string text = PlainTick(multiple * step, step);
+    if (!text.empty() && text[0] == '-') text.erase(0, 1);
+    if (text.size() > kWidest) return false;
+  }
+  return true;
+}
+
 // A grid multiple as its label: the multiple in a field of 2, or the value it stands for (always
-// on a logarithmic axis).
-std::string GridLabel(long long multiple, double step, const AxisSettings& axis, bool values) {
+// on a logarithmic axis) as a plain decimal or, where that does not fit, in engineering notation.
+std::string GridLabel(long long multiple, double step, const AxisSettings& axis, bool values,
+                      bool plain) {
   if (axis.logarithmic)
     return GeneralNumber(std::pow(EffectiveBase(axis.base), multiple * step), 6);
   if (multiple == 0) return "0";
-  if (values) return EngineeringNumber(multiple * step);
+  if (values) return plain ? PlainTick(multiple * step, step) : EngineeringNumber(multiple * step);
   char text[32];
   std::snprintf(text, sizeof text, "%2lld", multiple);
   return text;
@@ -248,7 +275,8 @@ double PlotEngine::Divisor(int slot) const {
 }
 
 double PlotEngine::Transform(double value, Axis axis, int slot) const {
-  return axis == Axis::X ? AxisScale(xAxis)(value) : AxisScale(yAxis)(value / Divisor(slot));
+  return axis == Axis::X ? AxisScale(xAxis)(value)
+                         : AxisScale(yAxis)(value / Divisor(slot) * PhaseFactor());
 }
 
 void PlotEngine::FindRanges() {
@@ -262,13 +290,14 @@ void PlotEngine::FindRanges() {
     const int n = curve.Count();
     for (int i = 0; i < n; ++i) {
       const double x = plotX(curve.x[i].ToDouble());
-      const double y = plotY(curve.y[i].ToDouble() / divisor);
+      const double y = plotY(curve.y[i].ToDouble() / divisor * PhaseFactor());
       minX = std::min(minX, x);
       maxX = std::max(maxX, x);
       minY = std::min(minY, y);
       maxY = std::max(maxY, y);
     }
   }
+  if (readableFrames) FrameComplexPlane();
   // Typed limits are values of their axis, never normalised.
   auto typed = [](const std::optional<double>& limit, const AxisSettings& axis, double& target) {
     if (const auto value = TypedLimit(limit)) target = AxisScale(axis)(*value);
@@ -280,6 +309,76 @@ void PlotEngine::FindRanges() {
   if (minY == maxY) minY = 0;
   if (minX == 0 && maxX == 0) maxX = kTinyRange;
   if (minY == 0 && maxY == 0) maxY = kTinyRange;
+}
+
+namespace {
+
+constexpr int kNyquistKind = 3, kPhaseKind = 7;
+
+bool ComplexPlaneKind(int kind) { return kind == 3 || kind == 4 || kind == 12 || kind == 13; }
+
+}  // namespace
+
+double PlotEngine::PhaseFactor() const {
+  constexpr double kDegreesPerRadian = 57.295779513082320876798;
+  return phaseInDegrees && plotKind == kPhaseKind ? kDegreesPerRadian : 1.0;
+}
+
+void PlotEngine::FrameComplexPlane() {
+  if (!ComplexPlaneKind(plotKind) || xAxis.logarithmic || yAxis.logarithmic || normalise) return;
+  if (minX > maxX || minY > maxY) return;  // nothing plotted
+  // The origin and both axes are in view; the Nyquist plot shows the critical point too.
+  minX = std::min(minX, plotKind == kNyquistKind ? -1.0 : 0.0);
+  maxX = std::max(maxX, 0.0);
+  minY = std::min(minY, 0.0);
+  maxY = std::max(maxY, 0.0);
+  // Real roots alone (or imaginary ones alone) leave one axis without a span: it gets a span
+  // about the origin of a quarter of the other's on each side.
+  const double spanX = maxX - minX, spanY = maxY - minY;
+  if (spanY < spanX / 100) {
+    const double half = std::max({std::fabs(minY), std::fabs(maxY), spanX / 4});
+    minY = -half;
+    maxY = half;
+  } else if (spanX < spanY / 100) {
+    const double half = std::max({std::fabs(minX), std::fabs(maxX), spanY / 4});
+    minX = -half;
+    maxX = half;
+  }
+  if (maxX == minX || maxY == minY) return;  // a single point at the origin
+  // Points keep off the frame by a twentieth of the span.
+  const double marginX = (maxX - minX) / 20, marginY = (maxY - minY) / 20;
+  minX -= marginX;
+  maxX += marginX;
+  minY -= marginY;
+  maxY += marginY;
+}
+
+void PlotEngine::DrawMarks(Canvas& canvas, int width, int height) const {
+  if (!readableFrames) return;
+  const int right = width - 5, bottom = height - 20;
+  canvas.SetFont(kFont, kLegendSize);
+  canvas.SetTextColor(style.labels);
+  if (plotKind == kNyquistKind && !xAxis.logarithmic && !yAxis.logarithmic && !normalise) {
+    const int x = PixelX(-1), y = PixelY(0);
+    if (x >= kLeft && x <= right && y >= kTop && y <= bottom) {
+      constexpr Color kRed = 0xFF0000;
+      canvas.SetPenStyle(PenStyle::Solid);
+      canvas.SetPen(kRed, 2);
+      canvas.MoveTo(x - 5, y);
+      canvas.LineTo(x + 6, y);
+      canvas.MoveTo(x, y - 5);
+      canvas.LineTo(x, y + 6);
+      canvas.SetTextColor(kRed);
+      canvas.TextOut(x + 4, y + 3, "(-1, j0)");
+    }
+  }
+  if (plotKind == kPhaseKind) {
+    const bool degrees = phaseInDegrees;
+    const char* unit = language == Language::Russian ? (degrees ? "фаза, град" : "фаза, рад")
+                       : language == Language::Romanian ? (degrees ? "faza, grade" : "faza, rad")
+                                                        : (degrees ? "phase, deg" : "phase, rad");
+    canvas.TextOut(kLeft + 4, kTop + 2, unit);
+  }
 }
 
 void PlotEngine::FindScales(int width, int height) {
@@ -333,6 +432,7 @@ void PlotEngine::Redraw(Canvas& canvas, int width, int height) {
   if (!Layout(width, height)) return;
   DrawFrameAndGrid(canvas, width, height);
   DrawCurves(canvas, width, height);
+  DrawMarks(canvas, width, height);
   if (normalise) DrawLegend(canvas);
 }
 
@@ -367,6 +467,10 @@ void PlotEngine::DrawFrameAndGrid(Canvas& canvas, int width, int height) const {
   // Labels are placed where the grid puts them, moved only as far as a longer text needs: a Y
   // label never reaches into the plot, an X label is centred on its line, and one that would
   // touch its neighbour is left out (its grid line stays).
+  const auto [firstX, lastX] = Multiples(stepX, minX, maxX);
+  const auto [firstY, lastY] = Multiples(stepY, minY, maxY);
+  const bool plainX = PlainTicksFit(firstX, lastX, stepX),
+             plainY = PlainTicksFit(firstY, lastY, stepY);
   int lastXLabelRight = INT_MIN;
   auto vertical = [&](long long multiple) {
     const long long px = originX_ + Nint(multiple * stepX * sx);
@@ -376,7 +480,7 @@ void PlotEngine::DrawFrameAndGrid(Canvas& canvas, int width, int height) const {
       canvas.MoveTo(x, kTop);
       canvas.LineTo(x, bottom);
     }
-    const std::string label = GridLabel(multiple, stepX, xAxis, valueLabels);
+    const std::string label = GridLabel(multiple, stepX, xAxis, valueLabels, plainX);
     const int labelWidth = canvas.TextWidth(label);
     int left = multiple == 0 ? x0 - 3 : labelWidth <= 14 ? x - 4 : x - labelWidth / 2;
     left = std::clamp(left, 0, std::max(0, width - labelWidth - 1));
@@ -393,7 +497,7 @@ void PlotEngine::DrawFrameAndGrid(Canvas& canvas, int width, int height) const {
       canvas.MoveTo(kLeft, y);
       canvas.LineTo(right, y);
     }
-    const std::string label = GridLabel(multiple, stepY, yAxis, valueLabels);
+    const std::string label = GridLabel(multiple, stepY, yAxis, valueLabels, plainY);
     const int labelWidth = canvas.TextWidth(label);
     const int left =
         std::max(0, std::min(multiple == 0 ? kLeft - 23 : kLeft - 25, kLeft - 6 - labelWidth));
@@ -403,29 +507,60 @@ void PlotEngine::DrawFrameAndGrid(Canvas& canvas, int width, int height) const {
     canvas.TextOut(left, y - labelRaise, label);
     lastYLabelTop = y;
   };
-  const auto [firstX, lastX] = Multiples(stepX, minX, maxX);
   for (long long k = firstX; k <= lastX; ++k) vertical(k);
-  const auto [firstY, lastY] = Multiples(stepY, minY, maxY);
   for (long long k = firstY; k <= lastY; ++k) horizontal(k);
 }
 
+namespace {
+
+// Liang-Barsky: the part of the segment a-b inside the box, or nothing.
+bool ClipSegment(double& ax, double& ay, double& bx, double& by, double left, double top,
+                 double right, double bottom) {
+  double t0 = 0, t1 = 1;
+  const double dx = bx - ax, dy = by - ay;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {ax - left, right - ax, ay - top, bottom - ay};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0)
+      t0 = std::max(t0, t);
+    else
+      t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  const double x0 = ax, y0 = ay;
+  ax = x0 + t0 * dx;
+  ay = y0 + t0 * dy;
+  bx = x0 + t1 * dx;
+  by = y0 + t1 * dy;
+  return true;
+}
+
+int RoundPixel(double value) { return static_cast<int>(std::lround(value)); }
+
+}  // namespace
+
 void PlotEngine::DrawCurves(Canvas& canvas, int width, int height) const {
+  // Curves are clipped at the box around the plot: a point outside it (beyond a typed limit or a
+  // zoomed view's edge) is not moved onto the edge, its segments end where they leave the box.
   const int maxPixelX = width - 1, maxPixelY = height - 18;
   constexpr int kMinPixelX = 83, kMinPixelY = 4;
   const AxisScale plotX(xAxis), plotY(yAxis);
+  auto insideBox = [&](const Point& p) {
+    return p.x >= kMinPixelX && p.x <= maxPixelX && p.y >= kMinPixelY && p.y <= maxPixelY;
+  };
   std::vector<Point> points;
+  std::vector<std::pair<double, double>> exact;
   for (int slot = 1; slot <= kCurveSlots; ++slot) {
     const Curve& curve = Slot(slot);
     if (curve.Empty()) continue;
     const Color color = style.curves[slot - 1];
     canvas.SetPenStyle(style.patterns[slot - 1]);
     const double divisor = Divisor(slot);
-    auto place = [&](int i) {
-      const double x = plotX(curve.x[i].ToDouble());
-      const double y = plotY(curve.y[i].ToDouble() / divisor);
-      return Point{std::clamp(PixelX(x), kMinPixelX, maxPixelX),
-                   std::clamp(PixelY(y), kMinPixelY, maxPixelY)};
-    };
     const int n = curve.Count();
     std::optional<Color> pen;
     // The cross just drawn, in the current pen: drawing it again would change no pixel.
@@ -437,7 +572,7 @@ void PlotEngine::DrawCurves(Canvas& canvas, int width, int height) const {
       lastCross.reset();
     };
     auto cross = [&](Point p) {
-      if (lastCross == p) return;
+      if (lastCross == p || !insideBox(p)) return;
       canvas.MoveTo(p.x - 3, p.y - 3);
       canvas.LineTo(p.x + 3, p.y + 3);
       canvas.MoveTo(p.x - 3, p.y + 3);
@@ -445,52 +580,61 @@ void PlotEngine::DrawCurves(Canvas& canvas, int width, int height) const {
       lastCross = p;
     };
     std::optional<Point> penAt;
-    auto stroke = [&](Point from, Point to, Color colour) {
-      usePen(colour);
+    auto stroke = [&](Point from, Point to) {
+      usePen(color);
       if (penAt != from) canvas.MoveTo(from.x, from.y);
       canvas.LineTo(to.x, to.y);
       penAt = to;
     };
     // Thousands of points share a few hundred pixel columns. Consecutive segments inside one
-    // column, in one colour, cover exactly the span between their extreme ends: they are drawn
-    // as that one stroke, which leaves the picture unchanged.
+    // column cover exactly the span between their extreme ends: they are drawn as that one
+    // stroke, which leaves the picture unchanged.
     struct ColumnRun {
       int x, low, high;
-      Color colour;
     };
     std::optional<ColumnRun> run;
     auto flush = [&] {
-      if (run) stroke({run->x, run->low}, {run->x, run->high}, run->colour);
+      if (run) stroke({run->x, run->low}, {run->x, run->high});
       run.reset();
     };
     points.resize(n);
-    for (int i = 0; i < n; ++i) points[i] = place(i);
+    exact.resize(n);
+    for (int i = 0; i < n; ++i) {
+      const double x = plotX(curve.x[i].ToDouble());
+      const double y = plotY(curve.y[i].ToDouble() / divisor * PhaseFactor());
+      points[i] = {PixelX(x), PixelY(y)};
+      constexpr double kFar = 1e9;
+      exact[i] = {std::clamp(static_cast<double>(originX_) + x * sx, -kFar, kFar),
+                  std::clamp(static_cast<double>(originY_) - y * sy, -kFar, kFar)};
+    }
+    if (drawingMode != 1) {
+      // Separate points: a cross at each, a single point too (one root of a root field).
+      usePen(color);
+      for (int i = 0; i < n; ++i) cross(points[i]);
+      continue;
+    }
     for (int i = 0; i + 1 < n; ++i) {
-      const Point a = points[i], b = points[i + 1];
-      // A segment lying wholly on one edge of the clamping box would pile up there: it is drawn
-      // in the background colour instead.
-      const bool onEdge =
-          (a.x == kMinPixelX && b.x == kMinPixelX) || (a.y == kMinPixelY && b.y == kMinPixelY) ||
-          (a.x == maxPixelX && b.x == maxPixelX) || (a.y == maxPixelY && b.y == maxPixelY);
-      const Color colour = onEdge ? style.background : color;
-      if (drawingMode != 1) {
-        usePen(colour);
-        cross(a);
-        if (i + 2 == n) cross(b);
-        continue;
+      Point a = points[i], b = points[i + 1];
+      if (!insideBox(a) || !insideBox(b)) {
+        double ax = exact[i].first, ay = exact[i].second, bx = exact[i + 1].first,
+               by = exact[i + 1].second;
+        if (!ClipSegment(ax, ay, bx, by, kMinPixelX, kMinPixelY, maxPixelX, maxPixelY)) continue;
+        if (!insideBox(a)) a = {RoundPixel(ax), RoundPixel(ay)};
+        if (!insideBox(b)) b = {RoundPixel(bx), RoundPixel(by)};
       }
       if (a.x == b.x) {
-        if (run && run->x == a.x && run->colour == colour) {
+        // A clipped segment may start apart from the run: it joins it only where it touches.
+        if (run && run->x == a.x && a.y >= run->low && a.y <= run->high) {
           run->low = std::min(run->low, b.y);
           run->high = std::max(run->high, b.y);
           continue;
         }
         flush();
-        run = ColumnRun{a.x, std::min(a.y, b.y), std::max(a.y, b.y), colour};
+        run = ColumnRun{a.x, std::min(a.y, b.y), std::max(a.y, b.y)};
         continue;
       }
       flush();
-      stroke(a, b, colour);
+      stroke(a, b);
     }
     flush();
   }
@@ -651,7 +795,9 @@ void PlotEngine::DrawDocument(Canvas& canvas, int width, int height) {
   int y = kTitleHeight + plotHeight + 4;
   canvas.SetFont(kFont, kCaptionSize);
   canvas.SetTextColor(style.text);
-  if (Layout(width, plotHeight)) {
+  // The scale captions say what the ticks are multiples of; ticks that carry their values need
+  // none.
+  if (!valueLabels && Layout(width, plotHeight)) {
     canvas.TextOut(kLeft, y, ScaleCaption(Axis::X));
     canvas.TextOut(std::max(kLeft + 200, width / 2), y, ScaleCaption(Axis::Y));
   }
@@ -683,27 +829,44 @@ std::string PlotEngine::ScaleCaption(Axis axis) const {
                          : "Scale(Y) = Y * " + FormatStep(stepY);
 }
 
-std::optional<Curve> PlotEngine::ZoomExtract(int x1, int y1, int x2, int y2) const {
-  if (current < 1 || current > kCurveSlots || Slot(current).Empty()) return std::nullopt;
+PlotEngine::ZoomWindow PlotEngine::ZoomBounds(int x1, int y1, int x2, int y2) const {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   const double unitX = (maxX - minX) / kZoomOverlayWidth;
   const double unitY = (maxY - minY) / kZoomOverlayHeight;
-  const double fromX = minX + (x1 - kLeft) * unitX, toX = minX + (x2 - kLeft) * unitX;
-  const double fromY = maxY - (y2 - kTop) * unitY, toY = maxY - (y1 - kTop) * unitY;
+  return {minX + (x1 - kLeft) * unitX, minX + (x2 - kLeft) * unitX, maxY - (y2 - kTop) * unitY,
+          maxY - (y1 - kTop) * unitY};
+}
+
+std::optional<Curve> PlotEngine::ZoomExtract(int x1, int y1, int x2, int y2) const {
+  if (current < 1 || current > kCurveSlots || Slot(current).Empty()) return std::nullopt;
+  const ZoomWindow window = ZoomBounds(x1, y1, x2, y2);
   const Curve& curve = Slot(current);
   const int n = std::min(curve.Count(), kZoomCountCap);
-  Curve extract;
   const AxisScale plotX(xAxis), plotY(yAxis);
   const double divisor = Divisor(current);
+  std::vector<double> xs(n), ys(n);
+  int first = -1, last = -1, inside = 0;
   for (int i = 0; i < n; ++i) {
-    const double x = plotX(curve.x[i].ToDouble());
-    const double y = plotY(curve.y[i].ToDouble() / divisor);
-    if (x < fromX || x > toX || y < fromY || y > toY) continue;
-    extract.x.push_back(Saturated(x));
-    extract.y.push_back(Saturated(y));
+    xs[i] = plotX(curve.x[i].ToDouble());
+    ys[i] = plotY(curve.y[i].ToDouble() / divisor * PhaseFactor());
+    if (xs[i] < window.fromX || xs[i] > window.toX || ys[i] < window.fromY || ys[i] > window.toY)
+      continue;
+    if (first < 0) first = i;
+    last = i;
+    ++inside;
   }
-  if (extract.Count() <= 2) return std::nullopt;
+  if (inside <= 2) return std::nullopt;
+  // The stretch of the curve from the point before its first inside the rectangle to the point
+  // after its last, excursions included: the view clips it at the rectangle's edges, so it
+  // shows the curve as it is rather than a chord where points left the rectangle.
+  first = std::max(0, first - 1);
+  last = std::min(n - 1, last + 1);
+  Curve extract;
+  for (int i = first; i <= last; ++i) {
+    extract.x.push_back(Saturated(xs[i]));
+    extract.y.push_back(Saturated(ys[i]));
+  }
   // The curve keeps its name: the zoom shows where it came from.
   extract.caption = curve.caption;
   return extract;

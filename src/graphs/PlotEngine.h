@@ -88,6 +88,14 @@ class PlotEngine {
   Language language = Language::English;
   // The ticks are labelled with the values they stand for instead of multiples of the steps.
   bool valueLabels = false;
+  // Plots in the complex plane (hodographs, the root field) are framed around the origin with
+  // both axes and a margin, the Nyquist plot marks the point (-1, j0), and the phase plot says
+  // its unit on the axis.
+  bool readableFrames = false;
+  // The phase characteristic in degrees (its values are radians).
+  bool phaseInDegrees = false;
+  // 180/pi for the phase characteristic in degrees, else 1: what its Y values are multiplied by.
+  double PhaseFactor() const;
   PlotStyle style;
 
   // Results of the last redraw (transformed units, pixels).
@@ -132,9 +140,15 @@ class PlotEngine {
   std::array<std::string, kCurveSlots> LegendTexts() const;
   // The extract of the current curve inside the pixel rectangle, in transformed units (count
   // capped at 4998), with the curve's own caption; empty when it holds 2 points or fewer. The
-  // rectangle is read against the viewer's fixed 574 x 357 overlay, not the plot area. The zoomed
-  // view shows all its points but the last.
+  // rectangle is read against the viewer's fixed 574 x 357 overlay, not the plot area.
+  // The extract runs from the point before the first inside the rectangle to the point after the
+  // last, so the zoomed view (limited to the rectangle) clips it at the rectangle's edges.
   std::optional<Curve> ZoomExtract(int x1, int y1, int x2, int y2) const;
+  // The rectangle in transformed units.
+  struct ZoomWindow {
+    double fromX, toX, fromY, toY;
+  };
+  ZoomWindow ZoomBounds(int x1, int y1, int x2, int y2) const;
   // Pixel of a value pair after the last redraw or layout.
   int PixelX(double transformedX) const;
   int PixelY(double transformedY) const;
@@ -145,6 +159,8 @@ class PlotEngine {
   long long originX_ = 0, originY_ = 0;
 
   void FindRanges();
+  void FrameComplexPlane();
+  void DrawMarks(Canvas& canvas, int width, int height) const;
   void FindScales(int width, int height);
   void DrawFrameAndGrid(Canvas& canvas, int width, int height) const;
   void DrawCurves(Canvas& canvas, int width, int height) const;

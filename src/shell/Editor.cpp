@@ -1,6 +1,7 @@
 #include "shell/Editor.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "scheme/BinaryStream.h"
@@ -383,6 +384,89 @@ void Editor::EraseAt(int column, int row) {
   BeginChange();
   scheme.PlaceElement(column, row, 0);
   Saved = false;
+}
+
+void Editor::BeginWire(int column, int row) {
+  drag_ = {};
+  drag_.kind = Drag::Kind::Wire;
+  SetCursor(column, row);
+}
+
+bool Editor::WireTo(int column, int row, const VisibleArea& view) {
+  if (drag_.kind != Drag::Kind::Wire || drag_.finished) return false;
+  Scheme& scheme = bench_.scheme();
+  column = std::clamp(column, kCursorMin, kCursorMax);
+  row = std::clamp(row, kCursorMin, kCursorMax);
+  bool changed = false;
+  for (;;) {
+    const GridCell at = scheme.Cursor;
+    const int dx = column - at.column, dy = row - at.row;
+    if (dx == 0 && dy == 0) break;
+    // Straight on while the mouse lies that way, else along the longer distance.
+    const bool wasHorizontal = drag_.direction == LegacyKey::Left || drag_.direction == Right;
+    bool horizontal =
+        dy == 0 ||
+        (dx != 0 && (drag_.direction == 0 ? std::abs(dx) >= std::abs(dy) : wasHorizontal));
+    const int key = horizontal ? (dx > 0 ? Right : LegacyKey::Left) : (dy > 0 ? Down : Up);
+    if (!drag_.changed && IsBlockObjectCode(scheme.Cell(at.column, at.row))) {
+      // Still on the block pressed on: the line starts where the mouse leaves it.
+      MoveCursor(key, view);
+      lastKey_ = key;
+      drag_.direction = key;
+      if (scheme.Cursor == at) break;
+      continue;
+    }
+    if (!drag_.changed) {
+      Snapshot();
+      lastKey_ = key;  // a line starts straight
+      drag_.changed = true;
+    }
+    KeyFlags flags;
+    flags.shift = true;
+    changed |= Step(key, flags, view);
+    drag_.direction = key;
+    const GridCell reached = scheme.Cursor;
+    if (reached == at || IsBlockObjectCode(scheme.Cell(reached.column, reached.row))) {
+      drag_.finished = true;
+      break;
+    }
+  }
+  return changed;
+}
+
+void Editor::BeginErase(int column, int row) {
+  drag_ = {};
+  drag_.kind = Drag::Kind::Erase;
+  drag_.column = column;
+  drag_.row = row;
+  EraseTo(column, row);
+}
+
+bool Editor::EraseTo(int column, int row) {
+  if (drag_.kind != Drag::Kind::Erase) return false;
+  Scheme& scheme = bench_.scheme();
+  bool changed = false;
+  auto erase = [&](int c, int r) {
+    const std::uint8_t code = scheme.Cell(c, r);
+    if (code == 0 || IsBlockObjectCode(code)) return;
+    if (!drag_.changed) {
+      Snapshot();
+      drag_.changed = true;
+    }
+    BeginChange();
+    scheme.PlaceElement(c, r, 0);
+    changed = true;
+  };
+  erase(drag_.column, drag_.row);
+  while (drag_.column != column || drag_.row != row) {
+    if (drag_.column != column)
+      drag_.column += column > drag_.column ? 1 : -1;
+    else
+      drag_.row += row > drag_.row ? 1 : -1;
+    erase(drag_.column, drag_.row);
+  }
+  if (changed) Saved = false;
+  return changed;
 }
 
 void Editor::PickAt(int column, int row) { HeldElement = bench_.scheme().Cell(column, row); }

@@ -81,6 +81,16 @@ class Editor {
   void PickAt(int column, int row);       // Shift + right button: held := cell code
   bool PickFromBank(std::uint8_t code);   // a bank pick; false for a block not built yet
 
+  // Wiring by mouse. A left drag draws a line through the cells the mouse reaches, as Shift and
+  // the cursor keys do (corners, T-pieces, the arrow into a block), turning where the mouse
+  // turns: pressed on a block it starts at the block's edge, and it ends in the block it runs
+  // into. A right drag erases the line pieces it crosses; blocks stay. One undo step a drag.
+  void BeginWire(int column, int row);
+  bool WireTo(int column, int row, const VisibleArea& view);  // true when cells changed
+  void BeginErase(int column, int row);                       // erases there too
+  bool EraseTo(int column, int row);                          // true when cells changed
+  void EndDrag() { drag_ = {}; }
+
   int LastKey() const { return lastKey_; }
   int PreviousKey() const { return previousKey_; }
 
@@ -103,6 +113,13 @@ class Editor {
   UndoHistory& undo_;
   int lastKey_ = 0;
   int previousKey_ = 0;
+  struct Drag {
+    enum class Kind { None, Wire, Erase } kind = Kind::None;
+    bool changed = false;   // the drag has changed cells (its undo snapshot is taken)
+    bool finished = false;  // a wire ran into a block or the edge of the grid
+    int direction = 0;      // the last step's key, to keep going straight
+    int column = 0, row = 0;
+  } drag_;
 };
 
 }  // namespace veltan

@@ -16,6 +16,7 @@
 #include "graphs/forms/TPntGridForm.h"
 #include "platform/qt/QtCanvas.h"
 #include "shell/forms/TFormMain.h"
+#include "support/CanvasCalls.h"
 
 using namespace veltan;
 using namespace veltan::testing;
@@ -112,8 +113,9 @@ class GraphViewerTest : public QObject {
                 QVERIFY2(ShowsColour(viewer_->Picture(), slot), "every curve in its slot's colour");
               }
               QCOMPARE(viewer_->Button(4)->text(), QString("Empty"));
-              QCOMPARE(viewer_->ScaleXLabel()->text(), QString("Scale(X) = X * 1"));
-              QCOMPARE(viewer_->ScaleYLabel()->text(), QString("Scale(Y) = Y * 0.100000"));
+              // The ticks carry their values: no scale caption to multiply by.
+              QVERIFY(!viewer_->ScaleXLabel()->isVisible());
+              QVERIFY(!viewer_->ScaleYLabel()->isVisible());
               QVERIFY(viewer_->Button(1)->isChecked());
               Screenshot(viewer_.get(), "graph-viewer-three-curves");
               Key(Qt::Key_Right);
@@ -303,6 +305,87 @@ class GraphViewerTest : public QObject {
     QCOMPARE(result.exitKey, 0x1B00);
     QVERIFY2(!QFile::exists(TFormGraphPg::ZoomFile(1)), "zoom files go with the viewer's close");
     QVERIFY2(answerer_->messages.isEmpty(), qPrintable(answerer_->messages.join("; ")));
+  }
+
+  // A step response settling at 1 reads 1 on the axis: the ticks carry the values, and no scale
+  // caption asks to be multiplied by. The caption's multiples are one View choice away.
+  void ticksReadRealValues() {
+    GraphRequest request;
+    request.plotKind = 1;
+    GraphCurve curve{"Number:4", {}, {}};
+    for (int i = 0; i <= 500; ++i) {
+      curve.x.push_back(i * 0.01);
+      curve.y.push_back(1 - std::exp(-i * 0.01));
+    }
+    request.curves.push_back(curve);
+    QStringList labels;
+    const ViewingResult result =
+        RunViewing(*viewer_, request,
+                   {[&] {
+                      RecordingCanvas canvas;
+                      viewer_->model().Draw(canvas);
+                      for (const auto& text : CanvasCalls(canvas).texts)
+                        labels << QString::fromStdString(text.text);
+                      QVERIFY(!viewer_->ScaleYLabel()->isVisible());
+                      Screenshot(viewer_.get(), "graph-viewer-values");
+                      // The plot saved as a picture and as a drawing.
+                      QVERIFY(viewer_->SavePicture(folder_.filePath("plot.png")));
+                      QVERIFY(viewer_->SavePicture(folder_.filePath("plot.svg")));
+                      viewer_->MenuAction("ValueLabels1")->trigger();
+                    },
+                    [&] {
+                      QVERIFY(viewer_->ScaleYLabel()->isVisible());
+                      QVERIFY(viewer_->ScaleYLabel()->text().startsWith("Scale(Y) = Y * "));
+                      Key(Qt::Key_Escape);
+                    }});
+    QCOMPARE(result.stepsRun, 2);
+    QVERIFY(QImage(folder_.filePath("plot.png")).width() >= GraphViewing::kPictureWidth);
+    QFile svg(folder_.filePath("plot.svg"));
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    const QByteArray drawing = svg.readAll();
+    QVERIFY(drawing.contains("<svg") && drawing.contains(">0.8<"));
+    for (const char* value : {"0.2", "0.4", "0.6", "0.8", "1", "2", "4"})
+      QVERIFY2(labels.contains(value), qPrintable(value + (": " + labels.join(" "))));
+  }
+
+  // The zoomed view clips the curve at the rectangle: no flat stretch along its edge, the curve
+  // leaves the view where the data leaves it. The point cursor does not stop a zoom.
+  void zoomClipsTheCurveAndWorksWithThePointCursor() {
+    const GraphRequest request = ThreeCurves();
+    std::vector<DrawnSegment> curve;
+    int top = 0;
+    double highest = 0;
+    const ViewingResult result =
+        RunViewing(*viewer_, request,
+                   {[&] {
+                      Key(Qt::Key_Up);  // the point cursor on
+                      QVERIFY(viewer_->PointCursorActive());
+                      // The sine's tops (1.0) lie above the rectangle, from the plot's left edge.
+                      ZoomOnto(QPoint(86, 120), QPoint(640, 300));
+                    },
+                    [&] {
+                      QCOMPARE(viewer_->ZoomLevel(), 1);
+                      QVERIFY(!viewer_->PointCursorActive());
+                      for (int i = 0; i < Slot(1).Count(); ++i)
+                        highest = std::max(highest, Slot(1).y[i].ToDouble());
+                      RecordingCanvas canvas;
+                      viewer_->model().Draw(canvas);
+                      for (const DrawnSegment& s : CanvasCalls(canvas).segments)
+                        if (s.pen == SlotColor(1)) curve.push_back(s);
+                      top = 4;  // the edge of the box the curves are clipped at
+                      Screenshot(viewer_.get(), "graph-viewer-zoom-clipped");
+                      Key(Qt::Key_Escape);
+                    },
+                    [&] { Key(Qt::Key_Escape); }});
+    QCOMPARE(result.stepsRun, 3);
+    QVERIFY2(highest > 0.99, "the extract keeps the points beyond the rectangle");
+    QVERIFY(!curve.empty());
+    // Neighbouring points lie a few pixels apart: a long stroke would be a chord across the
+    // points left out, and a stroke along the edge a top that is not in the data.
+    for (const DrawnSegment& s : curve) {
+      QVERIFY2(std::abs(s.x2 - s.x1) < 30, qPrintable(QString("%1..%2").arg(s.x1).arg(s.x2)));
+      QVERIFY(!(s.y1 <= top && s.y2 <= top && s.x1 != s.x2));
+    }
   }
 
   void arithmeticCombinesAndExplains() {

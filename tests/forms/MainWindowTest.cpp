@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -12,23 +13,29 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTime>
 #include <QTimer>
 #include <QToolBar>
 
 #include "analysis/forms/TMethodForm.h"
 #include "blocks/RecordingBlocks.h"
 #include "forms/ViewerTestSupport.h"
+#include "graphs/forms/GraphViewerParts.h"
 #include "graphs/forms/TFormGraphPg.h"
 #include "platform/Folders.h"
+#include "scheme/Parameters.h"
 #include "scheme/SchemeFile.h"
 #include "scheme/forms/TGMenu21Form.h"
 #include "scheme/forms/TGridForm.h"
 #include "shell/forms/RunTimePanel.h"
 #include "shell/forms/SchemeView.h"
 #include "shell/forms/TFormMain.h"
+#include "simulation/RunSettings.h"
 
 using namespace veltan;
+using veltan::testing::Drag;
 using veltan::testing::Screenshot;
+using veltan::testing::SendMouse;
 
 namespace {
 
@@ -44,6 +51,7 @@ class ModalAnswerer : public QObject {
   QStringList titles;  // of the message boxes, in order
   QList<QStringList> answers;
   int viewings = 0;
+  int dialogs = 0;  // parameter dialogs shown
 
  private:
   void Answer() {
@@ -64,6 +72,7 @@ class ModalAnswerer : public QObject {
       return;
     }
     if (auto* dialog = qobject_cast<TGMenu21Form*>(modal)) {
+      ++dialogs;
       if (!answers.isEmpty()) {
         const QStringList texts = answers.takeFirst();
         for (int i = 0; i < texts.size(); ++i) dialog->Edit(i)->setText(texts[i]);
@@ -195,7 +204,11 @@ class MainWindowTest : public QObject {
     MoveCursorTo(5, 6);
     Keys(View(), Qt::Key_Right, 3, Qt::ShiftModifier);  // a line that ends in nothing
     window_->actions().Run2->trigger();
-    QCOMPARE(answerer_->messages.value(0), QString(" Attention! Error in the scheme "));
+    // One box, and it says where and what.
+    QCOMPARE(answerer_->messages.size(), 1);
+    QVERIFY2(answerer_->messages.value(0).startsWith("Attention! Error in the scheme") &&
+                 answerer_->messages.value(0).contains("a line ends in an empty cell"),
+             qPrintable(answerer_->messages.value(0)));
     QCOMPARE(window_->bench().ModeWord, Regime::Edit);
     const auto& errors = CurrentScheme().ErrorList;
     QVERIFY(!errors.empty());
@@ -219,8 +232,15 @@ class MainWindowTest : public QObject {
     MoveCursorTo(5, 6);
     Keys(View(), Qt::Key_Right, 3, Qt::ShiftModifier);
     window_->actions().Solve1->trigger();
-    QCOMPARE(answerer_->messages, QStringList{" Attention! Error in the scheme "});
+    QCOMPARE(answerer_->messages.size(), 1);
+    QVERIFY(answerer_->messages[0].contains("a line ends in an empty cell"));
     QCOMPARE(window_->bench().ModeWord, Regime::Edit);
+
+    // Mended, the scheme compiles and the old error leaves the status line.
+    for (int column = 5; column <= 8; ++column) CurrentScheme().PlaceElement(column, 6, 0);
+    window_->actions().Run2->trigger();
+    QCOMPARE(window_->bench().ModeWord, Regime::Run);
+    QVERIFY2(!window_->StatusText().contains("Error"), qPrintable(window_->StatusText()));
   }
 
   // Blocks whose values are plain fields (random source, ramp) are listed like the others.
@@ -259,8 +279,9 @@ class MainWindowTest : public QObject {
     QVERIFY(!methods.isVisible());
 
     MoveCursorTo(19, 1);  // the frequency-characteristics block at (18, 0)
-    answerer_->answers << QStringList{"1"};
+    // The Entry of this scheme is remembered: it is not asked again, and the window shows it.
     Keys(View(), Qt::Key_Return);
+    QCOMPARE(methods.EntryField()->text(), QString("1"));
     QTRY_VERIFY(methods.isVisible());
     QCOMPARE(methods.ListShown(), MethodList::Character);
     QVERIFY(answerer_->messages.isEmpty());
@@ -459,6 +480,8 @@ class MainWindowTest : public QObject {
              QString("Erased: Aperiodic link (first-order lag). Ctrl+Z brings it back."));
     window_->actions().Undo1->trigger();
     QCOMPARE(int(CurrentScheme().Cell(5, 5)), 22);
+    // The report of the erasure goes with the next command.
+    QVERIFY2(!window_->StatusText().startsWith("Erased"), qPrintable(window_->StatusText()));
     QVERIFY(window_->SaveTo(folder_.filePath("marked.shm")));
     QVERIFY2(!window_->windowTitle().endsWith("*"), qPrintable(window_->windowTitle()));
     Screenshot(window_.get(), "main-window-status");
@@ -508,7 +531,9 @@ class MainWindowTest : public QObject {
     MoveCursorTo(5, 6);
     Keys(View(), Qt::Key_Right, 3, Qt::ShiftModifier);  // a line that ends in nothing
     window_->actions().Run2->trigger();
-    QCOMPARE(answerer_->messages.value(0), error);
+    // The compiler's heading, then where and what, in the interface language.
+    QVERIFY2(answerer_->messages.value(0).startsWith(error.trimmed() + "\n\n"),
+             qPrintable(answerer_->messages.value(0)));
     QCOMPARE(answerer_->titles.value(0), errorTitle);
     QVERIFY(window_->runTimePanel().Captions[0]->text() == empty);
     window_->actions().New1->trigger();  // unsaved: the question
@@ -523,7 +548,7 @@ class MainWindowTest : public QObject {
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("memo");
     QTest::newRow("English") << int(Language::English)
-                             << "Result of the P-regulator tuning\nKr= 1.5\nSistem is stable";
+                             << "Result of the P-regulator tuning\nKr= 1.5\nSystem is stable";
     QTest::newRow("Russian") << int(Language::Russian)
                              << QString::fromUtf8(
                                     "Результат настройки п-регулятора\nКр= 1.5\nSistem is stable");
@@ -594,7 +619,9 @@ class MainWindowTest : public QObject {
     window_->actions().Solve1->trigger();
     QVERIFY(clock.elapsed() < 20000);
     QVERIFY(window_->bench().runState().RunAborted);
-    QCOMPARE(answerer_->messages.value(0), QString("The process was interrupted by the user"));
+    // The user's own stop is an information line, not an error box.
+    QVERIFY2(answerer_->messages.isEmpty(), qPrintable(answerer_->messages.join("; ")));
+    QCOMPARE(window_->StatusText(), QString("The process was interrupted by the user"));
 
     answerer_->messages.clear();
     answerer_->answers << QStringList{"0.01", "40"};
@@ -729,6 +756,213 @@ class MainWindowTest : public QObject {
     QCOMPARE(typed, QString("2pi"));
     QVERIFY2(focusKept, "the focus returns to a field that holds no number");
     QCOMPARE(QString::fromStdString(rows[0].text), QString("2pi"));
+  }
+
+  // Viewing a recorder's curves changes nothing in the scheme: the title keeps no mark and
+  // closing asks nothing. An unconnected recorder says that nothing reached it.
+  void viewingAGraphLeavesTheSchemeUnmodified() {
+    DrawClosedLoop();
+    PlaceFromBank(62, 18, 12);  // a second recorder, fed by nothing
+    QVERIFY(window_->SaveTo(folder_.filePath("viewed.shm")));
+    answerer_->answers << QStringList{"0.01", "5"};
+    window_->actions().Solve1->trigger();
+    QCOMPARE(window_->bench().ModeWord, Regime::Run);
+    MoveCursorTo(19, 6);
+    Keys(View(), Qt::Key_Return);
+    QCOMPARE(answerer_->viewings, 1);
+    QVERIFY(window_->editor().Saved);
+    QVERIFY2(!window_->windowTitle().endsWith("*"), qPrintable(window_->windowTitle()));
+    // The curve is named after its recorder and the block it records.
+    QCOMPARE(window_->findChild<TFormGraphPg*>()->Button(1)->text(),
+             QString("Recorder 4: block 3, Aperiodic link (first-order lag)"));
+
+    MoveCursorTo(19, 13);
+    Keys(View(), Qt::Key_Return);
+    QCOMPARE(answerer_->viewings, 1);
+    QCOMPARE(answerer_->messages.size(), 1);
+    QVERIFY2(answerer_->messages[0].startsWith("Nothing reached block 5"),
+             qPrintable(answerer_->messages[0]));
+    QVERIFY(window_->editor().Saved);
+  }
+
+  // A new scheme starts from the default run settings, an opened one from its own last ones;
+  // a run of more than 10^8 steps is confirmed first.
+  void runSettingsBelongToTheirScheme() {
+    DrawClosedLoop();
+    answerer_->answers << QStringList{"0.001", "2"};
+    window_->actions().Solve1->trigger();
+    QCOMPARE(window_->bench().settings().StepSize.ToDouble(), 0.001);
+    QVERIFY(window_->SaveTo(folder_.filePath("fine.shm")));
+    window_->New1Click();
+    QCOMPARE(window_->bench().settings().StepSize.ToDouble(), RunSettings{}.StepSize.ToDouble());
+    QCOMPARE(window_->bench().settings().EndTime.ToDouble(), RunSettings{}.EndTime.ToDouble());
+    QVERIFY(window_->OpenScheme(folder_.filePath("fine.shm")));
+    QCOMPARE(window_->bench().settings().StepSize.ToDouble(), 0.001);
+    QCOMPARE(window_->bench().settings().EndTime.ToDouble(), 2.0);
+
+    TGMenu21Form& dialog = window_->host().ParameterForm();
+    std::vector<PromptRow> rows(2);
+    rows[0] = {"Step(s)", "0.01", false, false};
+    rows[1] = {"Time(s)", "10", false, false};
+    answerer_.reset();
+    QString question;
+    bool stayed = false;
+    QTimer::singleShot(50, [&] {
+      dialog.Edit(0)->setText("1e-8");
+      QTimer::singleShot(200, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+          question = box->text();
+          box->button(QMessageBox::No)->click();
+        }
+      });
+      dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+      stayed = dialog.isVisible();
+      dialog.Edit(0)->setText("0.01");
+      dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    QVERIFY(dialog.Prompt("Input Parameters:", rows));
+    QVERIFY2(question.contains("1000000000 steps"), qPrintable(question));
+    QVERIFY(stayed);
+    QCOMPARE(QString::fromStdString(rows[0].text), QString("0.01"));
+  }
+
+  // The bank shows whenever the regime is Edit: after New, after Open, and with Edit.
+  void bankShowsInTheEditRegime() {
+    BankView* bank = window_->findChildren<BankView*>().last();
+    window_->actions().Run2->trigger();
+    QVERIFY(!bank->isVisibleTo(window_.get()));
+    window_->actions().Edit1->trigger();
+    QVERIFY(bank->isVisibleTo(window_.get()));
+    window_->actions().Run2->trigger();
+    window_->New1Click();
+    QCOMPARE(window_->bench().ModeWord, Regime::Edit);
+    QVERIFY(bank->isVisibleTo(window_.get()));
+    window_->actions().Run2->trigger();
+    QVERIFY(window_->OpenScheme(QString(VELTAN_DATA_DIR) + "/examples/closed-loop.shm"));
+    QVERIFY(bank->isVisibleTo(window_.get()));
+  }
+
+  // Ctrl+T switches the clock between the time of day and the time of work; Options hide and
+  // show the tool bars.
+  void clockAndToolBarOptions() {
+    auto* clock = window_->findChild<QLabel*>("TimePanel");
+    window_->actions().ClockMode1->trigger();
+    QVERIFY2(clock->text().startsWith("00:00:"), qPrintable(clock->text()));
+    window_->actions().ClockMode1->trigger();
+    QVERIFY(!clock->text().startsWith("00:00:") || QTime::currentTime().hour() == 0);
+    auto* bar = window_->findChild<QToolBar*>("SpeedBar");
+    window_->actions().ToolBar1->trigger();
+    QVERIFY(!bar->isVisible());
+    window_->actions().ToolBar1->trigger();
+    QVERIFY(bar->isVisible());
+  }
+
+  // A drag from one block to another draws the line with its arrow; a right drag erases it.
+  void wiringByMouse() {
+    PlaceFromBank(22, 3, 3);
+    PlaceFromBank(22, 12, 3);
+    auto centre = [](int column, int row) {
+      return QPoint(column * CellWidth + CellWidth / 2, row * CellHeight + CellHeight / 2);
+    };
+    Drag(View(), centre(4, 4), centre(13, 4));
+    QCOMPARE(int(CurrentScheme().Cell(6, 4)), 5);
+    QCOMPARE(int(CurrentScheme().Cell(10, 4)), 5);
+    QCOMPARE(int(CurrentScheme().Cell(11, 4)), 1);  // the arrow into the second block
+    QCOMPARE(CurrentScheme().BlockCount(), 2);
+    QVERIFY(window_->windowTitle().endsWith(" *"));
+    Screenshot(window_.get(), "main-window-wired");
+    window_->actions().Run2->trigger();
+    QCOMPARE(window_->bench().ModeWord, Regime::Run);
+    QVERIFY(answerer_->messages.isEmpty());
+    window_->actions().Edit1->trigger();
+
+    SendMouse(View(), QEvent::MouseButtonPress, centre(7, 4), Qt::RightButton, Qt::RightButton);
+    SendMouse(View(), QEvent::MouseMove, centre(9, 4), Qt::NoButton, Qt::RightButton);
+    SendMouse(View(), QEvent::MouseButtonRelease, centre(9, 4), Qt::RightButton, Qt::NoButton);
+    for (int column = 7; column <= 9; ++column) QCOMPARE(int(CurrentScheme().Cell(column, 4)), 0);
+    QCOMPARE(int(CurrentScheme().Cell(6, 4)), 5);
+    QCOMPARE(CurrentScheme().BlockCount(), 2);
+  }
+
+  // Analysis results go to the Methods window's results panel at full precision, selectable;
+  // the scheme stays clear of them unless asked.
+  void resultsGoToTheResultsPanel() {
+    QVERIFY(window_->OpenScheme(QString(VELTAN_DATA_DIR) + "/examples/closed-loop.shm"));
+    answerer_->answers << QStringList{"1"};
+    window_->actions().Roots1->trigger();
+    TMethodForm& methods = window_->methodForm();
+    QTRY_VERIFY(methods.isVisible());
+    QListWidget* list = methods.List(MethodList::Roots);
+    QVERIFY(list && list->isVisible());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualItemRect(list->item(1)).center());  // the denominator
+    const QString panel = methods.ResultsPanel()->toPlainText();
+    QVERIFY2(panel.contains("s0 = -6"), qPrintable(panel));
+    QCOMPARE(answerer_->dialogs, 1);  // the Entry was asked once, for the window
+    QCOMPARE(methods.EntryField()->text(), QString("1"));
+    QVERIFY(methods.ResultsPanel()->textInteractionFlags() & Qt::TextSelectableByMouse);
+    Screenshot(&methods, "methods-results-panel");
+
+    // A verdict joins the results instead of waiting in a box; the Entry is not asked again.
+    window_->actions().Stability1->trigger();
+    QListWidget* stability = methods.List(MethodList::Stability);
+    QTest::mouseClick(stability->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      stability->visualItemRect(stability->item(0)).center());  // Routh
+    QVERIFY2(answerer_->messages.isEmpty(), qPrintable(answerer_->messages.join("; ")));
+    QCOMPARE(answerer_->dialogs, 1);
+    const QString routh = methods.ResultsPanel()->toPlainText();
+    QVERIFY2(routh.startsWith(QString::fromUtf8("\u2014 Routh criterion \u2014")) &&
+                 routh.endsWith("System is stable") && !routh.contains("s0 = -6"),
+             qPrintable(routh));
+    methods.close();
+  }
+
+  // Typed as a person types: every key reaches the field, the comma is a decimal sign, and what
+  // is not a number is refused with the field's message instead of losing a character.
+  void parameterDialogReadsTheCommaAndKeepsEveryKey() {
+    TGMenu21Form& dialog = window_->host().ParameterForm();
+    answerer_.reset();  // this test answers the dialog itself
+    Real48 k(1.0L), t(2.0L);
+    std::uint8_t markK = 0, markT = 0;
+    ParameterDialog parameters(window_->host());
+    QString typedK, problem;
+    bool refused = false;
+    QTimer::singleShot(50, [&] {
+      QTest::keyClicks(dialog.Edit(0), "1,5");
+      typedK = dialog.Edit(0)->text();
+      dialog.Edit(1)->selectAll();
+      QTest::keyClicks(dialog.Edit(1), "1e");
+      dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+      refused = dialog.isVisible();
+      problem = dialog.Problem();
+      QTest::keyClick(dialog.Edit(1), Qt::Key_End);
+      QTest::keyClicks(dialog.Edit(1), "-2");
+      dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    QVERIFY(parameters.EditParameters({{"K =", &k, &markK}, {"T =", &t, &markT}}));
+    QCOMPARE(typedK, QString("1,5"));
+    QVERIFY2(refused && problem.contains("\"1e\" is not a number"), qPrintable(problem));
+    QCOMPARE(k.ToDouble(), 1.5);
+    QCOMPARE(t.ToDouble(), 0.01);
+
+    // A letter no number holds is not typed, and the dialog says so.
+    QTimer::singleShot(50, [&] {
+      QTest::keyClicks(dialog.Edit(0), "3x");
+      typedK = dialog.Edit(0)->text();
+      problem = dialog.Problem();
+      dialog.accept();
+    });
+    QVERIFY(parameters.EditParameters({{"K =", &k, &markK}}));
+    QCOMPARE(typedK, QString("3"));
+    QVERIFY2(problem.contains("\"x\" cannot be part of a number"), qPrintable(problem));
+    QCOMPARE(k.ToDouble(), 3.0);
+
+    // The parameter table reads the comma too.
+    PlaceFromBank(22, 3, 3);
+    window_->ParametrsClick();
+    QTableWidget* grid = window_->parameterTable().Grid();
+    grid->item(1, 3)->setText("0,25");
+    QCOMPARE(CurrentScheme().Block(1)->Parameters()[1].value.ToDouble(), 0.25);
   }
 };
 

@@ -125,7 +125,9 @@ TEST_F(GraphViewingTest, PointCursorStepsAlongTheCurveAndReadsItsPoints) {
   const struct {
     int from, key, to;
   } steps[] = {{1, Tab, 101},   {101, Down, 100}, {0, Down, 0},     {899, Tab, 999},
-               {900, Tab, 900}, {999, Up, 1000},  {1000, Up, 1000}, {1000, Tab, 1000}};
+               {900, Tab, 900}, {999, Up, 1000},  {1000, Up, 1000}, {1000, Tab, 1000},
+               // PgUp and PgDn move a tenth of the curve, stopping at its ends.
+               {500, PgUp, 600}, {500, PgDn, 400}, {50, PgDn, 0},    {950, PgUp, 1000}};
   for (const auto& s : steps) {
     Viewing().MoveCursorTo(s.from);
     Press({s.key});
@@ -138,8 +140,6 @@ TEST_F(GraphViewingTest, PointCursorStepsAlongTheCurveAndReadsItsPoints) {
   EXPECT_EQ(1, Viewing().CurrentSlot());
   EXPECT_FALSE(Slot(1).Empty());
   EXPECT_TRUE(Viewing().IsViewing());
-  EXPECT_EQ(FileQuestion::None, Viewing().ZoomInto(100, 40, 400, 350).ask);
-  EXPECT_EQ(0, Viewing().ZoomLevel());
   EXPECT_TRUE(Viewing().CursorActive());
 
   // Enter leaves it, and so does choosing another slot.
@@ -150,6 +150,25 @@ TEST_F(GraphViewingTest, PointCursorStepsAlongTheCurveAndReadsItsPoints) {
   EXPECT_EQ(100, Viewing().CursorIndex());
   Viewing().SelectSlot(2);
   EXPECT_FALSE(Viewing().CursorActive());
+}
+
+// A zoom with the point cursor on zooms, and the cursor ends with the curve it was on; a click
+// puts the cursor on the point nearest to it.
+TEST_F(GraphViewingTest, ZoomWithThePointCursorOnAndClicksOnThePlot) {
+  Viewing().Start(Ramps(1));
+  Press({Up});
+  ASSERT_TRUE(Viewing().CursorActive());
+  Viewing().ZoomInto(100, 40, 400, 350);
+  EXPECT_EQ(1, Viewing().ZoomLevel());
+  EXPECT_FALSE(Viewing().CursorActive());
+  Press({Esc});
+  const PlotEngine& engine = Viewing().engine();
+  const Curve& curve = Slot(1);
+  const int target = 321;
+  Viewing().MoveCursorNear(engine.PixelX(curve.x[target].ToDouble()) + 1,
+                           engine.PixelY(curve.y[target].ToDouble()));
+  EXPECT_TRUE(Viewing().CursorActive());
+  EXPECT_NEAR(Viewing().CursorIndex(), target, 3);
 }
 
 TEST_F(GraphViewingTest, TableRowsMoveThePointCursor) {
@@ -299,7 +318,10 @@ TEST_F(GraphViewingTest, ZoomedViewDropsTheWholeCurvesScalingAndGetsItBack) {
   // The extract is in plotted units already.
   EXPECT_FALSE(Viewing().engine().normalise);
   EXPECT_FALSE(Viewing().engine().yAxis.logarithmic);
-  EXPECT_FALSE(Viewing().engine().yAxis.maximum);
+  // The view is the rectangle, in those units: not the typed limit of the whole curves.
+  ASSERT_TRUE(Viewing().engine().yAxis.maximum);
+  EXPECT_NE(50, *Viewing().engine().yAxis.maximum);
+  EXPECT_LT(*Viewing().engine().yAxis.minimum, *Viewing().engine().yAxis.maximum);
   EXPECT_EQ(1, Viewing().CurrentSlot());
   Press({Esc});
   EXPECT_TRUE(Viewing().engine().normalise);
@@ -364,7 +386,10 @@ TEST_F(GraphViewingTest, NormaliseAndAxesEndTheCursorAndRedraw) {
   EXPECT_FALSE(Viewing().CursorActive());
   EXPECT_GT(Viewing().Revision(), revision);
   EXPECT_EQ(20, Viewing().engine().maxY);
-  // 0..20 in tens would show three ticks: the grid takes fives.
+  // 0..20 in tens would show three ticks: the grid takes fives. The scale captions show only
+  // while the ticks are multiples of them.
+  EXPECT_EQ("", Viewing().ScaleText(Axis::Y));
+  Viewing().SetValueLabels(false);
   EXPECT_EQ("Scale(Y) = Y * 5", Viewing().ScaleText(Axis::Y));
   revision = Viewing().Revision();
   Press({Redraw});
@@ -378,6 +403,7 @@ TEST_F(GraphViewingTest, DeleteEmptiesTheCurrentSlotAndEnterThenOpens) {
   EXPECT_TRUE(Slot(1).Empty());
   EXPECT_EQ("", Slot(1).caption);
   EXPECT_FALSE(Viewing().CursorEnabled());
+  Viewing().SetValueLabels(false);
   EXPECT_EQ("Scale(X) ", Viewing().ScaleText(Axis::X));
   Press({Delete, Up});  // nothing to delete, no points for a cursor
   EXPECT_FALSE(Viewing().CursorActive());

@@ -247,38 +247,40 @@ TEST(PlotEngineTest, NormalisingDividesByTheThirdFromLastValue) {
             0);
 }
 
-TEST(PlotEngineTest, SegmentsOutsideThePlotAreClampedAndHiddenOnTheEdge) {
+// Points beyond the typed limits are not moved onto the edge: the curve is cut where it leaves
+// the box around the plot, so no flat stretch appears that is not in the data.
+TEST(PlotEngineTest, SegmentsOutsideThePlotAreClippedAtItsEdge) {
   PlotEngine engine;
   engine.xAxis.minimum = 0;
   engine.yAxis.maximum = 10;
   // Three points left of the typed minimum, then inside; then above the typed maximum.
   engine.Slot(1) = MakeCurve({-30, -20, -10, 5, 10, 15, 20}, {1, 2, 3, 4, 50, 60, 5});
   const Drawing d = Redraw(engine);
-  std::vector<Segment> curve;
-  std::copy_if(d.segments.begin(), d.segments.end(), std::back_inserter(curve),
-               [](const Segment& s) { return s.pen == kLime || s.pen == kBlack; });
-  auto onOneEdge = [](const Segment& s) {
-    return (s.x1 == 83 && s.x2 == 83) || (s.y1 == 4 && s.y2 == 4) ||
-           (s.x1 == kWidth - 1 && s.x2 == kWidth - 1) ||
-           (s.y1 == kHeight - 18 && s.y2 == kHeight - 18);
-  };
-  int hidden = 0;
+  const auto curve = d.InColour(kLime);
+  ASSERT_FALSE(curve.empty());
   for (const Segment& s : curve) {
     for (int x : {s.x1, s.x2}) EXPECT_TRUE(x >= 83 && x <= kWidth - 1) << x;
     for (int y : {s.y1, s.y2}) EXPECT_TRUE(y >= 4 && y <= kHeight - 18) << y;
-    EXPECT_EQ(s.pen, onOneEdge(s) ? kBlack : kLime)
-        << s.x1 << "," << s.y1 << " " << s.x2 << "," << s.y2;
-    hidden += s.pen == kBlack;
+    // Nothing runs along an edge.
+    EXPECT_FALSE(s.y1 == 4 && s.y2 == 4) << s.x1 << " " << s.x2;
+    EXPECT_FALSE(s.x1 == 83 && s.x2 == 83) << s.y1 << " " << s.y2;
   }
-  // Left of the plot (points 0..2) and along the top (points 4, 5).
-  EXPECT_TRUE(std::any_of(curve.begin(), curve.end(), [](const Segment& s) {
-    return s.pen == kBlack && s.x1 == 83 && s.x2 == 83;
+  EXPECT_TRUE(d.InColour(kBlack).size() <= 1u);  // only the background
+  // The stroke from X = -10 into the plot starts on the left edge, on the line between the
+  // points; the rise from X = 5 to 10 ends at the top edge on its own line.
+  const double slope =
+      double(engine.PixelY(4) - engine.PixelY(3)) / (engine.PixelX(5) - engine.PixelX(-10));
+  const int yAtEdge =
+      static_cast<int>(std::lround(engine.PixelY(3) + slope * (83 - engine.PixelX(-10))));
+  EXPECT_TRUE(d.HasSegment(83, yAtEdge, engine.PixelX(5), engine.PixelY(4), kLime, 1));
+  const bool reachesTop = std::any_of(curve.begin(), curve.end(), [&](const Segment& s) {
+    return s.x1 == engine.PixelX(5) && s.y2 == 4 && s.x2 > s.x1 && s.x2 < engine.PixelX(10);
+  });
+  EXPECT_TRUE(reachesTop);
+  // The fall from X = 15 (above) to 20 comes in from the top edge.
+  EXPECT_TRUE(std::any_of(curve.begin(), curve.end(), [&](const Segment& s) {
+    return s.y1 == 4 && s.x2 == engine.PixelX(20) && s.y2 == engine.PixelY(5);
   }));
-  EXPECT_TRUE(std::any_of(curve.begin(), curve.end(), [](const Segment& s) {
-    return s.pen == kBlack && s.y1 == 4 && s.y2 == 4 && s.x1 != s.x2;
-  }));
-  // The stroke from the last hidden point into the plot shows.
-  EXPECT_TRUE(d.HasSegment(83, engine.PixelY(3), engine.PixelX(5), engine.PixelY(4), kLime, 1));
 }
 
 TEST(PlotEngineTest, PointsInOnePixelColumnAreDrawnAsOneStroke) {
@@ -353,7 +355,7 @@ TEST(PlotEngineTest, LoadCopiesCurvesIntoTheirSlots) {
   EXPECT_EQ(engine.Slot(1).caption, "Number:4");
 }
 
-TEST(PlotEngineTest, ZoomExtractTakesThePointsInsideTheRectangle) {
+TEST(PlotEngineTest, ZoomExtractTakesTheStretchAcrossTheRectangle) {
   PlotEngine engine;
   std::vector<double> xs, ys;
   for (int i = 0; i <= 10; ++i) {
@@ -367,9 +369,13 @@ TEST(PlotEngineTest, ZoomExtractTakesThePointsInsideTheRectangle) {
   const auto extract = engine.ZoomExtract(380, 364, 200, 7);
   ASSERT_TRUE(extract.has_value());
   EXPECT_EQ(extract->caption, "Number:3");  // the curve keeps its name
-  ASSERT_EQ(extract->Count(), 3);
-  EXPECT_EQ(extract->x[0], 3);
-  EXPECT_EQ(extract->x[2], 5);
+  // Points 3..5 lie inside; their neighbours come along, so the view reaches its edges.
+  ASSERT_EQ(extract->Count(), 5);
+  EXPECT_EQ(extract->x[0], 2);
+  EXPECT_EQ(extract->x[4], 6);
+  const auto window = engine.ZoomBounds(380, 364, 200, 7);
+  EXPECT_NEAR(window.fromX, 115.0 / 57.4, 1e-9);
+  EXPECT_NEAR(window.toX, 295.0 / 57.4, 1e-9);
   // Two points are not an extract; nor is an empty current slot.
   EXPECT_FALSE(engine.ZoomExtract(200, 7, 315, 364).has_value());
   engine.current = 2;
@@ -414,7 +420,7 @@ TEST(PlotEngineTest, ValueLabelsWriteWhatEachTickStandsFor) {
   engine.valueLabels = true;
   engine.Slot(1) = MakeCurve({0, 0.002}, {-40, 40});
   const Drawing d = Redraw(engine);
-  EXPECT_EQ(XLabels(d), (Strings{"0", "500e-6", "1e-3", "1.5e-3", "2e-3"}));
+  EXPECT_EQ(XLabels(d), (Strings{"0", "0.0005", "0.0010", "0.0015", "0.0020"}));
   EXPECT_EQ(YLabels(d), (Strings{"40", "30", "20", "10", "-10", "-20", "-30", "-40"}));
 
   const struct {
@@ -428,6 +434,21 @@ TEST(PlotEngineTest, ValueLabelsWriteWhatEachTickStandsFor) {
                  {999999.9, "1e6"},
                  {0.30000000000000004, "300e-3"}};
   for (const auto& n : numbers) EXPECT_EQ(EngineeringNumber(n.value), n.text) << n.value;
+
+  // Plain decimals where they fit, engineering notation for very small or large values.
+  const struct {
+    double low, high;
+    Strings y;
+  } axes[] = {{0, 1, {"1.0", "0.9", "0.8", "0.7", "0.6", "0.5", "0.4", "0.3", "0.2", "0.1"}},
+              {-2, 2, {"2", "1", "-1", "-2"}},
+              {0, 0.00002, {"20e-6", "15e-6", "10e-6", "5e-6"}},
+              {0, 5e7, {"50e6", "40e6", "30e6", "20e6", "10e6"}}};
+  for (const auto& axis : axes) {
+    PlotEngine plain;
+    plain.valueLabels = true;
+    plain.Slot(1) = MakeCurve({0, 1}, {axis.low, axis.high});
+    EXPECT_EQ(YLabels(Redraw(plain)), axis.y) << axis.high;
+  }
 }
 
 // Long labels move left rather than into the plot, and neighbouring labels never overlap.
@@ -494,6 +515,48 @@ TEST(PlotEngineTest, TitlesExistForEveryKindInEveryLanguage) {
   // Romanian titles go into point files in the 1251 code page: plain letters only.
   for (int kind = 0; kind <= 13; ++kind)
     for (unsigned char c : PlotTitle(kind, Language::Romanian)) EXPECT_LT(c, 0x80) << kind;
+}
+
+// A viewer frames plots in the complex plane around the origin with both axes: one real root
+// (no imaginary span) still gets an imaginary axis; the Nyquist plot marks (-1, j0); the phase
+// plot says its unit.
+TEST(PlotEngineTest, ComplexPlanePlotsShowTheOriginAndBothAxes) {
+  PlotEngine roots;
+  roots.readableFrames = true;
+  roots.plotKind = 12;
+  roots.drawingMode = 0;
+  roots.Slot(1) = MakeCurve({-6}, {0});
+  const Drawing field = Redraw(roots);
+  EXPECT_LT(roots.minX, -6);
+  EXPECT_GT(roots.maxX, 0);
+  EXPECT_LT(roots.minY, -1);
+  EXPECT_GT(roots.maxY, 1);
+  EXPECT_FALSE(field.InColour(kLime).empty()) << "the root's cross is inside the frame";
+
+  PlotEngine nyquist;
+  nyquist.readableFrames = true;
+  nyquist.plotKind = 3;
+  nyquist.Slot(1) = MakeCurve({0.5, 0.3, 0.1}, {0, -0.2, -0.1});
+  const Drawing plot = Redraw(nyquist);
+  EXPECT_LT(nyquist.minX, -1);
+  EXPECT_TRUE(plot.FindText("(-1, j0)"));
+
+  PlotEngine phase;
+  phase.readableFrames = true;
+  phase.plotKind = 7;
+  phase.Slot(1) = MakeCurve({0, 1, 2}, {0, -0.5, -1.2});
+  EXPECT_TRUE(Redraw(phase).FindText("phase, rad"));
+  // In degrees as a View choice: the axis, its unit and the values the cursor reads.
+  phase.phaseInDegrees = true;
+  EXPECT_TRUE(Redraw(phase).FindText("phase, deg"));
+  EXPECT_NEAR(phase.minY, -1.2 * 180 / M_PI, 1e-9);
+  EXPECT_NEAR(phase.Transform(-0.5, Axis::Y, 1), -0.5 * 180 / M_PI, 1e-9);
+  // The batch pictures keep their frames.
+  PlotEngine batch;
+  batch.plotKind = 12;
+  batch.Slot(1) = MakeCurve({-6, -2}, {1, -1});
+  Redraw(batch);
+  EXPECT_EQ(batch.maxX, -2);
 }
 
 }  // namespace

@@ -470,5 +470,49 @@ TEST_F(EditorTest, MouseActions) {
   EXPECT_EQ(Code(1, 88), 5);
 }
 
+// A drag from one block's output to another's input draws what Shift and the cursor keys draw:
+// it starts at the edge of the block pressed on, turns where the mouse turns (a corner piece),
+// ends in an arrow into the block reached, and is one undo step; a right drag erases the line
+// and leaves the blocks.
+TEST_F(EditorTest, DraggingWiresBlocksAndRightDraggingErasesTheLine) {
+  PlaceBlock(scheme(), 10, 10, 22);  // columns and rows 10..12
+  PlaceBlock(scheme(), 20, 14, 22);  // columns 20..22, rows 14..16
+  editor_.BeginWire(11, 11);         // pressed on the first block
+  editor_.WireTo(16, 11, view_);     // out of it to the right ...
+  editor_.WireTo(16, 15, view_);     // ... down ...
+  editor_.WireTo(21, 15, view_);     // ... and into the second block
+  editor_.WireTo(30, 15, view_);     // beyond it nothing more is drawn
+  editor_.EndDrag();
+  for (int c = 13; c <= 15; ++c) EXPECT_EQ(Code(c, 11), 5) << c;
+  EXPECT_EQ(Code(16, 11), 10);  // the corner from the right turning down
+  for (int r = 12; r <= 14; ++r) EXPECT_EQ(Code(16, r), 6) << r;
+  EXPECT_EQ(Openings(Code(16, 15)), kUp | kRight);
+  EXPECT_EQ(Code(19, 15), 1);  // the arrow into the second block
+  EXPECT_EQ(Code(22, 15), 22);
+  EXPECT_EQ(scheme().BlockCount(), 2);
+  EXPECT_FALSE(editor_.Saved);
+
+  // The whole line is one undo step.
+  const auto drawn = SchemeBytes(scheme());
+  ASSERT_TRUE(editor_.Undo());
+  EXPECT_EQ(Code(14, 11), 0);
+  EXPECT_EQ(Code(19, 15), 0);
+  ASSERT_TRUE(editor_.Redo());
+  EXPECT_EQ(SchemeBytes(scheme()), drawn);
+
+  editor_.BeginErase(14, 11);
+  editor_.EraseTo(16, 11);
+  editor_.EraseTo(16, 13);
+  editor_.EndDrag();
+  EXPECT_EQ(Code(14, 11), 0);
+  EXPECT_EQ(Code(16, 11), 0);
+  EXPECT_EQ(Code(16, 13), 0);
+  EXPECT_EQ(Code(13, 11), 5);  // not crossed
+  EXPECT_EQ(scheme().BlockCount(), 2);
+  editor_.BeginErase(10, 10);  // a right drag over a block leaves it
+  editor_.EraseTo(12, 10);
+  EXPECT_EQ(scheme().BlockCount(), 2);
+}
+
 }  // namespace
 }  // namespace veltan

@@ -65,7 +65,7 @@ TEST(MessageCatalogTest, EngineTextsInEachInterfaceLanguage) {
       {"Главная ОС должна быть разомкнута. Продолжить?",
        "The main feedback loop must be open. Continue?",
        "Bucla principală de reacție trebuie să fie deschisă. Continuați?"},
-      {"Sistem is unstable", "Sistem is unstable", "Sistemul este instabil"},
+      {"Sistem is unstable", "System is unstable", "Sistemul este instabil"},
       {"Number of right roots:2", "Number of right roots:2",
        "Numărul de rădăcini din semiplanul drept:2"},
       {"Found 3 of 5 roots", "Found 3 of 5 roots", "S-au găsit 3 din 5 rădăcini",
@@ -74,12 +74,16 @@ TEST(MessageCatalogTest, EngineTextsInEachInterfaceLanguage) {
        "      Coeficienții de eroare :     "},
       // Nonlinear analysis.
       {"Где нелинейный блок ?", "Where is the nonlinear block ?", "Unde este blocul neliniar ?"},
-      {" System not stabil ", " System not stabil ", " Sistemul nu este stabil "},
+      {" System not stabil ", " System not stable ", " Sistemul nu este stabil "},
       {"Nedopustimyi block : 4\nBlock 6 is not a linear link: the loop of block 4 may hold no "
        "other nonlinear block",
-       "Inadmissible block : 4\nBlock 6 is not a linear link: the loop of block 4 may hold no "
+       "Inadmissible block : 4 (a nonlinear block in a linear composition: a transfer function is "
+       "composed of linear blocks only)\nBlock 6 is not a linear link: the loop of block 4 may "
+       "hold no "
        "other nonlinear block",
-       "Bloc inadmisibil : 4\nBlocul 6 nu este o verigă liniară: bucla blocului 4 nu poate conține "
+       "Bloc inadmisibil : 4 (un bloc neliniar într-o compunere liniară: o funcție de transfer se "
+       "compune numai din blocuri liniare)\nBlocul 6 nu este o verigă liniară: bucla blocului 4 nu "
+       "poate conține "
        "alt bloc neliniar",
        "Nedopustimyi block : 4\nБлок 6 не является линейным звеном: контур блока 4 не может "
        "содержать другой нелинейный блок"},

@@ -5,7 +5,10 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
@@ -16,6 +19,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstring>
 
 #include "analysis/forms/TDCompositionForm.h"
 #include "analysis/forms/TRootsForm.h"
@@ -97,6 +101,61 @@ constexpr MethodList kLists[] = {
     MethodList::Other,     MethodList::Synthesis, MethodList::RootsLevel, MethodList::IntegralKey,
     MethodList::Roots,     MethodList::Harmonic};
 
+// The methods as the lists name them: the field's terms, in the interface language.
+struct ListCaption {
+  const char* item;
+  const char* shown;
+};
+constexpr ListCaption kListCaptions[] = {
+    {"W(jw)", QT_TRANSLATE_NOOP("veltan::TMethodForm", "W(jω): amplitude-phase characteristic")},
+    {"A(w)", QT_TRANSLATE_NOOP("veltan::TMethodForm", "A(ω): amplitude characteristic")},
+    {"20Lg(A)", QT_TRANSLATE_NOOP("veltan::TMethodForm", "20 lg A(ω): logarithmic amplitude")},
+    {"Fi(w)", QT_TRANSLATE_NOOP("veltan::TMethodForm", "φ(ω): phase characteristic")},
+    {"Re", QT_TRANSLATE_NOOP("veltan::TMethodForm", "Re W(jω): real part")},
+    {"Im", QT_TRANSLATE_NOOP("veltan::TMethodForm", "Im W(jω): imaginary part")},
+    {"Rauth method", QT_TRANSLATE_NOOP("veltan::TMethodForm", "Routh criterion")},
+    {"Gurvitz method", QT_TRANSLATE_NOOP("veltan::TMethodForm", "Hurwitz criterion")},
+    {"Nykvist method", QT_TRANSLATE_NOOP("veltan::TMethodForm", "Nyquist criterion")},
+    {"Mikhailov method", QT_TRANSLATE_NOOP("veltan::TMethodForm", "Mikhailov criterion")},
+    {"Modif Godograf Popova",
+     QT_TRANSLATE_NOOP("veltan::TMethodForm", "Popov's modified hodograph")},
+    {"D - Composition", QT_TRANSLATE_NOOP("veltan::TMethodForm", "D-decomposition")},
+    {"Error coeficients", QT_TRANSLATE_NOOP("veltan::TMethodForm", "Error coefficients")},
+    {"  P      -regulator", QT_TRANSLATE_NOOP("veltan::TMethodForm", "P regulator")},
+    {"  PI     -regulator", QT_TRANSLATE_NOOP("veltan::TMethodForm", "PI regulator")},
+    {"  PID  -regulator ", QT_TRANSLATE_NOOP("veltan::TMethodForm", "PID regulator")},
+    {"Coefficients by roots", QT_TRANSLATE_NOOP("veltan::TMethodForm", "Coefficients by roots")},
+    {"Roots animation", QT_TRANSLATE_NOOP("veltan::TMethodForm", "Roots animation")},
+    {"Square integral estimation",
+     QT_TRANSLATE_NOOP("veltan::TMethodForm", "Integral square estimate")},
+    {"Sintez of the regulator",
+     QT_TRANSLATE_NOOP("veltan::TMethodForm", "Synthesis of the regulator")},
+    {"Full page of roots", QT_TRANSLATE_NOOP("veltan::TMethodForm", "Full page of roots")},
+    {"Roots \"one by one\"", QT_TRANSLATE_NOOP("veltan::TMethodForm", "Roots one by one")},
+    {"Roots with overlaying", QT_TRANSLATE_NOOP("veltan::TMethodForm", "Roots overlaid")},
+    {"Coeff.of I -> min using Coeff(D(s))",
+     QT_TRANSLATE_NOOP("veltan::TMethodForm", "I → min by the coefficients of D(s)")},
+    {"Coeff.of I -> min using Roots(D(s))",
+     QT_TRANSLATE_NOOP("veltan::TMethodForm", "I → min by the roots of D(s)")},
+    {"Coeff.of I -> min using Curr.(D(s))",
+     QT_TRANSLATE_NOOP("veltan::TMethodForm", "I → min for the current D(s)")},
+    {"Chislitel", QT_TRANSLATE_NOOP("veltan::TMethodForm", "Roots of the numerator")},
+    {"Znamenatel", QT_TRANSLATE_NOOP("veltan::TMethodForm", "Roots of the denominator")},
+    {"Roots field chislitel",
+     QT_TRANSLATE_NOOP("veltan::TMethodForm", "Root field of the numerator")},
+    {"Roots field znamenatel",
+     QT_TRANSLATE_NOOP("veltan::TMethodForm", "Root field of the denominator")},
+    {"Roots field c & z simultaneously",
+     QT_TRANSLATE_NOOP("veltan::TMethodForm", "Root field of numerator and denominator")},
+};
+
+QString ListCaptionShown(const char* item) {
+  for (const ListCaption& caption : kListCaptions)
+    if (std::strcmp(caption.item, item) == 0)
+      return QCoreApplication::translate("veltan::TMethodForm", caption.shown);
+  return QString::fromUtf8(item);
+}
+
 QPlainTextEdit* Memo() {
   auto* memo = new QPlainTextEdit;
   memo->setReadOnly(true);
@@ -131,7 +190,8 @@ TMethodForm::TMethodForm(AnalysisSession& session, AnalysisSurface& surface, QWi
   lists_->addWidget(new QWidget);  // no list
   for (MethodList list : kLists) {
     auto* widget = new QListWidget;
-    for (const MethodItem& item : MethodItems(list)) widget->addItem(item.caption);
+    for (const MethodItem& item : MethodItems(list))
+      widget->addItem(ListCaptionShown(item.caption));
     widget->setMouseTracking(true);
     // The item under the mouse is highlighted while it moves; a release chooses it.
     connect(widget, &QListWidget::itemEntered, widget,
@@ -180,7 +240,20 @@ TMethodForm::TMethodForm(AnalysisSession& session, AnalysisSurface& surface, QWi
   resultMemo_ = Memo();
   closeButton_ = new QPushButton;
   connect(closeButton_, &QPushButton::clicked, this, &QDialog::close);
+  // The Entry of the methods: the block the transfer function is composed from.
+  entryLabel_ = new QLabel;
+  entry_ = new QLineEdit;
+  entry_->setObjectName("Entry");
+  entry_->setMaximumWidth(60);
+  entry_->setValidator(new QIntValidator(1, 255, entry_));
+  connect(entry_, &QLineEdit::editingFinished, this, [this] {
+    bool ok = false;
+    const int entry = entry_->text().toInt(&ok);
+    if (ok && entry >= 1 && entry <= 255) emit entryChosen(entry);
+  });
   auto* bottom = new QHBoxLayout;
+  bottom->addWidget(entryLabel_);
+  bottom->addWidget(entry_);
   bottom->addWidget(synthesisChoice_);
   bottom->addStretch(1);
   bottom->addWidget(closeButton_);
@@ -194,12 +267,23 @@ TMethodForm::TMethodForm(AnalysisSession& session, AnalysisSurface& surface, QWi
 
 void TMethodForm::RetranslateUi() {
   setWindowTitle(tr("Methods"));
-  findChild<QGroupBox*>("GearFunction")->setTitle(tr("Gear function"));
+  findChild<QGroupBox*>("GearFunction")->setTitle(tr("Transfer function"));
+  // The lists in the interface language; captions an analysis gave a list stay as given.
+  for (const auto& [list, widget] : listWidgets_) {
+    const auto items = MethodItems(list);
+    if (relabelled_.count(list)) continue;
+    for (int i = 0; i < widget->count() && i < static_cast<int>(items.size()); ++i)
+      widget->item(i)->setText(ListCaptionShown(items[i].caption));
+  }
   const char* const choices[] = {QT_TR_NOOP("Roots"), QT_TR_NOOP("Functionals"),
                                  QT_TR_NOOP("Regulators")};
   for (int i = 0; i < 3; ++i) synthesisButtons_->button(i)->setText(tr(choices[i]));
   okButton_->setText(tr("OK"));
   closeButton_->setText(tr("&Close"));
+  entryLabel_->setText(tr("Entry:"));
+  entry_->setToolTip(
+      tr("The number of the block the transfer function starts at; the methods "
+         "use it until it is changed here"));
 }
 
 void TMethodForm::changeEvent(QEvent* event) {
@@ -217,7 +301,17 @@ void TMethodForm::ItemChosen(QListWidgetItem* item) {
   const auto items = MethodItems(shown_);
   const int row = widget->row(item);
   if (row < 0 || row >= static_cast<int>(items.size())) return;
+  // A method of a top-level list starts a new result: the previous method's lines go. The
+  // lists a method opens (regulator type, roots level, ...) add to the lines that led to them.
+  const bool topLevel = shown_ == MethodList::Character || shown_ == MethodList::Stability ||
+                        shown_ == MethodList::Quality || shown_ == MethodList::Other;
+  if (topLevel) resultMemo_->clear();
+  heading_ = QString("\u2014 %1 \u2014").arg(item->text().trimmed());
+  resultMemo_->appendPlainText(heading_);
+  valuesListed_ = false;
+  methodRunning_ = true;
   session_.ChooseMethod(items[row]);
+  methodRunning_ = false;
   ClearUpperVectorState();
 }
 
@@ -238,6 +332,7 @@ void TMethodForm::closeEvent(QCloseEvent* event) {
 }
 
 void TMethodForm::ShowMethods(MethodList list, bool synthesisChoice) {
+  heading_.clear();
   numeratorMemo_->clear();
   denominatorMemo_->clear();
   resultMemo_->clear();
@@ -263,6 +358,7 @@ void TMethodForm::ShowMethodList(MethodList list) {
 void TMethodForm::RelabelList(MethodList list, const std::vector<std::string>& captions) {
   QListWidget* widget = List(list);
   if (!widget) return;
+  relabelled_.insert(list);
   const int count = std::min(widget->count(), static_cast<int>(captions.size()));
   for (int i = 0; i < count; ++i) widget->item(i)->setText(QString::fromStdString(captions[i]));
 }
@@ -289,6 +385,8 @@ void TMethodForm::ShowCoefficients(const std::vector<std::string>& numerator,
 
 void TMethodForm::ClearResults() {
   resultMemo_->clear();
+  // The method's name stays above its results.
+  if (!heading_.isEmpty()) resultMemo_->appendPlainText(heading_);
   ClearUpperVectorState();
 }
 
@@ -298,6 +396,24 @@ QString TMethodForm::Shown(const std::string& text) const {
 
 void TMethodForm::AddResult(const std::string& line) {
   resultMemo_->appendPlainText(Shown(line));
+  ClearUpperVectorState();
+}
+
+bool TMethodForm::TakeNotice(const QString& text) {
+  if (!methodRunning_ || !isVisible()) return false;
+  const QStringList lines = resultMemo_->toPlainText().split('\n');
+  if (lines.isEmpty() || lines.last().trimmed() != text.trimmed())
+    resultMemo_->appendPlainText(text.trimmed());
+  return true;
+}
+
+void TMethodForm::ShowEntry(int entry) {
+  entry_->setText(entry > 0 ? QString::number(entry) : QString());
+}
+
+void TMethodForm::ShowResultValues(const std::vector<std::string>& values) {
+  valuesListed_ = !values.empty();
+  for (const auto& line : values) resultMemo_->appendPlainText(Shown(line));
   ClearUpperVectorState();
 }
 
@@ -326,22 +442,27 @@ void TMethodForm::CloseProgressWindow() {
 }
 
 void TMethodForm::ClearSurface() {
-  surface_.ClearSurface();
+  if (surfaceTexts_) surface_.ClearSurface();
   ClearUpperVectorState();
 }
 
 void TMethodForm::FillOnSurface(int left, int top, int right, int bottom, Color color) {
-  surface_.FillOnSurface(left, top, right, bottom, color);
+  if (surfaceTexts_) surface_.FillOnSurface(left, top, right, bottom, color);
   ClearUpperVectorState();
 }
 
 void TMethodForm::WriteOnSurface(int x, int y, const std::string& text) {
-  surface_.WriteOnSurface(x, y, Shown(text));
+  if (surfaceTexts_) surface_.WriteOnSurface(x, y, Shown(text));
+  // The panel lists the texts of a result that gave no values of its own, without the rules
+  // and blank lines that only lay out the picture.
+  const QString shown = Shown(text).trimmed();
+  const bool rule = !shown.isEmpty() && shown.count('-') == shown.size();
+  if (!valuesListed_ && !shown.isEmpty() && !rule) resultMemo_->appendPlainText(shown);
   ClearUpperVectorState();
 }
 
 void TMethodForm::WaitForKeyOrClick() {
-  surface_.WaitForKeyOrClick();
+  if (surfaceTexts_) surface_.WaitForKeyOrClick();
   ClearUpperVectorState();
 }
 

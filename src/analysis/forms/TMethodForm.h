@@ -5,12 +5,16 @@
 
 #include <QDialog>
 #include <map>
+#include <set>
 
 #include "analysis/AnalysisSession.h"
+#include "analysis/ResultValues.h"
 #include "core/Language.h"
 #include "platform/MethodsWindow.h"
 
 class QButtonGroup;
+class QLabel;
+class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QPlainTextEdit;
@@ -36,7 +40,7 @@ class AnalysisSurface {
   virtual void WaitForKeyOrClick() = 0;
 };
 
-class TMethodForm final : public QDialog, public MethodsWindow {
+class TMethodForm final : public QDialog, public MethodsWindow, public ResultValuesView {
   Q_OBJECT
  public:
   TMethodForm(AnalysisSession& session, AnalysisSurface& surface, QWidget* parent = nullptr);
@@ -50,6 +54,19 @@ class TMethodForm final : public QDialog, public MethodsWindow {
   // The interface language the engine's memo lines, surface texts, progress captions and
   // questions are shown in.
   void SetLanguage(Language language) { language_ = language; }
+  // Whether results are also written on the main window's drawing surface (off: the results
+  // panel alone shows them, and nothing waits for a key after them).
+  void SetSurfaceTexts(bool on) { surfaceTexts_ = on; }
+  bool SurfaceTexts() const { return surfaceTexts_; }
+  // The results panel: each method's results under its name, selectable, kept until the next
+  // method of a top-level list.
+  QPlainTextEdit* ResultsPanel() const { return resultMemo_; }
+  // The Entry the next method composes from (0: none remembered yet, the method asks).
+  void ShowEntry(int entry);
+  // While a method runs, its verdict goes to the results panel (once: a verdict its memo already
+  // ends with is not repeated); true when taken.
+  bool TakeNotice(const QString& text);
+  QLineEdit* EntryField() const { return entry_; }
 
   // MethodsWindow.
   void ShowMethods(MethodList list, bool synthesisChoice) override;
@@ -61,6 +78,7 @@ class TMethodForm final : public QDialog, public MethodsWindow {
                         const std::vector<std::string>& denominator) override;
   void ClearResults() override;
   void AddResult(const std::string& line) override;
+  void ShowResultValues(const std::vector<std::string>& values) override;
   void OpenProgressWindow(const std::string& caption, int maximum) override;
   bool ProgressWindowAt(int position) override;
   void CloseProgressWindow() override;
@@ -83,6 +101,8 @@ class TMethodForm final : public QDialog, public MethodsWindow {
   // The synthesis choice's OK for the regulator window (the roots and functionals windows open
   // here): 2.
   void synthesisWindowChosen(int which);
+  // The Entry typed in the window's Entry field (the block the transfer function starts at).
+  void entryChosen(int entry);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -99,16 +119,24 @@ class TMethodForm final : public QDialog, public MethodsWindow {
   AnalysisSurface& surface_;
   MethodList shown_ = MethodList::None;
   Language language_ = Language::English;
+  bool surfaceTexts_ = false;
+  // The result being presented listed its values: its rounded surface texts stay off the panel.
+  bool valuesListed_ = false;
+  QString heading_;
+  bool methodRunning_ = false;  // the name of the method last chosen, above its results
   FormulaBox* formula_;
   QPlainTextEdit* numeratorMemo_;
   QPlainTextEdit* denominatorMemo_;
   QPlainTextEdit* resultMemo_;
   QStackedWidget* lists_;
   std::map<MethodList, QListWidget*> listWidgets_;
+  std::set<MethodList> relabelled_;
   QWidget* synthesisChoice_;
   QButtonGroup* synthesisButtons_;
   QPushButton* okButton_;
   QPushButton* closeButton_;
+  QLabel* entryLabel_;
+  QLineEdit* entry_;
   QProgressDialog* progress_ = nullptr;
   TRootsForm* rootsForm_ = nullptr;
   TSquareFunctionalForm* squareFunctionalForm_ = nullptr;

@@ -10,6 +10,7 @@
 
 #include "platform/Host.h"
 #include "platform/VectorState.h"
+#include "platform/qt/NumberText.h"
 
 namespace veltan {
 
@@ -40,6 +41,9 @@ TRootsForm::TRootsForm(Messages& messages, QWidget* parent) : QDialog(parent), m
   coefficients_ = new QTableWidget(1, 3);
   roots_ = new QTableWidget(2, 2);
   roots_->setVerticalHeaderLabels({"Re", "Im"});
+  // The headings of the default order, before any order is confirmed.
+  coefficients_->setHorizontalHeaderLabels({"C0", "C1", "C2"});
+  roots_->setHorizontalHeaderLabels({"X1", "X2"});
   roots_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   rootsLabel_ = new QLabel;
   ok_ = new QPushButton;
@@ -61,11 +65,11 @@ TRootsForm::TRootsForm(Messages& messages, QWidget* parent) : QDialog(parent), m
 }
 
 void TRootsForm::RetranslateUi() {
-  setWindowTitle(tr("Polinom roots calculation"));
-  orderLabel_->setText(tr("Polinom order"));
-  coefficientsLabel_->setText(tr("Polinom Coefificents "));
-  rootsLabel_->setText(tr("Polinom Roots "));
-  coefficients_->setVerticalHeaderLabels({tr("Coeficents")});
+  setWindowTitle(tr("Polynomial roots calculation"));
+  orderLabel_->setText(tr("Polynomial order"));
+  coefficientsLabel_->setText(tr("Polynomial coefficients"));
+  rootsLabel_->setText(tr("Polynomial roots"));
+  coefficients_->setVerticalHeaderLabels({tr("Coefficients")});
   ok_->setText(tr("OK"));
   solve_->setText(tr("Solve"));
 }
@@ -103,7 +107,7 @@ void TRootsForm::SolveClick() {
   std::vector<std::string> texts;
   for (int i = 0; i < coefficients_->columnCount(); ++i) {
     const QTableWidgetItem* item = coefficients_->item(0, i);
-    texts.push_back(item ? item->text().toStdString() : "");
+    texts.push_back(item ? NumberText(item->text()).toStdString() : "");
   }
   const std::string error = model_.Solve(texts);
   Sync();

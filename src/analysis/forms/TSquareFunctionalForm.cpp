@@ -10,6 +10,7 @@
 
 #include "platform/Host.h"
 #include "platform/VectorState.h"
+#include "platform/qt/NumberText.h"
 
 namespace veltan {
 
@@ -109,7 +110,7 @@ void TSquareFunctionalForm::SolveClick() {
   for (int r = 0; r < grid_->rowCount(); ++r)
     for (int c = 0; c < grid_->columnCount(); ++c) {
       const QTableWidgetItem* item = grid_->item(r, c);
-      texts[r].push_back(item ? item->text().toStdString() : "");
+      texts[r].push_back(item ? NumberText(item->text()).toStdString() : "");
     }
   const std::string error = model_.Solve(texts);
   Sync();

@@ -1,14 +1,17 @@
 // The graph viewer's File menu: point files and printing.
+#include <QDir>
 #include <QFileDialog>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrinter>
 #include <memory>
 
+#include "graphs/SvgCanvas.h"
 #include "graphs/forms/GraphViewerParts.h"
 #include "graphs/forms/TFormGraphPg.h"
 #include "platform/qt/PictureCanvas.h"
 #include "platform/qt/QtCanvas.h"
+#include "scheme/AtomicFile.h"
 #include "shell/forms/TPrePrnForm.h"
 
 namespace veltan {
@@ -37,6 +40,39 @@ void TFormGraphPg::SaveAs1Click() {
   ViewerReply reply;
   reply.ask = FileQuestion::SaveAs;
   Apply(reply);
+}
+
+// --- pictures ---------------------------------------------------------------------------------
+
+bool TFormGraphPg::SavePicture(const QString& path) {
+  // The plot as the viewer shows it, the cross-hair left out.
+  if (path.endsWith(".svg", Qt::CaseInsensitive)) {
+    SvgCanvas canvas(model_.PictureWidth(), model_.PictureHeight());
+    model_.Draw(canvas);
+    try {
+      WriteFileAtomically(path.toStdString(), canvas.Document());
+    } catch (const std::exception& error) {
+      ShowMessage(tr("The picture could not be written to %1: %2")
+                      .arg(QDir::toNativeSeparators(path), QString::fromUtf8(error.what())));
+      return false;
+    }
+    return true;
+  }
+  if (!plot_.save(path, "PNG")) {
+    ShowMessage(tr("The picture could not be written to %1.").arg(QDir::toNativeSeparators(path)));
+    return false;
+  }
+  return true;
+}
+
+void TFormGraphPg::SavePicture1Click() {
+  QString path = QFileDialog::getSaveFileName(this, tr("Save Picture"),
+                                              QString::fromStdString(model_.SaveStart()),
+                                              tr("PNG pictures (*.png);;SVG drawings (*.svg)"));
+  if (path.isEmpty()) return;
+  if (!path.endsWith(".png", Qt::CaseInsensitive) && !path.endsWith(".svg", Qt::CaseInsensitive))
+    path += ".png";
+  SavePicture(path);
 }
 
 // --- printing -----------------------------------------------------------------------------------

@@ -35,6 +35,11 @@ PlotPicture::PlotPicture(QSize size, QWidget* parent)
 
 void PlotPicture::SetPictureSize(QSize size) { setFixedSize(size); }
 
+void PlotPicture::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) emit clicked(event->position().toPoint());
+  QWidget::mousePressEvent(event);
+}
+
 void PlotPicture::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.drawImage(QRectF(rect()), image_);

@@ -27,8 +27,13 @@ class PlotPicture final : public QWidget {
   // The picture's size in widget pixels.
   void SetPictureSize(QSize size);
 
+ signals:
+  // A left click on the picture, in picture pixels.
+  void clicked(QPoint at);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   QImage image_;

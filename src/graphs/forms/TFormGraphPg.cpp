@@ -76,6 +76,7 @@ void TFormGraphPg::RetranslateUi() {
   const std::pair<const char*, QString> actions[] = {{"Open1", tr("&Open...")},
                                                      {"Save1", tr("&Save")},
                                                      {"SaveAs1", tr("Save &As...")},
+                                                     {"SavePicture1", tr("Save P&icture...")},
                                                      {"PrintPreview1", tr("Print Pre&view...")},
                                                      {"PrinterSetup1", tr("P&rint Setup...")},
                                                      {"Print1", tr("&Print...")},
@@ -93,6 +94,7 @@ void TFormGraphPg::RetranslateUi() {
   MenuAction("Characteristics1")->setText(tr("Step &characteristics..."));
   MenuAction("Characteristics1")
       ->setToolTip(tr("Rise and settling time, overshoot and peak of the current curve"));
+  MenuAction("PhaseDegrees1")->setText(tr("&Phase in degrees"));
   findChild<QMenu*>("ViewMenu")->setTitle(tr("&View"));
   findChild<QMenu*>("FileMenu")->setTitle(tr("&File"));
   findChild<QMenu*>("CommentsMenu")->setTitle(tr("Comme&nts"));
@@ -184,6 +186,11 @@ void TFormGraphPg::CreateWidgets() {
   picture_ = new PlotPicture(QSize(kPictureWidth, kPictureHeight));
   picture_->setObjectName("Picture");
   picture_->setFocusPolicy(Qt::StrongFocus);
+  // A click on the plot puts the point cursor on the nearest point of the current curve.
+  connect(picture_, &PlotPicture::clicked, this, [this](QPoint at) {
+    model_.MoveCursorNear(at.x(), at.y());
+    Apply({});
+  });
   overlay_ = new ZoomOverlay(picture_);
   connect(overlay_, &ZoomOverlay::rectangleChosen, this, &TFormGraphPg::ZoomRectangleChosen);
   connect(zoomButton_, &QPushButton::toggled, this, [this](bool down) {
@@ -300,6 +307,7 @@ void TFormGraphPg::CreateMenus() {
   add(file, "Open1", [this] { Open1Click(); });
   add(file, "Save1", [this] { Save1Click(); });
   add(file, "SaveAs1", [this] { SaveAs1Click(); });
+  add(file, "SavePicture1", [this] { SavePicture1Click(); });
   file->addSeparator();
   add(file, "PrintPreview1", [this] { PrintPreview1Click(); });
   add(file, "PrinterSetup1", [this] { PrinterSetup1Click(); });
@@ -331,6 +339,11 @@ void TFormGraphPg::CreateMenus() {
   });
   values->setCheckable(true);
   add(view, "Characteristics1", [this] { CharacteristicsClick(); });
+  QAction* degrees = add(view, "PhaseDegrees1", [this] {
+    model_.SetPhaseInDegrees(MenuAction("PhaseDegrees1")->isChecked());
+    Apply({});
+  });
+  degrees->setCheckable(true);
 }
 
 QAction* TFormGraphPg::MenuAction(const QString& name) const {
@@ -503,8 +516,11 @@ void TFormGraphPg::Sync() {
     const QSignalBlocker quiet(MenuAction("ValueLabels1"));
     MenuAction("ValueLabels1")->setChecked(model_.ValueLabels());
   }
+  // The scale captions show only while the ticks are multiples of them.
   scaleX_->setText(QString::fromStdString(model_.ScaleText(Axis::X)));
   scaleY_->setText(QString::fromStdString(model_.ScaleText(Axis::Y)));
+  scaleX_->setVisible(!scaleX_->text().isEmpty());
+  scaleY_->setVisible(!scaleY_->text().isEmpty());
   UpdateWindowTitle();
   UpdateSlotButtons();
   upDown_->setEnabled(model_.CursorEnabled());
@@ -565,8 +581,13 @@ void TFormGraphPg::ShowPicture() {
 void TFormGraphPg::UpdateSlotButtons() {
   for (int slot = 1; slot <= kCurveSlots; ++slot) {
     const Curve& curve = model_.engine().Slot(slot);
-    slotButtons_[slot - 1]->setText(curve.Empty() ? tr("Empty")
-                                                  : QString::fromStdString(curve.caption));
+    // A caption the system gave the curve ("Indicator") in the interface language.
+    const auto named = curveNames_.find(curve.caption);
+    slotButtons_[slot - 1]->setText(
+        curve.Empty() ? tr("Empty")
+        : named != curveNames_.end()
+            ? QString::fromStdString(named->second)
+            : QString::fromStdString(TranslateMessage(curve.caption, language_)));
     slotButtons_[slot - 1]->setToolTip(curve.Empty() ? QString()
                                                      : tr("%n point(s)", nullptr, curve.Count()));
   }

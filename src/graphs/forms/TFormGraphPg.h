@@ -6,7 +6,9 @@
 
 #include <QImage>
 #include <QMainWindow>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/Language.h"
@@ -50,6 +52,8 @@ class TFormGraphPg final : public QMainWindow {
     language_ = language;
     model_.SetLanguage(language);
   }
+  // Names shown on the slot buttons for curve captions ("Number:4" -> "Block 4: closed loop").
+  void SetCurveNames(std::map<std::string, std::string> names) { curveNames_ = std::move(names); }
   // The printer shared with the rest of the program (the viewer keeps its own until then).
   void SetPrinter(QPrinter* printer) { sharedPrinter_ = printer; }
 
@@ -98,6 +102,9 @@ class TFormGraphPg final : public QMainWindow {
   void Open1Click();
   void Save1Click();
   void SaveAs1Click();
+  // "Save P&icture...": the plot as a PNG picture or an SVG drawing (by the name's extension).
+  void SavePicture1Click();
+  bool SavePicture(const QString& path);
   void PrintPreview1Click();
   void PrinterSetup1Click();
   void Print1Click();
@@ -155,6 +162,7 @@ class TFormGraphPg final : public QMainWindow {
 
   GraphViewing model_;
   Language language_ = Language::English;
+  std::map<std::string, std::string> curveNames_;
   QPrinter* sharedPrinter_ = nullptr;
   std::unique_ptr<QPrinter> ownPrinter_;
 

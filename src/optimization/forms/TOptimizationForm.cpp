@@ -16,6 +16,7 @@
 
 #include "optimization/OptimizationSession.h"
 #include "platform/VectorState.h"
+#include "platform/qt/NumberText.h"
 #include "scheme/Parameters.h"
 #include "shell/MessageCatalog.h"
 
@@ -43,7 +44,7 @@ const char* const kMethodTexts[kWindowMethods] = {
 // The Limitation edit's number into the settings; a text that is no number or does not fit the
 // stored format keeps the value it had.
 void TakeLimitation(const QString& text, OptimizationSettings& settings) {
-  const auto value = ParseParameterText(text.toStdString());
+  const auto value = ParseParameterText(NumberText(text).toStdString());
   if (!value) return;
   try {
     settings.Limitation = Real48(*value);

@@ -29,14 +29,44 @@ QString QtHost::ErrorCaption() { return QCoreApplication::translate("veltan::QtH
 
 QString QtHost::NoticeCaption() { return QCoreApplication::translate("veltan::QtHost", "Message"); }
 
+namespace {
+
+// The compiler's general message, and the messages of a run the user stopped: a stop is the
+// user's own doing, reported as information rather than as an error.
+constexpr const char* kSchemeError = " Внимание! Ошибка в схеме ";
+bool IsUserStop(const std::string& text) {
+  return text == "Процесс прерван пользователем" || text == "Прервано пользователем " ||
+         text == "Interrupted by the user";
+}
+
+}  // namespace
+
 void QtHost::ShowError(const std::string& text) {
   if (quiet_) return;
+  if (holdCompileError_ && text == kSchemeError) {
+    heldCompileError_ = text;
+    return;
+  }
+  if (IsUserStop(text)) {
+    window_.ShowStatusText(Shown(text), 8000);
+    return;
+  }
   QMessageBox::critical(parent_, ErrorCaption(), Shown(text));
+  ClearUpperVectorState();
+}
+
+void QtHost::ShowCompileError(const QString& detail) {
+  if (quiet_) return;
+  const QString heading = Shown(kSchemeError).trimmed();
+  heldCompileError_.clear();
+  QMessageBox::critical(parent_, ErrorCaption(),
+                        detail.isEmpty() ? heading : heading + "\n\n" + detail);
   ClearUpperVectorState();
 }
 
 void QtHost::ShowNotice(const std::string& text) {
   if (quiet_) return;
+  if (window_.NoticeToResults(Shown(text))) return;
   QMessageBox::information(parent_, NoticeCaption(), Shown(text));
   ClearUpperVectorState();
 }
@@ -51,8 +81,10 @@ void QtHost::ShowMessage(const std::string& text) {
 void QtHost::ShowStatus(const std::string& text) { window_.ShowStatusText(Shown(text)); }
 
 bool QtHost::PromptParameters(const std::string& caption, std::vector<PromptRow>& rows) {
+  if (window_.AnswerFromMemory(rows)) return true;
   const bool accepted = dialog_->Prompt(QString::fromStdString(caption), rows);
   ClearUpperVectorState();
+  if (accepted) window_.Answered(rows);
   return accepted;
 }
 

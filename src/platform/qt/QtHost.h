@@ -21,6 +21,7 @@ class HostWindow {
  public:
   virtual ~HostWindow() = default;
   virtual void ShowStatusText(const QString& text) = 0;
+  virtual void ShowStatusText(const QString& text, int milliseconds) = 0;
   virtual void SetRunControlsEnabled(bool running) = 0;
   virtual int ProgressWidth() const = 0;
   virtual void SetProgress(int x) = 0;  // -1 clears the strip
@@ -33,6 +34,13 @@ class HostWindow {
   virtual bool RealTimeChosen() const = 0;
   virtual std::int32_t RealTimeTicks() const = 0;
   virtual void ResetRealTimeTicks() = 0;
+  // A notice that belongs to the results of a running analysis method goes to the results
+  // panel instead of a box; false: show the box.
+  virtual bool NoticeToResults(const QString& text) { return false; }
+  // A question the window answers from what it remembers, without a dialog (false: ask).
+  virtual bool AnswerFromMemory(std::vector<PromptRow>& rows) { return false; }
+  // The answers a shown dialog was accepted with.
+  virtual void Answered(const std::vector<PromptRow>& rows) {}
 };
 
 class QtHost final : public Host {
@@ -49,6 +57,15 @@ class QtHost final : public Host {
   // The captions of error and notice boxes in the interface language.
   static QString ErrorCaption();
   static QString NoticeCaption();
+
+  // While held, the compiler's general "error in the scheme" box waits: the window reports the
+  // fault itself with ShowCompileError, in one box that says where and what.
+  void HoldCompileError(bool hold) {
+    holdCompileError_ = hold;
+    if (hold) heldCompileError_.clear();
+  }
+  void ShowCompileError(const QString& detail);
+  bool CompileErrorHeld() const { return !heldCompileError_.empty(); }
 
   void ShowError(const std::string& text) override;
   void ShowNotice(const std::string& text) override;
@@ -82,6 +99,8 @@ class QtHost final : public Host {
   HostWindow& window_;
   Language language_ = Language::English;
   bool quiet_ = false;
+  bool holdCompileError_ = false;
+  std::string heldCompileError_;
   TGMenu21Form* dialog_;
   QElapsedTimer escapeClock_;
   std::unique_ptr<QtSerialPort> serialPort_;

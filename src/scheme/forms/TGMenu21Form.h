@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpacerItem>
+#include <QStringList>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "platform/Host.h"
@@ -22,6 +24,13 @@ class TGMenu21Form final : public QDialog {
   // Shows rows 1..n; on OK the rows hold the accepted texts and marks.
   bool Prompt(const QString& caption, std::vector<PromptRow>& rows);
   void RetranslateUi();
+  // The block whose parameters the next dialogs ask ("3. Aperiodic link"), written in their
+  // titles; empty for dialogs of no block.
+  void SetSubject(const QString& subject) { subject_ = subject; }
+  // A question to ask before the values are accepted (empty: none), from the rows' labels and
+  // texts; a "No" keeps the dialog open.
+  using Confirmation = std::function<QString(const QStringList& labels, const QStringList& texts)>;
+  void SetConfirmation(Confirmation confirmation) { confirmation_ = std::move(confirmation); }
 
   QLineEdit* Edit(int row) { return edits_[row]; }
   QCheckBox* Mark(int row) { return marks_[row]; }
@@ -35,6 +44,8 @@ class TGMenu21Form final : public QDialog {
   void OKClick();
   // Says what a field holding no number should hold, or hides the message.
   void ShowProblem(QLineEdit* field);
+  // Says that a key typed in a field cannot be part of a number.
+  void ShowRefusedKey(QLineEdit* field, const QString& key);
   std::array<QLabel*, kRows> labels_{};
   std::array<QLineEdit*, kRows> edits_{};
   std::array<QCheckBox*, kRows> marks_{};
@@ -42,6 +53,9 @@ class TGMenu21Form final : public QDialog {
   QLabel* parameterHeading_;
   QLabel* valueHeading_;
   QLabel* problem_;
+  QString subject_;
+  Confirmation confirmation_;
+  QStringList shownLabels_;
   // Keeps the dialog as wide as its title needs.
   QSpacerItem* titleRoom_;
 };

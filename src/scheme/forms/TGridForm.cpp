@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <algorithm>
 
+#include "platform/qt/NumberText.h"
 #include "scheme/BlockObject.h"
 #include "shell/Workbench.h"
 
@@ -34,7 +35,7 @@ std::string ParameterCaption(const BlockObject& block, int index, const std::str
 
 bool DiscardedValueKey(const QString& text) {
   return !text.isEmpty() && text.at(0).isPrint() && !text.at(0).isDigit() && text != "-" &&
-         text != ".";
+         text != "+" && text != "." && text != "," && text != "e" && text != "E";
 }
 
 TGridForm::TGridForm(Workbench& bench, QWidget* parent)
@@ -123,15 +124,16 @@ void TGridForm::Refill() {
   filling_ = false;
 }
 
-void TGridForm::ValueEdited(int row, const QString& text) {
+void TGridForm::ValueEdited(int row, const QString& typed) {
+  const QString text = NumberText(typed);
   if (bench_.EditTableValue(table_, row, text.toStdString())) {
     statusBar()->clearMessage();
     emit valuesChanged();
   } else if (!ParseParameterText(text.toStdString())) {
     statusBar()->showMessage(
-        tr("\"%1\" is not a number: the value stays as it was. Type a number such as 2.5 or "
-           "-0.04, with a point before the decimals.")
-            .arg(text),
+        tr("\"%1\" is not a number: the value stays as it was. Type a number such as 2.5, 2,5 "
+           "or -0.04, with a point or a comma before the decimals.")
+            .arg(typed),
         10000);
   }
   Refill();
@@ -145,7 +147,10 @@ bool TGridForm::eventFilter(QObject* watched, QEvent* event) {
       editor->setText("3.142");
       return true;
     }
-    if (DiscardedValueKey(text)) return true;
+    if (DiscardedValueKey(text)) {
+      RefuseKey(text);
+      return true;
+    }
   }
   if (watched == grid_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
@@ -155,9 +160,19 @@ bool TGridForm::eventFilter(QObject* watched, QEvent* event) {
       if (QTableWidgetItem* item = grid_->currentItem()) item->setText("3.142");
       return true;
     }
-    if (DiscardedValueKey(text)) return true;
+    if (DiscardedValueKey(text)) {
+      RefuseKey(text);
+      return true;
+    }
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+void TGridForm::RefuseKey(const QString& key) {
+  statusBar()->showMessage(tr("\"%1\" cannot be part of a number. A number holds digits, a sign, "
+                              "a point or a comma before the decimals, and e before an exponent.")
+                               .arg(key),
+                           10000);
 }
 
 void TGridForm::Print() {

@@ -52,6 +52,8 @@ class TGridForm final : public QMainWindow {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Says in the status bar that a key cannot be part of a number.
+  void RefuseKey(const QString& key);
 
  private:
   void Print();

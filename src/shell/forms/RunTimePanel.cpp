@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "platform/qt/NumberText.h"
 #include "scheme/BlockObject.h"
 #include "scheme/Parameters.h"
 #include "scheme/forms/TGridForm.h"
@@ -112,7 +113,7 @@ void RunTimePanel::ScrollBarMoved(int j, int position) {
 
 void RunTimePanel::ApplyRow(int j, const QString& text) {
   if (block_ == 0 || j >= static_cast<int>(bench_.ParameterRowsOf(block_).size())) return;
-  const auto value = ParseParameterText(text.toStdString());
+  const auto value = ParseParameterText(NumberText(text).toStdString());
   if (!value) return;
   bench_.SetBlockParameter(block_, j + 1, *value);
   emit parameterChanged();

@@ -9,16 +9,20 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTime>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cstring>
 
 #include "graphs/forms/TFormGraphPg.h"
 #include "optimization/forms/TOptimizationForm.h"
 #include "platform/Folders.h"
 #include "scheme/Catalogue.h"
+#include "scheme/Parameters.h"
 #include "scheme/forms/TGMenu21Form.h"
 #include "scheme/forms/TGridForm.h"
 #include "serial/SerialLink.h"
@@ -84,6 +88,8 @@ TFormMain::TFormMain(const QString& programFolder, QWidget* parent)
 
   gridForm_ = new TGridForm(bench_, this);
   methodForm_ = new TMethodForm(bench_.analysis(), *this, this);
+  connect(methodForm_, &TMethodForm::entryChosen, this,
+          [this](int entry) { entryMemory_[bench_.scheme().FileName] = entry; });
   CreateDesignWindows();
 
   CreateActions();
@@ -114,9 +120,24 @@ TFormMain::TFormMain(const QString& programFolder, QWidget* parent)
     Edited();
   });
 
+  // A run of more than 10^8 constant steps is confirmed before it starts: a step typed too small
+  // would otherwise start a run of hours without a word.
+  host_.ParameterForm().SetConfirmation(
+      [this](const QStringList& labels, const QStringList& texts) -> QString {
+        if (labels != QStringList{"Step(s)", "Time(s)"} || texts.size() != 2) return {};
+        const auto step = ParseParameterText(texts[0].toStdString());
+        const auto time = ParseParameterText(texts[1].toStdString());
+        if (!step || !time || *step <= 0 || *time <= 0) return {};
+        constexpr long double kManySteps = 1e8L;
+        const long double steps = *time / *step;
+        if (steps <= kManySteps) return {};
+        return tr("This run takes %1 steps (Time(s) / Step(s)) and may last very long. Start it?")
+            .arg(static_cast<qlonglong>(steps));
+      });
   StatusTimer_ = new QTimer(this);
   StatusTimer_->setInterval(2000);
   connect(StatusTimer_, &QTimer::timeout, this, &TFormMain::StatusTimerTimer);
+  workClock_.start();
   Timer1_ = new QTimer(this);
   Timer1_->setInterval(1000);
   connect(Timer1_, &QTimer::timeout, this, &TFormMain::Timer1Timer);
@@ -155,6 +176,9 @@ QAction* TFormMain::Add(QAction*& slot, const QString& name, QMenu* menu,
     a->setShortcut(shortcut);
     a->setShortcutContext(Qt::WindowShortcut);
   }
+  // A command's status message replaces the report of an earlier erasure: it is connected
+  // first, so it runs before the command itself.
+  connect(a, &QAction::triggered, this, &TFormMain::ClearErasedReport);
   if (handler) connect(a, &QAction::triggered, this, handler);
   if (menu) menu->addAction(a);
   addAction(a);  // short-cuts work even for items not shown in a menu
@@ -263,8 +287,22 @@ void TFormMain::CreateMenus() {
                      Add(actions_.Hints1, "Hints1", options, {}, nullptr),
                      Add(actions_.Explanations1, "Explanations1", options, {}, nullptr),
                      Add(actions_.BlockNames1, "BlockNames1", options, {}, nullptr),
-                     Add(actions_.TimeOfProgress1, "TimeOfProgress1", options, {}, nullptr)})
+                     Add(actions_.TimeOfProgress1, "TimeOfProgress1", options, {}, nullptr),
+                     Add(actions_.SurfaceResults1, "SurfaceResults1", options, {}, nullptr)})
     a->setCheckable(true);
+  connect(actions_.SurfaceResults1, &QAction::toggled, this,
+          [this](bool on) { methodForm_->SetSurfaceTexts(on); });
+  Add(actions_.ToolBar1, "ToolBar1", options, {}, nullptr);
+  actions_.ToolBar1->setCheckable(true);
+  actions_.ToolBar1->setChecked(true);
+  connect(actions_.ToolBar1, &QAction::toggled, this, [this](bool shown) {
+    for (QToolBar* bar : findChildren<QToolBar*>()) bar->setVisible(shown);
+  });
+  Add(actions_.ClockMode1, "ClockMode1", nullptr, QKeySequence(Qt::CTRL | Qt::Key_T), nullptr);
+  connect(actions_.ClockMode1, &QAction::triggered, this, [this] {
+    clockShowsWork_ = !clockShowsWork_;
+    Timer1Timer();
+  });
   actions_.AutoArrows1->setChecked(true);
   actions_.Explanations1->setChecked(true);
   actions_.BlockNames1->setChecked(true);
@@ -459,7 +497,14 @@ void TFormMain::RefillBlockList() {
                             .arg(QString::fromStdString(BlockName(block->Code, language))),
                         block->Number);
     entries << BlockList_->itemText(BlockList_->count() - 1);
+    // A name the box cuts short is whole in its list and its tip.
+    BlockList_->setItemData(BlockList_->count() - 1, entries.last(), Qt::ToolTipRole);
   }
+  int widest = 0;
+  for (const QString& entry : entries)
+    widest = std::max(widest, BlockList_->fontMetrics().horizontalAdvance(entry));
+  BlockList_->view()->setMinimumWidth(widest + 40);
+  BlockList_->setToolTip(BlockList_->currentText());
   Panel4_->Refill(entries);
 }
 
@@ -525,7 +570,7 @@ void TFormMain::RetranslateUi() {
   text(actions_.OptimMaxAw1, tr("Optim &Max A(w)"));
   text(actions_.Other1, tr("Oth&er"));
   text(actions_.Synthesis1, tr("S&ynthesis"));
-  text(actions_.GarmonicLinearization1, tr("Garmonic &Linearization"));
+  text(actions_.GarmonicLinearization1, tr("Harmonic &linearization"));
   text(actions_.Popov1, tr("&Popov"));
   RetranslateDesign();
   text(actions_.AutoArrows1, tr("Automatic arrows"));
@@ -534,6 +579,8 @@ void TFormMain::RetranslateUi() {
   text(actions_.Explanations1, tr("Block explanations"));
   text(actions_.BlockNames1, tr("Block names"));
   text(actions_.TimeOfProgress1, tr("Time of &Progress"));
+  text(actions_.SurfaceResults1, tr("Analysis results on the scheme"));
+  text(actions_.ToolBar1, tr("Tool bar"));
   text(actions_.ConstantStep1, tr("&Constant"));
   text(actions_.Constant2, tr("Machine time"));
   text(actions_.Variable1, tr("In real time"));
@@ -655,7 +702,15 @@ void TFormMain::AttachScheme() {
 Canvas& TFormMain::SchemeDrawing() { return schemeView_->Drawing(); }
 
 void TFormMain::UpdateModePanel() {
-  CountPanel_->setText(bench_.ModeWord == Regime::AdvRed ? "Editor" : RegimeWord(bench_.ModeWord));
+  // The regime word in the interface language.
+  static constexpr const char* kRegimeWords[] = {QT_TR_NOOP("Edit"),   QT_TR_NOOP("Run"),
+                                                 QT_TR_NOOP("Bank"),   QT_TR_NOOP("ToEdit"),
+                                                 QT_TR_NOOP("Editor"), QT_TR_NOOP("File")};
+  const char* word = bench_.ModeWord == Regime::AdvRed ? "Editor" : RegimeWord(bench_.ModeWord);
+  QString shown = word;
+  for (const char* known : kRegimeWords)
+    if (std::strcmp(known, word) == 0) shown = tr(known);
+  CountPanel_->setText(shown);
   // What Enter does now; the ghost of the held element shows only where Enter places it.
   const bool placing = bench_.ModeWord == Regime::Edit || bench_.ModeWord == Regime::AdvRed;
   schemeView_->SetGhost(placing ? editor_.HeldElement : -1);
@@ -737,6 +792,7 @@ void TFormMain::ShowStatusText(const QString& text) { ShowStatusText(text, 2000)
 void TFormMain::ShowStatusText(const QString& text, int milliseconds) {
   InfoPanel_->setStyleSheet("font-weight: bold; font-size: 10pt;");
   InfoPanel_->setProperty("initial", false);
+  InfoPanel_->setProperty("report", QString());
   InfoPanel_->setText(" " + text);
   StatusTimer_->start(milliseconds);
 }
@@ -747,11 +803,64 @@ QString TFormMain::HeldText() const { return HeldPanel_->text(); }
 void TFormMain::StatusTimerTimer() {
   StatusTimer_->stop();
   InfoPanel_->setText(QString());
+  InfoPanel_->setProperty("report", QString());
+}
+
+void TFormMain::ShowReport(const QString& kind, const QString& text, int milliseconds) {
+  ShowStatusText(text, milliseconds);
+  InfoPanel_->setProperty("report", kind);
+}
+
+void TFormMain::ClearReport(const QString& kind) {
+  if (InfoPanel_->property("report").toString() == kind) StatusTimerTimer();
+}
+
+void TFormMain::ClearErasedReport() { ClearReport("erased"); }
+
+namespace {
+
+bool IsEntryQuestion(const std::vector<PromptRow>& rows) {
+  return rows.size() == 1 && rows[0].label == "Entry";
+}
+
+}  // namespace
+
+bool TFormMain::AnswerFromMemory(std::vector<PromptRow>& rows) {
+  if (!IsEntryQuestion(rows)) return false;
+  const auto found = entryMemory_.find(bench_.scheme().FileName);
+  if (found == entryMemory_.end()) return false;
+  rows[0].text = std::to_string(found->second);
+  methodForm_->ShowEntry(found->second);
+  return true;
+}
+
+void TFormMain::Answered(const std::vector<PromptRow>& rows) {
+  if (!IsEntryQuestion(rows)) return;
+  const auto entry = ParseParameterText(rows[0].text);
+  // Entry 0 types the transfer function, which is asked again each time.
+  if (!entry || *entry < 1 || *entry > 255) {
+    entryMemory_.erase(bench_.scheme().FileName);
+    methodForm_->ShowEntry(0);
+    return;
+  }
+  entryMemory_[bench_.scheme().FileName] = static_cast<int>(*entry);
+  methodForm_->ShowEntry(static_cast<int>(*entry));
 }
 
 void TFormMain::Timer1Timer() {
   if (running_) return;
+  if (clockShowsWork_) {
+    // The time of work: how long the program has been running.
+    const qint64 seconds = workClock_.elapsed() / 1000;
+    TimePanel_->setText(QString("%1:%2:%3")
+                            .arg(seconds / 3600, 2, 10, QChar('0'))
+                            .arg(seconds / 60 % 60, 2, 10, QChar('0'))
+                            .arg(seconds % 60, 2, 10, QChar('0')));
+    TimePanel_->setToolTip(tr("Time of work (Ctrl+T: the time of day)"));
+    return;
+  }
   TimePanel_->setText(QTime::currentTime().toString("hh:mm:ss"));
+  TimePanel_->setToolTip(tr("Time of day (Ctrl+T: the time of work)"));
 }
 
 void TFormMain::SetRunControlsEnabled(bool running) {
@@ -788,11 +897,52 @@ bool TFormMain::TakeEscape() {
 }
 
 int TFormMain::ShowGraph(const GraphRequest& request) {
+  // A recorder's curves ("Number:3": the output of block 3) are named after the recorder and
+  // the block they come from on the slot buttons.
+  std::map<std::string, std::string> names;
+  const Scheme& scheme = bench_.scheme();
+  const BlockObject* recorder = viewingBlock_ ? scheme.Block(viewingBlock_) : nullptr;
+  for (const GraphCurve& curve : request.curves) {
+    constexpr char kPrefix[] = "Number:";
+    if (!recorder || curve.caption.rfind(kPrefix, 0) != 0) continue;
+    bool ok = false;
+    const int number = QString::fromStdString(curve.caption.substr(sizeof kPrefix - 1)).toInt(&ok);
+    const BlockObject* source = ok ? scheme.Block(number) : nullptr;
+    if (!source) continue;
+    const std::string& description = scheme.Descriptions[recorder->Number - 1];
+    const QString name =
+        description.empty()
+            ? tr("Recorder %1: block %2, %3")
+                  .arg(recorder->Number)
+                  .arg(number)
+                  .arg(QString::fromStdString(
+                      BlockName(source->Code, BlockNameLanguageOf(language_))))
+            : tr("Recorder %1: %2").arg(recorder->Number).arg(QString::fromStdString(description));
+    names[curve.caption] = name.toStdString();
+  }
   if (!graphViewer_) graphViewer_ = new TFormGraphPg(this);
   graphViewer_->SetPointsFolder(QString::fromStdString(config_.PointsFolder));
   graphViewer_->SetVariableStep(bench_.settings().VariableStep);
   graphViewer_->SetLanguage(language_);
+  graphViewer_->SetCurveNames(names);
   graphViewer_->SetPrinter(&print_->Printer());
+  // A viewer opened from the Methods window goes beside it, not over it.
+  if (methodForm_->isVisible()) {
+    const QRect methods = methodForm_->frameGeometry();
+    const QRect screen = methodForm_->screen()->availableGeometry();
+    const QSize size = graphViewer_->frameGeometry().size();
+    // The side with more room; where neither holds the whole viewer, it keeps to the screen.
+    const int roomRight = screen.right() - methods.right(),
+              roomLeft = methods.left() - screen.left();
+    QPoint place(methods.right() + 1, methods.top());
+    if (roomRight >= size.width() || roomRight >= roomLeft)
+      place.setX(std::min(methods.right() + 1, screen.right() - size.width() + 1));
+    else
+      place.setX(std::max(screen.left(), methods.left() - size.width()));
+    place.setY(std::clamp(place.y(), screen.top(),
+                          std::max(screen.top(), screen.bottom() - size.height())));
+    graphViewer_->move(place);
+  }
   const int exit = graphViewer_->Viewing(request);
   RedrawAll();
   return exit;

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -63,6 +64,10 @@ struct MainActions {
   QAction *Path1 = nullptr, *Calculator1 = nullptr, *Maximize1 = nullptr, *Contents1 = nullptr,
           *SearchHelp1 = nullptr, *HowToUseHelp1 = nullptr;
   QAction *ContextHelp1 = nullptr, *About1 = nullptr;
+  // Options: analysis results also written on the scheme's drawing surface.
+  QAction* SurfaceResults1 = nullptr;
+  // Options: the tool bars shown; Ctrl+T: the clock shows the time of work instead of the time.
+  QAction *ToolBar1 = nullptr, *ClockMode1 = nullptr;
   // The criterion pop-up: codes 40, 41, 42, 44, 45 in this order.
   QAction* Criteria[5] = {};
 };
@@ -173,7 +178,7 @@ class TFormMain final : public QMainWindow,
   // HostWindow.
   void ShowStatusText(const QString& text) override;
   // A message that stays `milliseconds` in the status line.
-  void ShowStatusText(const QString& text, int milliseconds);
+  void ShowStatusText(const QString& text, int milliseconds) override;
   void SetRunControlsEnabled(bool running) override;
   int ProgressWidth() const override;
   void SetProgress(int x) override;
@@ -186,6 +191,11 @@ class TFormMain final : public QMainWindow,
   bool RealTimeChosen() const override;
   std::int32_t RealTimeTicks() const override;
   void ResetRealTimeTicks() override;
+  // The Entry of the analysis, remembered for each scheme: asked once, changed in the Methods
+  // window.
+  bool AnswerFromMemory(std::vector<PromptRow>& rows) override;
+  bool NoticeToResults(const QString& text) override { return methodForm_->TakeNotice(text); }
+  void Answered(const std::vector<PromptRow>& rows) override;
 
   // AnalysisSurface: the scheme picture as the analysis writes on it.
   void ClearSurface() override;
@@ -257,10 +267,27 @@ class TFormMain final : public QMainWindow,
   void WriteBlockFile();
   void ReadBlockFile();
   void StatusTimerTimer();
+  // The run settings belong to the scheme they were typed for: each scheme opened in this
+  // session gets back its own, a new or newly opened scheme starts from the defaults.
+  void RememberRunSettings();
+  void RestoreRunSettings(bool fresh);
+  // A status message of a kind ("erased", "fault") that later events take away while it shows.
+  void ShowReport(const QString& kind, const QString& text, int milliseconds);
+  void ClearReport(const QString& kind);
+  void ClearErasedReport();
   void Timer1Timer();
   QAction* Add(QAction*& slot, const QString& name, QMenu* menu, const QKeySequence& shortcut,
                void (TFormMain::*handler)());
 
+  struct RememberedRun {
+    Real48 stepSize, endTime, accuracy;
+    bool variableStep = false;
+  };
+  std::map<std::string, RememberedRun> runMemory_;
+  std::map<std::string, int> entryMemory_;
+  int viewingBlock_ = 0;  // the block whose Enter shows a graph
+  QElapsedTimer workClock_;  // since the program started
+  bool clockShowsWork_ = false;
   QString programFolder_;
   Configuration config_;
   QtHost host_;

@@ -7,9 +7,12 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <algorithm>
 
 #include "blocks/RecordingBlocks.h"
+#include "scheme/Catalogue.h"
 #include "scheme/SchemeFile.h"
+#include "scheme/forms/TGMenu21Form.h"
 #include "scheme/forms/TGridForm.h"
 #include "shell/forms/HelpViewer.h"
 #include "shell/forms/SchemeView.h"
@@ -35,8 +38,13 @@ bool TFormMain::AskToSave() {
 void TFormMain::New1Click() {
   if (running_) return;
   if (!AskToSave()) return;
+  RememberRunSettings();
   bench_.NewScheme();
+  RestoreRunSettings(true);
+  entryMemory_.erase(bench_.scheme().FileName);
+  methodForm_->ShowEntry(0);
   AttachScheme();
+  ShowBank(bench_.ModeWord == Regime::Edit);
   editor_.Saved = true;
   titleOverride_.clear();
   RefillLists();
@@ -49,6 +57,7 @@ void TFormMain::New1Click() {
 
 bool TFormMain::OpenScheme(const QString& path) {
   undo_.Save(bench_);
+  RememberRunSettings();
   bench_.ModeWord = Regime::File;
   const bool opened = bench_.OpenScheme(path.toStdString());
   bench_.ModeWord = Regime::Edit;
@@ -57,13 +66,39 @@ bool TFormMain::OpenScheme(const QString& path) {
     UpdateModePanel();
     return false;
   }
+  RestoreRunSettings(false);
   SchemeOpened();
   ReportShortFile(path);
   return true;
 }
 
+void TFormMain::RememberRunSettings() {
+  const RunSettings& settings = bench_.settings();
+  runMemory_[bench_.scheme().FileName] = {settings.StepSize, settings.EndTime, settings.Accuracy,
+                                          settings.VariableStep};
+}
+
+void TFormMain::RestoreRunSettings(bool fresh) {
+  RunSettings& settings = bench_.settings();
+  const RunSettings defaults;
+  settings.StepSize = defaults.StepSize;
+  settings.EndTime = defaults.EndTime;
+  settings.Accuracy = defaults.Accuracy;
+  settings.VariableStep = settings.VariableStepChecked;
+  if (fresh) return;
+  const auto found = runMemory_.find(bench_.scheme().FileName);
+  if (found == runMemory_.end()) return;
+  settings.StepSize = found->second.stepSize;
+  settings.EndTime = found->second.endTime;
+  settings.Accuracy = found->second.accuracy;
+  settings.VariableStep = found->second.variableStep;
+}
+
 void TFormMain::SchemeOpened() {
   AttachScheme();
+  const auto entry = entryMemory_.find(bench_.scheme().FileName);
+  methodForm_->ShowEntry(entry == entryMemory_.end() ? 0 : entry->second);
+  ShowBank(bench_.ModeWord == Regime::Edit);
   editor_.Saved = true;
   titleOverride_.clear();
   if (discrip_) discrip_->Rebuild();
@@ -130,6 +165,8 @@ void TFormMain::Edit1Click() {
   if (running_) return;
   if (bench_.ModeWord == Regime::AdvRed) AdvancedEditorClick();
   bench_.EditCommand();
+  // The bank belongs to the Edit regime: entering it brings the bank back.
+  ShowBank(true);
   UpdateModePanel();
   schemeView_->setFocus();
 }
@@ -149,9 +186,20 @@ void TFormMain::Run2Click() {
   const bool hadErrors = !bench_.scheme().ErrorList.empty();
   if (bench_.scheme().BlockCount() == 0) {
     bench_.ModeWord = Regime::Run;  // an empty scheme enters Run with nothing compiled
-  } else if (!bench_.RunCommand() || hadErrors) {
-    RedrawAll();  // the faulty cells in the error colour, or back out of it
-    if (!bench_.scheme().ErrorList.empty()) ReportFault();
+  } else {
+    // The compiler's general box is held back: the fault report says where and what instead.
+    host_.HoldCompileError(true);
+    const bool compiled = bench_.RunCommand();
+    host_.HoldCompileError(false);
+    if (!compiled || hadErrors) {
+      RedrawAll();  // the faulty cells in the error colour, or back out of it
+      if (!bench_.scheme().ErrorList.empty())
+        ReportFault();
+      else if (host_.CompileErrorHeld())
+        host_.ShowCompileError(QString());
+    }
+    // An error reported before is mended: its report goes.
+    if (bench_.scheme().ErrorList.empty()) ClearReport("fault");
   }
   RefillLists();
   UpdateModePanel();
@@ -168,10 +216,9 @@ void TFormMain::Solve1Click() {
   schemeView_->update();
   const RunState& state = bench_.runState();
   if (state.context.hasResults && !state.RunAborted && !closeAfterRun_)
-    ShowStatusText(tr("Run finished: %1 steps, %2 s")
-                       .arg(state.context.N)
-                       .arg(state.RunSeconds, 0, 'f', 2),
-                   6000);
+    ShowStatusText(
+        tr("Run finished: %1 steps, %2 s").arg(state.context.N).arg(state.RunSeconds, 0, 'f', 2),
+        6000);
 }
 
 void TFormMain::ChangeParameters1Click() {
@@ -181,8 +228,35 @@ void TFormMain::ChangeParameters1Click() {
   if (number == 0) return;
   if (bench_.scheme().Block(number)->Code == kFrequencyProbe)
     bench_.analysis().SetMode(AnalysisMode::Character);
+  // A recorder that no line feeds recorded nothing: an empty plot would say nothing of why.
+  const BlockObject* opened = bench_.scheme().Block(number);
+  if (dynamic_cast<const RecordingBlock*>(opened) && bench_.runState().context.hasResults &&
+      std::all_of(opened->Inputs.begin(), opened->Inputs.end(),
+                  [](const BlockObject* input) { return input == nullptr; })) {
+    QMessageBox::information(
+        this, QtHost::NoticeCaption(),
+        tr("Nothing reached block %1: none of its inputs is connected, so it recorded no curve. "
+           "Draw a line into it and solve again.")
+            .arg(number));
+    return;
+  }
+  // Viewing a recorder's curves or confirming a dialog unchanged leaves the scheme as it was:
+  // only a change in what the file would hold marks it modified.
+  const std::vector<std::uint8_t> before = SchemeBytes(bench_.scheme());
+  // The dialogs and the status line name the block being opened, wherever the mouse rests.
+  const QString subject =
+      tr("Block %1: %2")
+          .arg(number)
+          .arg(QString::fromStdString(
+              BlockName(bench_.scheme().Block(number)->Code, BlockNameLanguageOf(language_))));
+  host_.ParameterForm().SetSubject(subject);
+  ShowStatusText(subject, 600000);
+  viewingBlock_ = number;
   bench_.OpenBlock(number);
-  editor_.Saved = false;
+  viewingBlock_ = 0;
+  host_.ParameterForm().SetSubject(QString());
+  if (StatusText() == subject) StatusTimerTimer();
+  if (SchemeBytes(bench_.scheme()) != before) editor_.Saved = false;
   RefillLists();
   RedrawAll();
   Edited();

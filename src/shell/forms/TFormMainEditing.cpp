@@ -76,6 +76,7 @@ void TFormMain::FormKeyDown(QKeyEvent* event) {
   }
   LockPanel_->setText(QString("%1 %2").arg(numLock_ ? "NUM" : "   ", scrollLock_ ? "SCRL" : ""));
   if (code == 0) return;
+  ClearErasedReport();
   if (running_) {
     // Esc stops the run as Stop does.
     if (code == LegacyKey::Esc) {
@@ -164,6 +165,7 @@ void TFormMain::CellPressed(int column, int row, Qt::MouseButton button,
     return;
   }
   if (running_) return;
+  ClearErasedReport();
   Scheme& scheme = bench_.scheme();
   if (bench_.ModeWord == Regime::AdvRed) {
     if (button == Qt::RightButton) {
@@ -197,8 +199,17 @@ void TFormMain::CellPressed(int column, int row, Qt::MouseButton button,
       BankHelp(block->Code, QCursor::pos());
       return;
     }
+    if (bench_.ModeWord == Regime::Edit) {
+      // A right drag erases the lines it crosses.
+      editor_.BeginErase(column, row);
+      RedrawAll();
+      Edited();
+      return;
+    }
   }
   PutCursor(column, row);
+  // A left drag from here draws a line.
+  if (bench_.ModeWord == Regime::Edit && button == Qt::LeftButton) editor_.BeginWire(column, row);
   ScrollToCursor();
 }
 
@@ -212,8 +223,16 @@ void TFormMain::CellDoubleClicked(int column, int row) {
 }
 
 void TFormMain::MouseDragged(QPoint pixel, Qt::MouseButtons buttons, Qt::KeyboardModifiers) {
-  if (!(buttons & Qt::LeftButton) || running_) return;
+  if (running_) return;
   const QPoint cell = schemeView_->CellAt(pixel);
+  if (bench_.ModeWord == Regime::Edit && (buttons & Qt::RightButton)) {
+    if (editor_.EraseTo(cell.x(), cell.y())) {
+      RedrawAll();
+      Edited();
+    }
+    return;
+  }
+  if (!(buttons & Qt::LeftButton)) return;
   Scheme& scheme = bench_.scheme();
   if (bench_.ModeWord == Regime::AdvRed) {
     if (selecting_) {
@@ -239,13 +258,19 @@ void TFormMain::MouseDragged(QPoint pixel, Qt::MouseButtons buttons, Qt::Keyboar
     }
     return;
   }
-  if (bench_.ModeWord == Regime::Edit || bench_.ModeWord == Regime::Run) {
+  if (bench_.ModeWord == Regime::Edit) {
+    if (editor_.WireTo(cell.x(), cell.y(), Visible())) Edited();
+    ScrollToCursor();
+    return;
+  }
+  if (bench_.ModeWord == Regime::Run) {
     PutCursor(cell.x(), cell.y());
     ScrollToCursor();
   }
 }
 
 void TFormMain::MouseReleased(QPoint pixel, Qt::MouseButton button) {
+  editor_.EndDrag();
   if (bench_.ModeWord != Regime::AdvRed || button != Qt::LeftButton) return;
   const QPoint cell = schemeView_->CellAt(pixel);
   Scheme& scheme = bench_.scheme();
@@ -385,7 +410,7 @@ void TFormMain::ReportErased(const std::vector<std::tuple<int, int, int>>& befor
     if (std::find(after.begin(), after.end(), std::tuple(column, row, code)) == after.end())
       erased << QString::fromStdString(BlockName(code, BlockNameLanguageOf(language_)));
   if (erased.isEmpty()) return;
-  ShowStatusText(tr("Erased: %1. Ctrl+Z brings it back.").arg(erased.join(", ")), 6000);
+  ShowReport("erased", tr("Erased: %1. Ctrl+Z brings it back.").arg(erased.join(", ")), 6000);
 }
 
 void TFormMain::ReportFault() {
@@ -430,7 +455,10 @@ void TFormMain::ReportFault() {
         tr("block %1 (%2)")
             .arg(block->Number)
             .arg(QString::fromStdString(BlockName(block->Code, BlockNameLanguageOf(language_))));
-  ShowStatusText(tr("Error at %1: %2. The faulty cells are marked red.").arg(where, what), 15000);
+  const QString text = tr("Error at %1: %2. The faulty cells are marked red.").arg(where, what);
+  ShowReport("fault", text, 15000);
+  // The one box of a compile error says where and what.
+  host_.ShowCompileError(text);
 }
 
 QString TFormMain::SchemeTooltip(int column, int row) {

@@ -15,6 +15,7 @@
 
 #include "platform/Host.h"
 #include "platform/VectorState.h"
+#include "platform/qt/NumberText.h"
 #include "scheme/Parameters.h"
 #include "shell/MessageCatalog.h"
 
@@ -120,7 +121,7 @@ std::string TSystemParametersForm::ReadPlant(SynthesisPlant& plant) const {
     std::vector<Extended> coefficients;
     for (int c = 0; c <= order; ++c) {
       const QTableWidgetItem* item = entries_[i].grid->item(0, c);
-      const auto value = ParseParameterText(item ? item->text().toStdString() : "");
+      const auto value = ParseParameterText(item ? NumberText(item->text()).toStdString() : "");
       if (!value)
         return tr("%1: coefficient C%2 is not a number")
             .arg(tr(kOrderLabels[i]).section(' ', 0, 0))

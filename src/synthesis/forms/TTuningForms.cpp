@@ -12,6 +12,7 @@
 
 #include "analysis/AnalysisSession.h"
 #include "platform/VectorState.h"
+#include "platform/qt/NumberText.h"
 #include "scheme/Parameters.h"
 #include "synthesis/RegulatorTuning.h"
 
@@ -180,7 +181,7 @@ bool TTiCountForm::Tune() {
   std::vector<Extended> values;
   for (int c = 0; c < values_->columnCount(); ++c) {
     const QTableWidgetItem* item = values_->item(0, c);
-    const auto value = ParseParameterText(item ? item->text().toStdString() : "");
+    const auto value = ParseParameterText(item ? NumberText(item->text()).toStdString() : "");
     if (!value) {
       session_.host().ShowError(tr("Ti%1 is not a number").arg(c + 1).toStdString());
       return false;
