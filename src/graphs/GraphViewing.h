@@ -1,5 +1,5 @@
 // The graph viewing: what the graph viewer does, without its window. A caller starts a viewing
-// with up to five curves; the window (or a script) hands it legacy key codes, clicks and the
+// with up to five curves; the window (or a script) hands it key codes, clicks and the
 // answers of its dialogs, and shows what it holds: the plot drawn through a Canvas, the slots, the
 // point cursor, the zoom level and the comments. A viewing ends on Esc, Home, PgUp, End or PgDn,
 // which the caller receives, or when the window is closed.
@@ -15,7 +15,7 @@
 
 namespace veltan {
 
-// Keys of the viewing (legacy scan and character codes).
+// Keys of the viewing (scan and character codes).
 namespace ViewerKey {
 constexpr int Tab = 9, Enter = 13, Esc = 27, Home = 71, Up = 72, PgUp = 73, Left = 75, ZoomIn = 76,
               Right = 77, End = 79, Down = 80, PgDn = 81, Insert = 82, Delete = 83,
@@ -92,7 +92,7 @@ class GraphViewing {
   // closed). Curves a 6-byte real cannot hold are not shown; the reply says why.
   ViewerReply Start(const GraphRequest& request);
   bool IsViewing() const { return viewing_; }
-  // A key of the viewing: a legacy code, or a typed character as its own code.
+  // A key of the viewing: a scan code, or a typed character as its own code.
   ViewerReply Press(int key);
   // The window was closed: the viewing ends as with Esc.
   void Close();

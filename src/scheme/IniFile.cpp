@@ -197,9 +197,9 @@ std::string IniFile::Text() const {
 
 void IniFile::Save(const std::string& path) const {
   const std::string text = Text();
-  const std::string legacy = Utf8ToCp1251(text);
+  const std::string codePage = Utf8ToCp1251(text);
   // The code page lacks most scripts; such text is kept as UTF-8 rather than garbled.
-  WriteFileAtomically(path, Cp1251ToUtf8(legacy) == text ? legacy : text);
+  WriteFileAtomically(path, Cp1251ToUtf8(codePage) == text ? codePage : text);
 }
 
 }  // namespace veltan

@@ -17,17 +17,17 @@ constexpr int kCursorMin = 1;
 constexpr int kCursorMax = 88;
 
 bool IsDirectionKey(int key) {
-  return key == LegacyKey::Up || key == LegacyKey::Down || key == LegacyKey::Left ||
-         key == LegacyKey::Right;
+  return key == EditorKey::Up || key == EditorKey::Down || key == EditorKey::Left ||
+         key == EditorKey::Right;
 }
 
 std::uint8_t ArrowOf(int key) {
   switch (key) {
-    case LegacyKey::Up:
+    case EditorKey::Up:
       return 3;
-    case LegacyKey::Left:
+    case EditorKey::Left:
       return 2;
-    case LegacyKey::Right:
+    case EditorKey::Right:
       return 1;
     default:
       return 4;
@@ -41,7 +41,7 @@ struct LineJoin {
 };
 constexpr std::uint8_t kFourWay = 0;  // the crossing 11 with Num Lock on, else the junction 12
 
-using namespace LegacyKey;
+using namespace EditorKey;
 
 // The cell being left gains an opening towards the direction of travel.
 // clang-format off
@@ -148,7 +148,7 @@ bool Editor::Step(int key, KeyFlags flags, const VisibleArea& view) {
   lastKey_ = key;
   bool changed = false;
   switch (key) {
-    case LegacyKey::Enter: {
+    case EditorKey::Enter: {
       BeginChange();
       const PlaceResult result =
           scheme.PlaceElement(scheme.Cursor.column, scheme.Cursor.row, HeldElement);
@@ -157,7 +157,7 @@ bool Editor::Step(int key, KeyFlags flags, const VisibleArea& view) {
         bench_.host().ShowError("A scheme holds at most 255 blocks");
       break;
     }
-    case LegacyKey::Space:
+    case EditorKey::Space:
       HeldElement = scheme.Cell(scheme.Cursor.column, scheme.Cursor.row);
       break;
     default:
@@ -201,36 +201,36 @@ void Editor::MoveCursor(int key, const VisibleArea& view) {
   Scheme& scheme = bench_.scheme();
   int column = scheme.Cursor.column, row = scheme.Cursor.row;
   switch (key) {
-    case LegacyKey::Left:
+    case EditorKey::Left:
       --column;
       break;
-    case LegacyKey::Right:
+    case EditorKey::Right:
       ++column;
       break;
-    case LegacyKey::Up:
+    case EditorKey::Up:
       --row;
       break;
-    case LegacyKey::Down:
+    case EditorKey::Down:
       ++row;
       break;
-    case LegacyKey::PgUp:
+    case EditorKey::PgUp:
       row -= view.rows;
       break;
-    case LegacyKey::PgDn:
+    case EditorKey::PgDn:
       row += view.rows;
       break;
-    case LegacyKey::Home:
+    case EditorKey::Home:
       column = view.firstColumn + 1;
       row = view.firstRow + 1;
       break;
-    case LegacyKey::End:
+    case EditorKey::End:
       column = view.firstColumn + view.columns - 1 - 3;
       row = view.firstRow + view.rows - 1 - 3;
       break;
-    case LegacyKey::CtrlLeft:
+    case EditorKey::CtrlLeft:
       column -= view.columns;
       break;
-    case LegacyKey::CtrlRight:
+    case EditorKey::CtrlRight:
       column += view.columns;
       break;
     default:
@@ -374,7 +374,7 @@ bool Editor::Redo() {
 void Editor::PlaceHeldAt(int column, int row) {
   Snapshot();
   SetCursor(column, row);
-  Step(LegacyKey::Enter, {}, {});  // Enter uses no view
+  Step(EditorKey::Enter, {}, {});  // Enter uses no view
 }
 
 void Editor::EraseAt(int column, int row) {
@@ -403,11 +403,11 @@ bool Editor::WireTo(int column, int row, const VisibleArea& view) {
     const int dx = column - at.column, dy = row - at.row;
     if (dx == 0 && dy == 0) break;
     // Straight on while the mouse lies that way, else along the longer distance.
-    const bool wasHorizontal = drag_.direction == LegacyKey::Left || drag_.direction == Right;
+    const bool wasHorizontal = drag_.direction == EditorKey::Left || drag_.direction == Right;
     bool horizontal =
         dy == 0 ||
         (dx != 0 && (drag_.direction == 0 ? std::abs(dx) >= std::abs(dy) : wasHorizontal));
-    const int key = horizontal ? (dx > 0 ? Right : LegacyKey::Left) : (dy > 0 ? Down : Up);
+    const int key = horizontal ? (dx > 0 ? Right : EditorKey::Left) : (dy > 0 ? Down : Up);
     if (!drag_.changed && IsBlockObjectCode(scheme.Cell(at.column, at.row))) {
       // Still on the block pressed on: the line starts where the mouse leaves it.
       MoveCursor(key, view);

@@ -1,4 +1,4 @@
-// The scheme editor behind the main window: legacy key codes, the editor step with its two
+// The scheme editor behind the main window: its key codes, the editor step with its two
 // line-joining tables and automatic arrows, marks, copy/move/delete of the marked region,
 // and the mouse actions. The window turns keys and clicks into these calls.
 #pragma once
@@ -13,8 +13,8 @@ namespace veltan {
 class Workbench;
 class UndoHistory;
 
-// Legacy key codes handed to the dispatchers.
-namespace LegacyKey {
+// Key codes handed to the dispatchers (scan codes of the keyboard, as the editor numbers them).
+namespace EditorKey {
 constexpr int Enter = 13, Esc = 27, Space = 32, Home = 71, Up = 72, PgUp = 73, Left = 75,
               Right = 77, End = 79, Down = 80, PgDn = 81, CtrlUp = 73, CtrlDown = 81,
               CtrlLeft = 115, CtrlRight = 116;

@@ -144,7 +144,7 @@ TEST_F(BlockLibraryFilesTest, EveryTestSchemeHasItsDescriptions) {
       EXPECT_GT(std::atoi(height.c_str()), 0) << scheme;
     }
   }
-  // Written in the code page of the legacy files, not in UTF-8.
+  // Written in the Windows-1251 code page of the block files, not in UTF-8.
   const auto bytes = ReadBytes(kTests / "Descript.dts");
   const std::string cp1251Heading = "\xCB\xFE\xF4\xF2";  // "Люфт"
   EXPECT_NE(std::string(bytes.begin(), bytes.end()).find(cp1251Heading), std::string::npos);

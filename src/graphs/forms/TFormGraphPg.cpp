@@ -470,15 +470,15 @@ bool TFormGraphPg::KeyDown(QWidget* receiver, QKeyEvent* event) {
     commentsButton_->toggle();
     return true;
   }
-  // Special keys as their legacy codes; F1..F10 are 59..68 and F12 acts as Enter.
+  // Special keys as their scan codes; F1..F10 are 59..68 and F12 acts as Enter.
   static constexpr std::pair<int, int> kSpecialKeys[] = {
       {Qt::Key_Tab, Tab},       {Qt::Key_PageUp, PgUp},   {Qt::Key_PageDown, PgDn},
       {Qt::Key_End, End},       {Qt::Key_Home, Home},     {Qt::Key_Left, Left},
       {Qt::Key_Up, Up},         {Qt::Key_Right, Right},   {Qt::Key_Down, Down},
       {Qt::Key_Insert, Insert}, {Qt::Key_Delete, Delete}, {Qt::Key_F12, Enter}};
   int code = 0;
-  for (const auto& [key, legacy] : kSpecialKeys)
-    if (event->key() == key) code = legacy;
+  for (const auto& [key, scan] : kSpecialKeys)
+    if (event->key() == key) code = scan;
   if (event->key() >= Qt::Key_F1 && event->key() <= Qt::Key_F10)
     code = 59 + (event->key() - Qt::Key_F1);
   // Otherwise a typed character is its own code.

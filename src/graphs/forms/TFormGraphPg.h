@@ -94,7 +94,7 @@ class TFormGraphPg final : public QMainWindow {
   // The zoom file of a level in the private temporary folder.
   static QString ZoomFile(int level);
 
-  // A key of the viewing (a legacy code or a typed character).
+  // A key of the viewing (a scan code or a typed character).
   void PressKey(int key);
 
   // Commands: buttons and menu items.

@@ -24,7 +24,7 @@ class GraphViewing;
 
 // A viewing the next ViewGraph runs headless through the graph viewer's model.
 struct ViewingScript {
-  std::vector<int> keys;           // legacy key codes, in order; the window closes after the last
+  std::vector<int> keys;           // key codes of the viewing, in order; the window closes after the last
   std::vector<std::string> files;  // names chosen in the file dialogs, in order (none: cancelled)
 };
 

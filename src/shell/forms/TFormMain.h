@@ -123,7 +123,7 @@ class TFormMain final : public QMainWindow,
   // The command line: joined arguments naming a ".shm" or ".sht" file are opened.
   void OpenFromCommandLine(const QStringList& arguments);
   void SwitchLanguage(Language language);
-  // A key as the window receives it (legacy code, Shift, lock states).
+  // A key as the window receives it (its key code, Shift, lock states).
   void FormKeyDown(QKeyEvent* event);
   void RedrawAll();
   // Refills the block list with the blocks the parameter table lists.

@@ -35,38 +35,38 @@ void TFormMain::FormKeyDown(QKeyEvent* event) {
       scrollLock_ = !scrollLock_;
       break;
     case Qt::Key_Left:
-      code = ctrl ? LegacyKey::CtrlLeft : LegacyKey::Left;
+      code = ctrl ? EditorKey::CtrlLeft : EditorKey::Left;
       break;
     case Qt::Key_Right:
-      code = ctrl ? LegacyKey::CtrlRight : LegacyKey::Right;
+      code = ctrl ? EditorKey::CtrlRight : EditorKey::Right;
       break;
     case Qt::Key_Up:
-      code = ctrl ? LegacyKey::CtrlUp : LegacyKey::Up;
+      code = ctrl ? EditorKey::CtrlUp : EditorKey::Up;
       break;
     case Qt::Key_Down:
-      code = ctrl ? LegacyKey::CtrlDown : LegacyKey::Down;
+      code = ctrl ? EditorKey::CtrlDown : EditorKey::Down;
       break;
     case Qt::Key_PageUp:
-      code = LegacyKey::PgUp;
+      code = EditorKey::PgUp;
       break;
     case Qt::Key_PageDown:
-      code = LegacyKey::PgDn;
+      code = EditorKey::PgDn;
       break;
     case Qt::Key_Home:
-      code = LegacyKey::Home;
+      code = EditorKey::Home;
       break;
     case Qt::Key_End:
-      code = LegacyKey::End;
+      code = EditorKey::End;
       break;
     case Qt::Key_Space:
-      code = LegacyKey::Space;
+      code = EditorKey::Space;
       break;
     case Qt::Key_Escape:
-      code = LegacyKey::Esc;
+      code = EditorKey::Esc;
       break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      code = LegacyKey::Enter;
+      code = EditorKey::Enter;
       break;
     case Qt::Key_Tab:
       code = 9;
@@ -79,7 +79,7 @@ void TFormMain::FormKeyDown(QKeyEvent* event) {
   ClearErasedReport();
   if (running_) {
     // Esc stops the run as Stop does.
-    if (code == LegacyKey::Esc) {
+    if (code == EditorKey::Esc) {
       escapePending_ = true;
       bench_.runState().StopRequested = true;
     }
@@ -109,7 +109,7 @@ void TFormMain::FormKeyDown(QKeyEvent* event) {
   }
   const VisibleArea view = Visible();
   if (mode == Regime::Run) {
-    if (code == LegacyKey::Enter) {
+    if (code == EditorKey::Enter) {
       ChangeParameters1Click();
       return;
     }
@@ -118,10 +118,10 @@ void TFormMain::FormKeyDown(QKeyEvent* event) {
     return;
   }
   if (mode != Regime::Edit && mode != Regime::AdvRed) return;
-  const bool drawing = shift && (code == LegacyKey::Left || code == LegacyKey::Right ||
-                                 code == LegacyKey::Up || code == LegacyKey::Down);
+  const bool drawing = shift && (code == EditorKey::Left || code == EditorKey::Right ||
+                                 code == EditorKey::Up || code == EditorKey::Down);
   // A snapshot before each placement and at the start of each line stroke.
-  if (code == LegacyKey::Enter || (drawing && !lineStroke_)) undo_.Save(bench_);
+  if (code == EditorKey::Enter || (drawing && !lineStroke_)) undo_.Save(bench_);
   lineStroke_ = drawing;
   KeyFlags flags;
   flags.shift = shift;
@@ -129,7 +129,7 @@ void TFormMain::FormKeyDown(QKeyEvent* event) {
   flags.scrollLock = scrollLock_;
   const auto before = BlockPlaces();
   editor_.Step(code, flags, view);
-  if (code == LegacyKey::Enter) ReportErased(before);
+  if (code == EditorKey::Enter) ReportErased(before);
   Edited();
   ScrollToCursor();
 }
@@ -140,15 +140,15 @@ void TFormMain::BankKey(int key) {
   const int first = bankSelectionBig_ ? 22 : 0, last = bankSelectionBig_ ? 147 : 21;
   const int perRow = bankSelectionBig_ ? 3 : 9;
   if (code < first) code = first;
-  if (key == LegacyKey::Left) code -= 1;
-  if (key == LegacyKey::Right) code += 1;
-  if (key == LegacyKey::Up) code -= perRow;
-  if (key == LegacyKey::Down) code += perRow;
+  if (key == EditorKey::Left) code -= 1;
+  if (key == EditorKey::Right) code += 1;
+  if (key == EditorKey::Up) code -= perRow;
+  if (key == EditorKey::Down) code += perRow;
   code = std::clamp(code, first, last);
   bank->SetSelected(code);
   if (bankSelectionBig_) bigBankScroll_->ensureVisible(100, ((code - 22) / 3) * 40 + 30, 10, 40);
   BankHovered(code);
-  if (key == LegacyKey::Enter || key == LegacyKey::Space) BankPicked(code);
+  if (key == EditorKey::Enter || key == EditorKey::Space) BankPicked(code);
 }
 
 // --- mouse ------------------------------------------------------------------------------------
