@@ -51,6 +51,21 @@ inline Polynomial ReadPolynomial(FuzzInput& in) {
   return Polynomial::FromCoefficients(c);
 }
 
+// A number as a form or the command line stores it: a 6-byte real (NaN when it cannot be one).
+inline Extended Stored(Extended v) {
+  return std::isfinite(v) && std::fabs(v) <= Real48::kMax
+             ? Extended(Real48(v))
+             : std::numeric_limits<Extended>::quiet_NaN();
+}
+
+// The study's range as stored; false when a value cannot be.
+inline bool ReadStudyRange(FuzzInput& in, Extended& begin, Extended& end, Extended& step,
+                           bool stepGiven, int points) {
+  begin = Stored(in.Real()), end = Stored(in.Real());
+  step = Stored(stepGiven ? in.Real() : (end - begin) / points);
+  return !std::isnan(begin) && !std::isnan(end) && !std::isnan(step);
+}
+
 inline std::string CheckAscendingFinite(const std::vector<Extended>& values, const char* what) {
   for (size_t i = 0; i < values.size(); ++i) {
     if (!std::isfinite(values[i])) return std::string(what) + " not finite";
@@ -100,8 +115,9 @@ inline std::string ExerciseTyped(FuzzInput& in, HarmonicOutcome& outcome) {
   HarmonicResultText(solution.frequency, solution.amplitude);
 
   // The study's range checks.
-  const Extended begin = in.Real(), end = in.Real(), step = in.Real();
-  if (HarmonicStudyRangeError(begin, end, step).empty()) {
+  Extended begin, end, step;
+  if (ReadStudyRange(in, begin, end, step, true, 1) &&
+      HarmonicStudyRangeError(begin, end, step).empty()) {
     const long count = HarmonicStudyCount(begin, end, step);
     if (count < 0 || count >= kMaxHarmonicStudyPoints)
       return "an accepted study range of " + std::to_string(count) + " steps";
@@ -120,9 +136,10 @@ inline std::string ExerciseCommand(FuzzInput& in, HarmonicOutcome& outcome) {
   if (!bench.RunCommand()) return {};
   const int number = in.Flag() ? 0 : in.Int(0, 8);
   // The study's range as typed; one of more points than the bound is not tried.
-  const Extended begin = in.Real(), end = in.Real();
   const int points = in.Int(1, kFuzzStudyPoints);
-  const Extended step = in.Flag() ? in.Real() : (end - begin) / points;
+  const bool stepGiven = in.Flag();
+  Extended begin, end, step;
+  if (!ReadStudyRange(in, begin, end, step, stepGiven, points)) return {};
   const std::vector<std::string> range = {FormatParameter(begin), FormatParameter(end),
                                           FormatParameter(step)};
   if (HarmonicStudyRangeError(begin, end, step).empty() &&
