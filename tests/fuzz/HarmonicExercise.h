@@ -97,22 +97,27 @@ inline std::string ExerciseTyped(FuzzInput& in, HarmonicOutcome& outcome) {
   block->SetDefaults();
   for (auto& parameter : block->Parameters())
     if (const Extended v = ParameterValue(in); !std::isnan(v)) parameter.value = v;
-  const std::vector<Extended> crossovers = CrossoverFrequencies(n, d);
-  outcome.crossovers += static_cast<int>(crossovers.size());
-  if (std::string failure = CheckAscendingFinite(crossovers, "crossover frequencies");
-      !failure.empty())
-    return failure;
-  for (Extended w : crossovers)
-    if (!(w > 0)) return "a crossover frequency is not positive";
-  const HarmonicSolution solution = SolveHarmonicBalance(n, d, *block);
-  if (!solution.error.empty() && !solution.candidates.empty())
-    return "a failed solution has candidates";
-  for (const HarmonicCandidate& candidate : solution.candidates)
-    if (!(candidate.amplitude >= 0) || !(candidate.frequency > 0))
-      return "a candidate with a negative amplitude or frequency";
-  if (solution.error.empty() && !(solution.amplitude >= 0)) return "a negative amplitude";
-  outcome.solved += solution.amplitude > 0;
-  HarmonicResultText(solution.frequency, solution.amplitude);
+  // Coefficients whose products leave the 6-byte range end the command with the overflow's
+  // message (RunHarmonicLinearization catches it); anything else must hold.
+  try {
+    const std::vector<Extended> crossovers = CrossoverFrequencies(n, d);
+    outcome.crossovers += static_cast<int>(crossovers.size());
+    if (std::string failure = CheckAscendingFinite(crossovers, "crossover frequencies");
+        !failure.empty())
+      return failure;
+    for (Extended w : crossovers)
+      if (!(w > 0)) return "a crossover frequency is not positive";
+    const HarmonicSolution solution = SolveHarmonicBalance(n, d, *block);
+    if (!solution.error.empty() && !solution.candidates.empty())
+      return "a failed solution has candidates";
+    for (const HarmonicCandidate& candidate : solution.candidates)
+      if (!(candidate.amplitude >= 0) || !(candidate.frequency > 0))
+        return "a candidate with a negative amplitude or frequency";
+    if (solution.error.empty() && !(solution.amplitude >= 0)) return "a negative amplitude";
+    outcome.solved += solution.amplitude > 0;
+    HarmonicResultText(solution.frequency, solution.amplitude);
+  } catch (const ArithmeticOverflow&) {
+  }
 
   // The study's range checks.
   Extended begin, end, step;
