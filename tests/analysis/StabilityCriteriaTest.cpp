@@ -90,8 +90,8 @@ TEST(StabilityCriteriaTest, VerdictsAgreeWithTheRoots) {
   }
 }
 
-// Polynomials of degree 12 to 30 built from random roots (a fixed seed): a stable set, the same
-// with one real root and with one pair moved to the right half-plane. Their Hurwitz minors reach
+// Polynomials of degree 12 to 30 built from random roots (the generator starts at a fixed value):
+// a stable set, the same with one real root and with one pair moved to the right half-plane. Their Hurwitz minors reach
 // far past the 6-byte range (and past the extended one at degree 30); the verdict must still
 // follow the roots, and every minor be printed.
 TEST(StabilityCriteriaTest, HurwitzVerdictsOfHighDegreesAgreeWithTheRoots) {
