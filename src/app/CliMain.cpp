@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
   }
   Arguments args;
   args.quiet = quiet;
+  args.language = language;
   if (!ParseArguments(words, *command, args, problem)) return Usage(problem);
   if (command->files >= 0 && static_cast<int>(args.positional.size()) != command->files)
     return Usage("wrong number of files");

@@ -95,6 +95,22 @@ TEST_F(CliTest, InfoListsEveryBlockWithItsParameterRows) {
   EXPECT_EQ("", result.err);
 }
 
+// With --language the block names are those of that interface language; the rows are the same.
+TEST_F(CliTest, InfoNamesTheBlocksInTheChosenLanguage) {
+  const struct {
+    const char* language;
+    const char* nameOfBlock3;
+  } cases[] = {{"en", "Aperiodic link (first-order lag)"},
+               {"ro", "Element aperiodic"},
+               {"ru", "Апериодическое звено"}};
+  for (const auto& c : cases) {
+    const Result result = Cli({"info", kExample, "--language", c.language});
+    EXPECT_EQ(0, result.status) << c.language;
+    const std::string row = std::string("3 22 12 5 ") + c.nameOfBlock3 + "\n  K = 2\n";
+    EXPECT_NE(std::string::npos, result.out.find(row)) << c.language << ":\n" << result.out;
+  }
+}
+
 TEST_F(CliTest, InfoShowsTheExactStoredValuesOfEveryKindOfParameter) {
   Scheme scheme;
   Put(scheme, 1, 1, 34);

@@ -6,9 +6,11 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/Language.h"
 #include "core/Real48.h"
 #include "platform/scripted/ScriptedHost.h"
 #include "shell/Workbench.h"
@@ -23,6 +25,9 @@ struct Arguments {
   std::vector<std::string> positional;
   // --quiet: no progress line.
   bool quiet = false;
+  // --language: the interface language names and messages are shown in (unset: as the system
+  // writes them).
+  std::optional<Language> language;
   // Every value given to each option, in order (an option may be repeated).
   std::map<std::string, std::vector<std::string>> options;
 
