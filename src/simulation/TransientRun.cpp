@@ -13,13 +13,22 @@
 
 namespace veltan {
 
-namespace {
-
-std::string FixedTime(Extended t) {
+std::string ShownModelTime(Extended t, Extended h) {
+  int decimals = 4;
+  if (h > 0 && std::isfinite(t / h) && std::fabs(t / h) < 1e15L) {
+    t = std::round(t / h) * h;
+    // As many decimals as the step has (at most 6): 0.01 shows two, 1 none.
+    Extended scaled = h;
+    for (decimals = 0; decimals < 6; ++decimals, scaled *= 10)
+      if (std::fabs(scaled - std::round(scaled)) <= 1e-9L * scaled) break;
+  }
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%8.4Lf", t);
+  std::snprintf(buffer, sizeof buffer, "%8.*Lf", decimals, t);
   return buffer;
 }
+
+namespace {
+
 
 std::string Elapsed(std::chrono::steady_clock::duration d) {
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(d).count();
@@ -213,7 +222,7 @@ void TransientRun::ShowProgress(Extended t, std::int64_t k) {
   if (percent == state_.LastPercent) return;
   state_.LastPercent = percent;
   if (settings_.TimeOfProgressChecked) {
-    host_.ShowCount(FixedTime(t));
+    host_.ShowCount(ShownModelTime(t, state_.context.h));
     host_.ShowElapsed(Elapsed(std::chrono::steady_clock::now() - started_));
   }
   // Events are let through once per percent, so Stop works whatever the clock display shows.
@@ -338,7 +347,7 @@ RunReport TransientRun::ConstantStepLoop() {
   // The recordings up to the stopping point stay viewable until the next preparation.
   for (BlockObject* block : order) block->EndRun(run);
   state_.RunAborted = true;
-  if (watched) host_.ShowCount(FixedTime(t));
+  if (watched) host_.ShowCount(ShownModelTime(t, state_.context.h));
   if (state_.StopRequested) {
     Report(report, RunOutcome::Aborted, "Процесс прерван пользователем");
     state_.StopRequested = false;

@@ -98,6 +98,10 @@ class TransientRun final : private IntegratedSystem {
 // The first block, in number order, that works with the constant step only; null when none does.
 const BlockObject* FirstConstantStepBlock(const CompiledScheme& compiled);
 
+// The model time as the run's counter shows it: rounded to the step and with as many decimals as
+// the step has, since a sum of many steps drifts in its last digits (2000.0002 for 2000 s).
+std::string ShownModelTime(Extended t, Extended h);
+
 // The Solve command on a compiled and linked scheme: the run dialog, then one watched run. A
 // scheme holding a block that works with the constant step only runs with the constant step
 // whatever the menu says, and the status line says so.

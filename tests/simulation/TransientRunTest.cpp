@@ -442,3 +442,22 @@ TEST_F(TransientRunTest, AVariableStepRunAfterTheConstantStepDialogNeedsTwoPoint
 
 }  // namespace
 }  // namespace veltan
+
+namespace veltan {
+namespace {
+
+// The run's counter shows the model time rounded to the step, not the drift of a long sum.
+TEST(ShownModelTimeTest, RoundsToTheStepWithTheStepsDecimals) {
+  const struct {
+    long double t, h;
+    const char* shown;
+  } cases[] = {{2000.0002L, 1, "    2000"},
+               {0.30000000000000004L, 0.1L, "     0.3"},
+               {10.000000001L, Real48(0.01).ToExtended(), "   10.00"},
+               {1.5L, 0.0005L, "  1.5000"},
+               {3.25L, 0, "  3.2500"}};
+  for (const auto& c : cases) EXPECT_EQ(c.shown, ShownModelTime(c.t, c.h)) << double(c.t);
+}
+
+}  // namespace
+}  // namespace veltan
