@@ -256,6 +256,10 @@ constexpr MessageText kMessages[] = {
     {" ( b <> c ) OR ( Vhu <> 0 ) ", nullptr, " ( b <> c ) SAU ( Vhu <> 0 ) ", nullptr},
     {" Only for n > 2 ", nullptr, " Numai pentru n > 2 ", nullptr},
     {"Kkrit = infinity", nullptr, "Kkrit = infinit", "Kkrit = бесконечность"},
+    {"Kkrit = %1", "Critical gain by the Popov criterion: Kkrit = %1",
+     "Amplificarea critică după criteriul Popov: Kkrit = %1", nullptr},
+    {"W = %1,A = %2", "Self-oscillation: frequency ω = %1 rad/s, amplitude A = %2",
+     "Autooscilație: frecvența ω = %1 rad/s, amplitudinea A = %2", nullptr},
     {"Block %1 is an ideal relay (code 66): its gain near zero is unbounded, so no sector [0, K] "
      "holds it; the Popov criterion treats the nonlinear blocks of codes 67..70 and 72", nullptr,
      "Blocul %1 este un releu ideal (codul 66): amplificarea lui în jurul lui zero este "

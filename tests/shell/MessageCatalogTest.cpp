@@ -75,6 +75,14 @@ TEST(MessageCatalogTest, EngineTextsInEachInterfaceLanguage) {
       // Nonlinear analysis.
       {"Где нелинейный блок ?", "Where is the nonlinear block ?", "Unde este blocul neliniar ?"},
       {" System not stabil ", " System not stable ", " Sistemul nu este stabil "},
+      // The numbers of a result say what they are; Russian keeps the system's text.
+      {"W =  1.7321E+00,A =  3.1831E-01",
+       "Self-oscillation: frequency ω =  1.7321E+00 rad/s, amplitude A =  3.1831E-01",
+       "Autooscilație: frecvența ω =  1.7321E+00 rad/s, amplitudinea A =  3.1831E-01",
+       "W =  1.7321E+00,A =  3.1831E-01"},
+      {"Kkrit =  6.63000E+00", "Critical gain by the Popov criterion: Kkrit =  6.63000E+00",
+       "Amplificarea critică după criteriul Popov: Kkrit =  6.63000E+00", "Kkrit =  6.63000E+00"},
+      {"Kkrit = infinity", "Kkrit = infinity", "Kkrit = infinit", "Kkrit = бесконечность"},
       {"Nedopustimyi block : 4\nBlock 6 is not a linear link: the loop of block 4 may hold no "
        "other nonlinear block",
        "Inadmissible block : 4 (a nonlinear block in a linear composition: a transfer function is "
