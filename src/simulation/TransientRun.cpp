@@ -29,7 +29,6 @@ std::string ShownModelTime(Extended t, Extended h) {
 
 namespace {
 
-
 std::string Elapsed(std::chrono::steady_clock::duration d) {
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(d).count();
   char buffer[32];

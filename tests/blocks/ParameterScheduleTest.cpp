@@ -32,6 +32,13 @@ struct ScheduledScheme {
     schedule = scheme.BlockAt(8, 6);
   }
   const ParameterSchedule& Schedule() const { return static_cast<ParameterSchedule&>(*schedule); }
+  // The amplifier's gain marked and scheduled in one region: `value` from time `from` on.
+  void ScheduleGainInOneRegion(const char* from, const char* value) {
+    amplifier->Parameters()[0].mark = 1;
+    host.QueueAnswer({"1"});
+    host.QueueAnswer({from, value});
+    bench.OpenBlock(schedule->Number);
+  }
 };
 
 TEST(ParameterScheduleTest, GainFollowsItsRegionsAndResetRestoresIt) {
@@ -76,10 +83,7 @@ TEST(ParameterScheduleTest, WithoutMarkedParametersNothingIsAskedOrChanged) {
 
 TEST(ParameterScheduleTest, ACancelledDialogKeepsTheScheduleAsItWas) {
   ScheduledScheme s;
-  s.amplifier->Parameters()[0].mark = 1;
-  s.host.QueueAnswer({"1"});
-  s.host.QueueAnswer({"2", "7"});
-  s.bench.OpenBlock(s.schedule->Number);
+  s.ScheduleGainInOneRegion("2", "7");
   ASSERT_EQ(s.Schedule().Regions(0), 1);
   s.host.QueueAnswer({"2"});
   s.host.QueueAnswer({"0", "1"});
@@ -94,10 +98,7 @@ TEST(ParameterScheduleTest, ACancelledDialogKeepsTheScheduleAsItWas) {
 // variable-step run does at every evaluation of the derivatives).
 TEST(ParameterScheduleTest, ClockCountsStepsNotEvaluations) {
   ScheduledScheme s;
-  s.amplifier->Parameters()[0].mark = 1;
-  s.host.QueueAnswer({"1"});
-  s.host.QueueAnswer({"0.375", "9"});
-  s.bench.OpenBlock(s.schedule->Number);
+  s.ScheduleGainInOneRegion("0.375", "9");
   RunContext run;
   run.h = 0.125;
   run.blocks = &s.bench.scheme().BlockList();
@@ -113,10 +114,7 @@ TEST(ParameterScheduleTest, ClockCountsStepsNotEvaluations) {
 // the integrator retries a step with a shorter one.
 TEST(ParameterScheduleTest, VariableStepEvaluationsTakeTheValuesOfTheirOwnTime) {
   ScheduledScheme s;
-  s.amplifier->Parameters()[0].mark = 1;
-  s.host.QueueAnswer({"1"});
-  s.host.QueueAnswer({"0.375", "9"});
-  s.bench.OpenBlock(s.schedule->Number);
+  s.ScheduleGainInOneRegion("0.375", "9");
   RunContext run;
   run.variableStep = true;
   run.h = 10.0L / 213;
@@ -137,10 +135,7 @@ TEST(ParameterScheduleTest, VariableStepEvaluationsTakeTheValuesOfTheirOwnTime) 
 // unless it is of the same code.
 TEST(ParameterScheduleTest, AnErasedBlockIsNoLongerDriven) {
   ScheduledScheme s;
-  s.amplifier->Parameters()[0].mark = 1;
-  s.host.QueueAnswer({"1"});
-  s.host.QueueAnswer({"0", "9"});
-  s.bench.OpenBlock(s.schedule->Number);
+  s.ScheduleGainInOneRegion("0", "9");
   Scheme& scheme = s.bench.scheme();
   Put(scheme, 6, 1, 0);
   BlockObject* replacement = PlaceBlock(scheme, 6, 1, 22, {5});
