@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,12 @@
 namespace veltan {
 
 class FrequencyBlock;
+
+// A parameter that does not exist or a value its block refuses.
+class ParameterError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // The regimes of the workbench.
 enum class Regime {
@@ -79,6 +86,19 @@ class Workbench final {
   void SetBlockParameter(int number, int row, Extended value);
   // The parameter-table rows of one block.
   std::vector<ParameterTableRow> ParameterRowsOf(int number) const;
+
+  // Named parameters: the names `--mark N:NAME` and scripts use ("K", "T", ...).
+  struct NamedValue {
+    std::string name;
+    Extended value = 0;
+  };
+  // The parameters of block `number`, in the order of its dialog. Throws ParameterError when
+  // there is no such block.
+  std::vector<NamedValue> ParametersOf(int number) const;
+  // Sets parameter `name` of block `number` as its dialog would and tells the views. Throws
+  // ParameterError (the message names the block and the parameter) when there is no such block
+  // or parameter, or the block refuses the value; nothing is changed then.
+  void SetParameter(int number, const std::string& name, Extended value);
 
  private:
   static void ListBlockParameters(const BlockObject& block, ParameterTable& table);
