@@ -2,7 +2,9 @@
 
 VELTAN_PACKAGES=(cmake ninja-build g++ libgtest-dev libbenchmark-dev
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-svg-dev
-  qt6-serialport-dev xvfb xauth fonts-dejavu-core socat libmuparser-dev libeigen3-dev)
+  qt6-serialport-dev xvfb xauth fonts-dejavu-core socat libmuparser-dev libeigen3-dev
+  pybind11-dev python3-dev python3-numpy python3-pandas python3-pytest python3-distributed
+  python3-tqdm python3-matplotlib)
 
 veltan_install_packages() {
   local missing=()
