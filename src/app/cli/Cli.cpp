@@ -23,8 +23,8 @@ const std::vector<Command>& Commands() {
       {"simulate",
        "simulate FILE [--step H] [--time T] [--variable] [--eps E] [--csv OUT.csv]\n"
        "                           [--svg DIR] [--pnt DIR] [--real-time] [--port COMn=DEVICE]...\n"
-       "                           [--step-info [--band PERCENT]]",
-       {"--step", "--time", "--eps", "--csv", "--svg", "--pnt", "--port", "--band"},
+       "                           [--step-info [--band PERCENT]] [--json OUT]",
+       {"--step", "--time", "--eps", "--csv", "--svg", "--pnt", "--port", "--band", "--json"},
        {"--variable", "--real-time", "--step-info"},
        1,
        Simulate},
