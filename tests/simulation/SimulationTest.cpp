@@ -112,6 +112,23 @@ TEST_F(SimulationTest, TheRunDialogAndTheTypedCallComputeTheSame) {
   }
 }
 
+// The dialog shows the typed call's refusal and asks again until its values give a run.
+TEST_F(SimulationTest, TheRunDialogAsksAgainWithTheRefusalsMessage) {
+  ASSERT_TRUE(bench.OpenScheme(kExample));
+  ASSERT_TRUE(bench.RunCommand());
+  host.QueueAnswer({"0", "10"});
+  host.QueueAnswer({"0.5", "2"});
+  bench.SolveCommand();
+  EXPECT_EQ((std::vector<std::string>{
+                "prompt: Input Parameters: | Step(s)=0 | Time(s)=10",
+                "error: Step(s) and Time(s) must be positive, with Time(s) / Step(s) from 1 to "
+                "2147483647",
+                "prompt: Input Parameters: | Step(s)=0.5 | Time(s)=2"}),
+            host.Transcript());
+  EXPECT_EQ(4, bench.runState().context.N);
+  EXPECT_TRUE(bench.runState().context.hasResults);
+}
+
 TEST_F(SimulationTest, EachEndOfARunIsInTheRecord) {
   // A loop around an integrator-like gain of 8 that grows beyond the limit.
   DrawClosedLoop(bench.scheme(), 27, {8});
