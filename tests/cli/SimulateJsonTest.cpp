@@ -24,8 +24,7 @@ class SimulateJsonTest : public testing::CliFolderTest {
 
 TEST_F(SimulateJsonTest, TheRecordSaysHowTheRunEndedAndSummarisesEachCurve) {
   const std::string json = Path("run.json").string();
-  const auto finished =
-      Cli({"simulate", kExample, "--time", "5", "--json", json, "--step-info"});
+  const auto finished = Cli({"simulate", kExample, "--time", "5", "--json", json, "--step-info"});
   ASSERT_EQ(0, finished.status) << finished.out;
   EXPECT_EQ(0u, finished.out.rfind("prompt: Input Parameters: | Step(s)=0.010 | Time(s)=5\n", 0))
       << "the transcript as before";
@@ -33,9 +32,9 @@ TEST_F(SimulateJsonTest, TheRecordSaysHowTheRunEndedAndSummarisesEachCurve) {
   for (const char* text :
        {"\"command\": \"simulate\"", "\"outcome\": \"finished\"", "\"message\": \"\"",
         "\"variable_step\": false", "\"step_count\": 500", "\"steps\": 500",
-        "\"model_time\": 5.000000000002558", "\"block\": 5", "\"curve\": 1",
-        "\"points\": 500", "\"first_x\": 0", "\"last_x\": 4.9900000000052387",
-        "\"min\": 0", "\"step_info\": {", "\"overshoot\": 0"})
+        "\"model_time\": 5.000000000002558", "\"block\": 5", "\"curve\": 1", "\"points\": 500",
+        "\"first_x\": 0", "\"last_x\": 4.9900000000052387", "\"min\": 0", "\"step_info\": {",
+        "\"overshoot\": 0"})
     EXPECT_TRUE(Has(record, text)) << text << "\n" << record;
 
   // The loop around an integrator with gain 8 grows beyond the limit at step 50.

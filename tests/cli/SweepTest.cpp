@@ -17,9 +17,9 @@ class SweepCliTest : public testing::CliFolderTest {};
 
 TEST_F(SweepCliTest, TheCsvHasAColumnPerParameterAndMeasureAndARowPerPoint) {
   const std::string csv = Path("sweep.csv").string();
-  const auto result = Cli({"sweep", kExample, "--mark", "3:K=1:3:3", "--mark", "3:T=0.5:1:2",
-                           "--measure", "final,stable", "--curve", "5:1", "--csv", csv,
-                           "--threads", "2", "--time", "5"});
+  const auto result =
+      Cli({"sweep", kExample, "--mark", "3:K=1:3:3", "--mark", "3:T=0.5:1:2", "--measure",
+           "final,stable", "--curve", "5:1", "--csv", csv, "--threads", "2", "--time", "5"});
   EXPECT_EQ(0, result.status) << result.out << result.err;
   EXPECT_EQ("sweep: 6 of 6 points, 0 unstable\n", result.out);
   const auto lines = testing::SplitLines(testing::ReadText(csv));
@@ -43,22 +43,20 @@ TEST_F(SweepCliTest, TheCsvHasAColumnPerParameterAndMeasureAndARowPerPoint) {
 
 TEST_F(SweepCliTest, ExitStatusesAndTheFileLeftAsItWas) {
   const std::string csv = Path("kept.csv").string();
-  {
-    std::ofstream(csv) << "before\n";
-  }
+  { std::ofstream(csv) << "before\n"; }
   struct Case {
     std::vector<std::string> args;
     int status;
   };
   const std::vector<Case> cases = {
-      {{"--mark", "3:K=1:2:2", "--curve", "5:1"}, 2},                         // no --measure
-      {{"--mark", "3:K=1:2", "--measure", "final", "--curve", "5:1"}, 2},     // no COUNT
-      {{"--mark", "3:K=1:2:0", "--measure", "final", "--curve", "5:1"}, 2},   // COUNT 0
-      {{"--mark", "3:K=1:2:2", "--measure", "fin", "--curve", "5:1"}, 2},     // measure
-      {{"--mark", "3:K=1:2:2", "--measure", "final", "--curve", "5"}, 2},     // curve
-      {{"--monte-carlo", "5", "--measure", "final", "--curve", "5:1"}, 2},    // no tolerance
-      {{"--mark", "3:Q=1:2:2", "--measure", "final", "--curve", "5:1"}, 1},   // parameter
-      {{"--mark", "3:K=1:2:2", "--measure", "final", "--curve", "5:3"}, 1},   // no such curve
+      {{"--mark", "3:K=1:2:2", "--curve", "5:1"}, 2},                        // no --measure
+      {{"--mark", "3:K=1:2", "--measure", "final", "--curve", "5:1"}, 2},    // no COUNT
+      {{"--mark", "3:K=1:2:0", "--measure", "final", "--curve", "5:1"}, 2},  // COUNT 0
+      {{"--mark", "3:K=1:2:2", "--measure", "fin", "--curve", "5:1"}, 2},    // measure
+      {{"--mark", "3:K=1:2:2", "--measure", "final", "--curve", "5"}, 2},    // curve
+      {{"--monte-carlo", "5", "--measure", "final", "--curve", "5:1"}, 2},   // no tolerance
+      {{"--mark", "3:Q=1:2:2", "--measure", "final", "--curve", "5:1"}, 1},  // parameter
+      {{"--mark", "3:K=1:2:2", "--measure", "final", "--curve", "5:3"}, 1},  // no such curve
       {{"--mark", "3:K=1:2:2", "--measure", "final", "--curve", "5:1", "--step", "0"}, 1},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,3 @@
-#include "simulation/Simulation.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,6 +9,7 @@
 #include "platform/scripted/ScriptedHost.h"
 #include "scheme/SchemeFile.h"
 #include "shell/Workbench.h"
+#include "simulation/Simulation.h"
 #include "support/CliRunner.h"
 #include "support/SchemeDrawing.h"
 
@@ -96,8 +95,7 @@ TEST_F(SimulationTest, TheRunDialogAndTheTypedCallComputeTheSame) {
     ASSERT_TRUE(dialogBench.RunCommand());
     dialogHost.QueueAnswer(c.answers);
     dialogBench.SolveCommand();
-    const auto byDialog =
-        RecordedCurvesOf(dialogBench.scheme(), dialogBench.runState().context);
+    const auto byDialog = RecordedCurvesOf(dialogBench.scheme(), dialogBench.runState().context);
 
     ASSERT_TRUE(bench.OpenScheme(kExample));
     const SimulationResult typed = bench.Simulate(c.options);

@@ -1,5 +1,3 @@
-#include "studies/Study.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,13 +7,15 @@
 #include <vector>
 
 #include "scheme/SchemeFile.h"
+#include "studies/Study.h"
 
 namespace veltan {
 namespace {
 
 const std::string kExample = std::string(VELTAN_DATA_DIR) + "/examples/closed-loop.shm";
 
-bool SameBits(const std::vector<std::vector<double>>& a, const std::vector<std::vector<double>>& b) {
+bool SameBits(const std::vector<std::vector<double>>& a,
+              const std::vector<std::vector<double>>& b) {
   if (a.size() != b.size()) return false;
   for (size_t r = 0; r < a.size(); ++r) {
     if (a[r].size() != b[r].size()) return false;
@@ -30,8 +30,8 @@ Study LoopStudy(std::vector<StudyPoint> points, int threads = 1) {
   Study study;
   study.parameters = {{3, "K"}, {3, "T"}};
   study.points = std::move(points);
-  study.measures = {"final", "max", "min", "ise", "iae", "itae", "stable", "rise", "settling",
-                    "overshoot", "peak", "peak_time", "t1max"};
+  study.measures = {"final", "max",      "min",       "ise",  "iae",       "itae", "stable",
+                    "rise",  "settling", "overshoot", "peak", "peak_time", "t1max"};
   study.recorder = 5;
   study.curve = 1;
   study.simulation.step = 0.01L;
@@ -83,10 +83,10 @@ TEST(StudyPointsTest, MonteCarloDrawsDependOnTheSeedOnly) {
 TEST(StudyTest, RowsFollowThePointsWithTheirMeasures) {
   const auto points = GridPoints({{1, 2, 4}, {0.25, 0.5}});
   const StudyTable table = RunStudy({kExample, {}}, LoopStudy(points));
-  EXPECT_EQ((std::vector<std::string>{"3:K", "3:T", "final", "max", "min", "ise", "iae", "itae",
-                                      "stable", "rise", "settling", "overshoot", "peak",
-                                      "peak_time", "t1max"}),
-            table.columns);
+  EXPECT_EQ(
+      (std::vector<std::string>{"3:K", "3:T", "final", "max", "min", "ise", "iae", "itae", "stable",
+                                "rise", "settling", "overshoot", "peak", "peak_time", "t1max"}),
+      table.columns);
   ASSERT_EQ(points.size(), table.rows.size());
   EXPECT_FALSE(table.stopped);
   for (size_t r = 0; r < points.size(); ++r) {
@@ -152,7 +152,10 @@ TEST(StudyTest, BadInputIsRefusedBeforeAnyRun) {
        "value or take another step"},
       {"point size", [](Study& s) { s.points[0].pop_back(); },
        "Point 1 has 1 values for 2 parameters"},
-      {"measure", [](Study& s) { s.measures = {"final", "overshot"}; },
+      {"measure",
+       [](Study& s) {
+         s.measures = {"final", "overshot"};
+       },
        "Unknown measure 'overshot' (the measures are final, max, min, ise, iae, itae, t1max, "
        "stable, rise, settling, overshoot, peak, peak_time)"},
       {"curve", [](Study& s) { s.curve = 2; }, "Block 5 records no curve 2 (it records 1)"},

@@ -65,8 +65,7 @@ int Sweep(const Arguments& args, ScriptedHost& host) {
   if (!args.Has("--curve")) return Usage("sweep needs --curve R:C (recorder block, curve)");
   if (!args.Has("--csv")) return Usage("sweep needs --csv OUT");
   const bool monteCarlo = args.Has("--monte-carlo");
-  if (monteCarlo && args.Has("--mark"))
-    return Usage("--mark (a grid) and --monte-carlo go apart");
+  if (monteCarlo && args.Has("--mark")) return Usage("--mark (a grid) and --monte-carlo go apart");
   if (!monteCarlo && (args.Has("--tolerance") || args.Has("--seed")))
     return Usage("--tolerance and --seed go with --monte-carlo");
   if (!monteCarlo && !args.Has("--mark")) return Usage("sweep needs --mark N:NAME=B:E:COUNT");
@@ -118,7 +117,8 @@ int Sweep(const Arguments& args, ScriptedHost& host) {
   {
     const std::string text = args.Option("--curve");
     const size_t colon = text.find(':');
-    const auto recorder = colon == std::string::npos ? std::nullopt : WholeOf(text.substr(0, colon));
+    const auto recorder =
+        colon == std::string::npos ? std::nullopt : WholeOf(text.substr(0, colon));
     const auto curve = colon == std::string::npos ? std::nullopt : WholeOf(text.substr(colon + 1));
     if (!recorder || !curve || *recorder < 1 || *recorder > 255 || *curve < 1 || *curve > 3)
       return Usage("--curve needs R:C, a recorder block 1..255 and a curve 1..3, not '" + text +
@@ -154,10 +154,14 @@ int Sweep(const Arguments& args, ScriptedHost& host) {
   const std::string& file = args.positional[0];
   auto bench = OpenBench(host, file);
   if (!bench) return kReportedError;
-  if (args.Has("--step")) study.simulation.step = *ParseParameterText(args.Option("--step"));
-  else study.simulation.step = bench->settings().StepSize;
-  if (args.Has("--time")) study.simulation.time = *ParseParameterText(args.Option("--time"));
-  else study.simulation.time = bench->settings().EndTime;
+  if (args.Has("--step"))
+    study.simulation.step = *ParseParameterText(args.Option("--step"));
+  else
+    study.simulation.step = bench->settings().StepSize;
+  if (args.Has("--time"))
+    study.simulation.time = *ParseParameterText(args.Option("--time"));
+  else
+    study.simulation.time = bench->settings().EndTime;
   const std::size_t columns = study.parameters.size() + study.measures.size();
   try {
     if (monteCarlo) {
@@ -183,14 +187,15 @@ int Sweep(const Arguments& args, ScriptedHost& host) {
   ProgressLine progress("sweep", !args.quiet, host);
   StudyTable table;
   try {
-    table = RunStudy(StudySource{file, {}}, study,
-                     [&](std::size_t done, std::size_t total) {
-                       progress.Update(double(done) / double(total), [&] {
-                         return "point " + std::to_string(done) + " of " + std::to_string(total) +
-                                ", " + std::to_string(study.threads) + " threads";
-                       });
-                     },
-                     &InterruptFlag());
+    table = RunStudy(
+        StudySource{file, {}}, study,
+        [&](std::size_t done, std::size_t total) {
+          progress.Update(double(done) / double(total), [&] {
+            return "point " + std::to_string(done) + " of " + std::to_string(total) + ", " +
+                   std::to_string(study.threads) + " threads";
+          });
+        },
+        &InterruptFlag());
   } catch (const std::runtime_error& error) {
     progress.Clear();
     host.ShowError(error.what());
