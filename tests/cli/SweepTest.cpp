@@ -31,6 +31,15 @@ TEST_F(SweepCliTest, TheCsvHasAColumnPerParameterAndMeasureAndARowPerPoint) {
   EXPECT_EQ(',', lines[6][lines[6].size() - 2]);
   EXPECT_EQ('1', lines[6].back());
 
+  const std::string json = Path("sweep.json").string();
+  ASSERT_EQ(0, Cli({"sweep", kExample, "--mark", "3:K=1:3:2", "--measure", "stable,rise", "--curve",
+                    "5:1", "--csv", csv, "--json", json, "--time", "0.5"})
+                   .status);
+  const std::string record = testing::ReadText(json);
+  for (const char* text : {"\"points\": 2", "\"done\": 2", "\"stopped\": false", "\"unstable\": 0",
+                           "\"columns\": [\"3:K\", \"stable\", \"rise\"]", "[1, 1, "})
+    EXPECT_NE(std::string::npos, record.find(text)) << text << "\n" << record;
+
   // Monte Carlo: the same seed, the same file.
   const std::string a = Path("a.csv").string(), b = Path("b.csv").string();
   for (const std::string& out : {a, b})

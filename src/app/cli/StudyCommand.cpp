@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/cli/Cli.h"
+#include "app/cli/Json.h"
 #include "app/cli/Progress.h"
 #include "scheme/Parameters.h"
 #include "studies/Study.h"
@@ -220,6 +221,28 @@ int Sweep(const Arguments& args, ScriptedHost& host) {
       ++unstable;
   }
   WriteText(args.Option("--csv"), csv, host);
+  if (args.Has("--json")) {
+    Json record = Json::MakeObject();
+    record.Set("command", "sweep");
+    record.Set("file", file);
+    record.Set("points", static_cast<long long>(table.rows.size()));
+    record.Set("done", static_cast<long long>(table.DoneCount()));
+    record.Set("stopped", table.stopped);
+    if (stableColumn != table.columns.end())
+      record.Set("unstable", static_cast<long long>(unstable));
+    Json columnNames = Json::MakeArray();
+    for (const std::string& name : table.columns) columnNames.Push(name);
+    record.Set("columns", std::move(columnNames));
+    Json rows = Json::MakeArray();
+    for (size_t r = 0; r < table.rows.size(); ++r) {
+      if (!table.done[r]) continue;
+      Json row = Json::MakeArray();
+      for (const double value : table.rows[r]) row.Push(value);
+      rows.Push(std::move(row));
+    }
+    record.Set("rows", std::move(rows));
+    WriteText(args.Option("--json"), record.Dump(), host);
+  }
   std::cout << "sweep: " << table.DoneCount() << " of " << table.rows.size() << " points"
             << (table.stopped ? " (stopped)" : "");
   if (stableColumn != table.columns.end()) std::cout << ", " << unstable << " unstable";
