@@ -71,6 +71,16 @@ void PulseElement::ListParameters(ParameterTable& table) const {
   table.ListParameter(true, kPeriodLabel, period_);
 }
 
+std::vector<NamedParameter> PulseElement::NamedParameters() const {
+  return {{kPeriodLabel, Extended(period_), kNotNegative, "s"}};
+}
+
+bool PulseElement::StoreParameter(std::string_view name, Extended value) {
+  if (name != kPeriodLabel) return false;
+  period_ = Real48(value);
+  return true;
+}
+
 // --- 41 ---------------------------------------------------------------------------------------
 
 FirstKindModulator::FirstKindModulator() : BlockObject(kFirstKind) {}

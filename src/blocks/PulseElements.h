@@ -22,6 +22,8 @@ class PulseElement final : public BlockObject {
   void ResetState(const RunContext& run) override;
   void SaveToFile(BinaryWriter& out) const override;
   void ListParameters(ParameterTable& table) const override;
+  std::vector<NamedParameter> NamedParameters() const override;
+  bool StoreParameter(std::string_view name, Extended value) override;
   void LoadFromFile(BinaryReader& in) override;
   std::string RunRefusal(const RunContext& run) const override;
   Extended Period() const { return period_; }

@@ -10,7 +10,7 @@ namespace veltan {
 
 namespace {
 
-constexpr ParameterDeclaration kQuantizer[] = {{"Step OY", "Step OY", 1},
+constexpr ParameterDeclaration kQuantizer[] = {{"Step OY", "Step OY", 1, kPositive},
                                                {"Step OX", "Step OX", 1}};
 constexpr ParameterDeclaration kModulator[] = {
     {"Decr", "Faza(rad)", 0}, {"Amplitude", "Zatuh", 0}, {"w", "w(rad/s)", 1}};
@@ -87,6 +87,17 @@ void SpecialFormModulator::ListParameters(ParameterTable& table) const {
     table.ListParameter(first, Parameters()[i].name, Parameters()[i].value);
     first = false;
   }
+}
+
+std::vector<NamedParameter> SpecialFormModulator::NamedParameters() const {
+  const auto all = BlockObject::NamedParameters();
+  std::vector<NamedParameter> named;
+  for (int i : kModulatorRows) named.push_back(all[i]);
+  return named;
+}
+
+bool SpecialFormModulator::StoreParameter(std::string_view name, Extended value) {
+  return BlockObject::StoreParameter(name, value);
 }
 
 void SpecialFormModulator::Step(const RunContext& run) {

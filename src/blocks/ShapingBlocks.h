@@ -37,6 +37,8 @@ class SpecialFormModulator final : public BlockObject {
   void Step(const RunContext& run) override;
   void ResetState(const RunContext& run) override;
   void ListParameters(ParameterTable& table) const override;
+  std::vector<NamedParameter> NamedParameters() const override;
+  bool StoreParameter(std::string_view name, Extended value) override;
 
  private:
   void Clear();

@@ -25,7 +25,8 @@ constexpr ParameterDeclaration kAlternatingSawtooth[] = {
 constexpr ParameterDeclaration kSquareWave[] = {
     {"A", "A", 1}, {"B", "B", -1}, {"t-", "t-", 0.5}, {"t+", "t+", 0.5}};
 constexpr ParameterDeclaration kBase[] = {{"a", "a", 1}};
-constexpr ParameterDeclaration kGain[] = {{"A", "A", 1}};
+// ln(A t) and lg(A t) exist for t > 0 only with A > 0.
+constexpr ParameterDeclaration kGain[] = {{"A", "A", 1, kPositive}};
 constexpr ParameterDeclaration kGaussianRise[] = {{"A", "A", 1}, {"k", "k", 0.1}};
 constexpr ParameterDeclaration kRate[] = {{"k", "k", 1}};
 constexpr ParameterDeclaration kPolynomial[] = {{"n", "n", 0}, {"a0", "a0", 1}};
@@ -266,14 +267,6 @@ void PolynomialGenerator::SetDegree(Extended n) {
 
 void PolynomialGenerator::Open(OpenContext& context) {
   auto& records = Parameters();
-  if (context.dialog.Silent()) {
-    const int row = context.dialog.PendingRow();
-    if (row == 1)
-      SetDegree(context.dialog.PendingValue());
-    else if (row >= 2 && row <= static_cast<int>(records.size()))
-      records[row - 1].value = Real48(context.dialog.PendingValue());
-    return;
-  }
   constexpr const char* kHeading = "Function";
   Real48 n = records[0].value;
   if (!context.dialog.EditParameters({{"n", &n, nullptr}}, kHeading)) return;
@@ -292,6 +285,30 @@ void PolynomialGenerator::Open(OpenContext& context) {
   records.resize(1);
   records.insert(records.end(), coefficients.begin(), coefficients.end());
   records[0].value = degree;
+}
+
+// The degree and the coefficients a0..an by their own names, whatever the registry made of them.
+std::vector<NamedParameter> PolynomialGenerator::NamedParameters() const {
+  const auto& records = Parameters();
+  std::vector<NamedParameter> named;
+  named.push_back({"n", Extended(records[0].value), WholeFrom(0, kMaxDegree), ""});
+  for (size_t i = 1; i < records.size(); ++i)
+    named.push_back({"a" + std::to_string(i - 1), Extended(records[i].value), {}, ""});
+  return named;
+}
+
+bool PolynomialGenerator::StoreParameter(std::string_view name, Extended value) {
+  if (name == "n") {
+    SetDegree(value);
+    return true;
+  }
+  auto& records = Parameters();
+  for (size_t i = 1; i < records.size(); ++i)
+    if (name == "a" + std::to_string(i - 1)) {
+      records[i].value = Real48(value);
+      return true;
+    }
+  return false;
 }
 
 void PolynomialGenerator::Step(const RunContext& run) {

@@ -135,6 +135,8 @@ class TimeFunctionGenerator final : public BlockObject {
 // are registered.
 class PolynomialGenerator final : public BlockObject {
  public:
+  std::vector<NamedParameter> NamedParameters() const override;
+  bool StoreParameter(std::string_view name, Extended value) override;
   static constexpr int kMaxDegree = 50;
   PolynomialGenerator();
   void Open(OpenContext& context) override;

@@ -10,9 +10,9 @@ namespace {
 
 constexpr ParameterDeclaration kParabola[] = {{"K", "K", 1}};
 constexpr ParameterDeclaration kOneSidedLimiter[] = {{"a", "a", 1}, {"b", "b", 1}, {"k", "k", 1}};
-constexpr ParameterDeclaration kBinaryQuantizer[] = {{"Weigth 1", "Weigth 1", 1}};
+constexpr ParameterDeclaration kBinaryQuantizer[] = {{"Weigth 1", "Weigth 1", 1, kNotZero}};
 constexpr ParameterDeclaration kExponential[] = {{"k", "K", 1}};
-constexpr ParameterDeclaration kPowerOfConstant[] = {{"A", "A", 1}};
+constexpr ParameterDeclaration kPowerOfConstant[] = {{"A", "A", 1, kNotNegative}};
 constexpr ParameterDeclaration kAsymmetric[] = {{"A", "A", 1}, {"B", "B", 1}, {"C", "C", 0}};
 constexpr ParameterDeclaration kUniversalInverter[] = {
     {"Kinv.OX:", "Kinv.OX:", 0}, {"Kinv.OY:", "Kinv.OY:", 0}, {"Kinv.Oo:", "Kinv.Oo:", 0}};

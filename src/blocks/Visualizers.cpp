@@ -8,6 +8,8 @@
 #include "platform/Canvas.h"
 #include "scheme/Scheme.h"
 
+#include <string_view>
+
 namespace veltan {
 
 namespace {
@@ -40,6 +42,8 @@ void ClearPlace(Canvas& canvas, const Place& place) {
   canvas.Rectangle(place.left, place.top, place.right, place.bottom);
 }
 
+static_assert(std::string_view(kPointer[PointerVisualizer::kMax].name) == "Max");
+
 }  // namespace
 
 // --- 145 --------------------------------------------------------------------------------------
@@ -51,7 +55,7 @@ void PointerVisualizer::Open(OpenContext& context) {
 }
 
 Extended PointerVisualizer::NeedleAngle(Extended v) const {
-  const Extended min = Param(0), max = Param(1);
+  const Extended min = Param(kMin), max = Param(kMax);
   const Extended angle = (v - min) * kPi / (max - min);
   return std::clamp<Extended>(angle, 0, kPi);
 }
@@ -59,7 +63,7 @@ Extended PointerVisualizer::NeedleAngle(Extended v) const {
 void PointerVisualizer::Step(const RunContext& run) {
   if (!Inputs[0]) return;
   Output = Inputs[0]->Output;
-  if (Param(1) == Param(0)) Parameters()[0].value = Param(1) - 1;
+  if (Param(kMax) == Param(kMin)) Parameters()[0].value = Param(kMax) - 1;
   shown_ = true;
   if (run.picture && run.displayFrame) Draw(*run.picture);
 }
