@@ -108,7 +108,7 @@ void TransportDelay::Step(const RunContext& run) {
 
 void ControlledDelay::Open(OpenContext& context) {
   Real48 ignored;
-  auto& T = Parameters()[0];
+  auto& T = Parameters()[kT];
   context.dialog.EditParameters({{"   Delay   always   <0  ", &T.value, &T.mark},
                                  {" OperEntr must be down  ", &ignored, nullptr}});
 }

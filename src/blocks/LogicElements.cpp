@@ -118,7 +118,7 @@ void ControlledIntegrator::Step(const RunContext& run) {
 }
 
 void ControlledIntegrator::ResetState(const RunContext&) {
-  const Real48 nu = Parameters()[1].value;
+  const Real48 nu = Parameters()[kNu].value;
   Output = nu;
   integral_ = Code == 50 ? Real48() : nu;
   // The state starts at the output; code 50 integrates from 0 whatever Nu shows at the start.

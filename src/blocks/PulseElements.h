@@ -37,6 +37,8 @@ class PulseElement final : public BlockObject {
 //   y = 0 once the pulse has ended.
 class FirstKindModulator final : public BlockObject {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kT };
   FirstKindModulator();
   void Step(const RunContext& run) override;
   void ResetState(const RunContext& run) override;
@@ -50,6 +52,8 @@ class FirstKindModulator final : public BlockObject {
 // starts when t - t0 >= T discr).
 class SecondKindModulator final : public BlockObject {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kPulse, kPeriod };
   SecondKindModulator();
   void Step(const RunContext& run) override;
   void ResetState(const RunContext& run) override;

@@ -15,6 +15,8 @@ namespace veltan {
 // afterwards |x - y| < Step OY. Time starts at 0 with every run.
 class UniversalQuantizer final : public BlockObject {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kStepY, kStepX };
   UniversalQuantizer();
   void Step(const RunContext& run) override;
   void ResetState(const RunContext& run) override;
@@ -31,6 +33,8 @@ class UniversalQuantizer final : public BlockObject {
 // rows show Zatuh, w, Faza.
 class SpecialFormModulator final : public BlockObject {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kPhase, kDamping, kW };  // stored as Decr, Amplitude, w
   SpecialFormModulator();
   void Open(OpenContext& context) override;
   void SetDefaults() override;

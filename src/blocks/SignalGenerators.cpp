@@ -8,6 +8,8 @@
 #include "scheme/CellCodes.h"
 #include "scheme/SchemeFile.h"
 
+#include <string_view>
+
 namespace veltan {
 
 namespace {
@@ -51,6 +53,24 @@ constexpr std::span<const ParameterDeclaration> TimeFunctionDeclarations(int cod
 
 Extended Time(const RunContext& run) { return run.h * run.k; }
 
+static_assert(std::string_view(kAmplitudeControlled[AmplitudeControlledGenerator::kW].name) == "w");
+
+static_assert(std::string_view(kFrequencyControlled[FrequencyControlledGenerator::kPhase].name) == "Phase");
+
+static_assert(std::string_view(kRectangularPulse[RectangularPulseGenerator::kT2].name) == "T2");
+
+static_assert(std::string_view(kPulseTrain[PulseTrainGenerator::kT].name) == "T");
+
+static_assert(std::string_view(kTrianglePulse[TrianglePulseGenerator::kT3].name) == "t3");
+
+static_assert(std::string_view(kSawtooth[SawtoothGenerator::kT].name) == "T");
+
+static_assert(std::string_view(kAlternatingSawtooth[AlternatingSawtoothGenerator::kTi].name) == "ti");
+
+static_assert(std::string_view(kSquareWave[SquareWaveGenerator::kHigh].name) == "t+");
+
+static_assert(std::string_view(kOneShot[OneShotGenerator::kT].name) == "t");
+
 }  // namespace
 
 // --- 103, 104 ---------------------------------------------------------------------------------
@@ -58,7 +78,7 @@ Extended Time(const RunContext& run) { return run.h * run.k; }
 AmplitudeControlledGenerator::AmplitudeControlledGenerator() : BlockObject(kAmplitudeControlled) {}
 
 void AmplitudeControlledGenerator::Open(OpenContext& context) {
-  EditParametersInOrder(context, *this, {1, 0});
+  EditParametersInOrder(context, *this, {kW, kPhase});
 }
 
 void AmplitudeControlledGenerator::Step(const RunContext& run) {
@@ -66,7 +86,7 @@ void AmplitudeControlledGenerator::Step(const RunContext& run) {
   if (!input) return;
   tau_ += run.h;
   if (IsSelector(input->Code)) amplitude_ = input->Output;
-  Output = Extended(amplitude_) * std::sin(tau_ * Param(1) + Param(0));
+  Output = Extended(amplitude_) * std::sin(tau_ * Param(kW) + Param(kPhase));
 }
 
 void AmplitudeControlledGenerator::ResetState(const RunContext&) {
@@ -82,7 +102,7 @@ void FrequencyControlledGenerator::Step(const RunContext& run) {
   if (!input) return;
   tau_ += run.h;
   if (IsSelector(input->Code)) frequency_ = input->Output;
-  Output = Param(0) * std::sin(tau_ * Extended(frequency_) + Param(1));
+  Output = Param(kA) * std::sin(tau_ * Extended(frequency_) + Param(kPhase));
 }
 
 void FrequencyControlledGenerator::ResetState(const RunContext&) {
@@ -97,15 +117,15 @@ RectangularPulseGenerator::RectangularPulseGenerator() : BlockObject(kRectangula
 
 void RectangularPulseGenerator::Step(const RunContext& run) {
   const Extended t = Time(run);
-  Output = Param(1) <= t && t <= Param(2) ? Param(0) : 0;
+  Output = Param(kT1) <= t && t <= Param(kT2) ? Param(kA) : 0;
 }
 
 PulseTrainGenerator::PulseTrainGenerator() : BlockObject(kPulseTrain) {}
 
 void PulseTrainGenerator::Step(const RunContext& run) {
   const Extended t = Time(run);
-  if (Param(2) <= t - periodStart_) periodStart_ = t;
-  Output = t - periodStart_ > Param(1) ? 0 : Param(0);
+  if (Param(kT) <= t - periodStart_) periodStart_ = t;
+  Output = t - periodStart_ > Param(kTi) ? 0 : Param(kA);
 }
 
 void PulseTrainGenerator::ResetState(const RunContext&) {
@@ -116,7 +136,7 @@ void PulseTrainGenerator::ResetState(const RunContext&) {
 TrianglePulseGenerator::TrianglePulseGenerator() : BlockObject(kTrianglePulse) {}
 
 void TrianglePulseGenerator::Step(const RunContext& run) {
-  const Extended t = Time(run), A = Param(0), t1 = Param(1), t2 = Param(2), t3 = Param(3);
+  const Extended t = Time(run), A = Param(kA), t1 = Param(kT1), t2 = Param(kT2), t3 = Param(kT3);
   if (t1 < t && t <= t2)
     Output = A * (t - t1) / (t2 - t1);
   else if (t2 < t && t <= t3)
@@ -136,12 +156,12 @@ Extended TriangleShape(Extended u, Extended r, Extended T, Extended A) {
 SawtoothGenerator::SawtoothGenerator() : BlockObject(kSawtooth) {}
 
 void SawtoothGenerator::Step(const RunContext& run) {
-  const Extended t = Time(run), u = t - periodStart_, T = Param(2);
+  const Extended t = Time(run), u = t - periodStart_, T = Param(kT);
   if (T <= u) {
     periodStart_ = t;
     return;
   }
-  Output = TriangleShape(u, Param(1), T, Param(0));
+  Output = TriangleShape(u, Param(kTi), T, Param(kA));
 }
 
 void SawtoothGenerator::ResetState(const RunContext&) {
@@ -152,25 +172,25 @@ void SawtoothGenerator::ResetState(const RunContext&) {
 AlternatingSawtoothGenerator::AlternatingSawtoothGenerator() : BlockObject(kAlternatingSawtooth) {}
 
 void AlternatingSawtoothGenerator::Open(OpenContext& context) {
-  EditParametersInOrder(context, *this, {0, 2, 1});
+  EditParametersInOrder(context, *this, {kA, kTi, kT});
 }
 
 void AlternatingSawtoothGenerator::Step(const RunContext& run) {
-  const Extended t = Time(run), u = t - periodStart_, T = Param(1);
+  const Extended t = Time(run), u = t - periodStart_, T = Param(kT);
   if (T <= u) {
     periodStart_ = t;
     sign_ = Code == 111 ? 1 - sign_ : -sign_;
     if (Code == 117) rise_ = T - rise_;
     return;
   }
-  Output = sign_ * TriangleShape(u, rise_, T, Param(0));
+  Output = sign_ * TriangleShape(u, rise_, T, Param(kA));
 }
 
 void AlternatingSawtoothGenerator::ResetState(const RunContext&) {
   Output = 0;
   periodStart_ = 0;
   sign_ = 1;
-  rise_ = Param(2);
+  rise_ = Param(kTi);
 }
 
 // --- 109 --------------------------------------------------------------------------------------
@@ -178,12 +198,12 @@ void AlternatingSawtoothGenerator::ResetState(const RunContext&) {
 SquareWaveGenerator::SquareWaveGenerator() : BlockObject(kSquareWave) {}
 
 void SquareWaveGenerator::Step(const RunContext& run) {
-  const Extended t = Time(run), u = t - periodStart_, low = Param(2), high = Param(3);
+  const Extended t = Time(run), u = t - periodStart_, low = Param(kLow), high = Param(kHigh);
   if (u >= low + high) {
     periodStart_ = t;
     return;
   }
-  Output = u > low ? Param(0) : Param(1);
+  Output = u > low ? Param(kA) : Param(kB);
 }
 
 void SquareWaveGenerator::ResetState(const RunContext&) {
@@ -356,7 +376,7 @@ void OneShotGenerator::Step(const RunContext& run) {
     }
   }
   if (armed_) {
-    if (Param(1) > tau_) {
+    if (Param(kT) > tau_) {
       pulse_ = Parameters()[0].value;
       tau_ += run.h;
     } else {

@@ -51,7 +51,7 @@ static_assert(std::string_view(kPointer[PointerVisualizer::kMax].name) == "Max")
 PointerVisualizer::PointerVisualizer() : BlockObject(kPointer) {}
 
 void PointerVisualizer::Open(OpenContext& context) {
-  EditParametersInOrder(context, *this, {1, 0});
+  EditParametersInOrder(context, *this, {kMax, kMin});
 }
 
 Extended PointerVisualizer::NeedleAngle(Extended v) const {
@@ -63,7 +63,7 @@ Extended PointerVisualizer::NeedleAngle(Extended v) const {
 void PointerVisualizer::Step(const RunContext& run) {
   if (!Inputs[0]) return;
   Output = Inputs[0]->Output;
-  if (Param(kMax) == Param(kMin)) Parameters()[0].value = Param(kMax) - 1;
+  if (Param(kMax) == Param(kMin)) Parameters()[kMin].value = Param(kMax) - 1;
   shown_ = true;
   if (run.picture && run.displayFrame) Draw(*run.picture);
 }

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -65,7 +66,9 @@ TEST(BlockDescriptorsTest, EveryCodeAgreesWithItsDescriptor) {
     // A block that cannot take the variable step must force the constant one; none refuses the
     // default run with its defaults.
     EXPECT_EQ(block->RunRefusal(run), "");
-    if (!block->RunRefusal(variable).empty()) EXPECT_TRUE(d.constantStep);
+    if (!block->RunRefusal(variable).empty()) {
+      EXPECT_TRUE(d.constantStep);
+    }
 
     // The picture: a one-cell element is drawn by the painter; every block of 3 x 3 cells has a
     // drawing inside its frame.
@@ -91,7 +94,7 @@ TEST(BlockDescriptorsTest, EveryCodeAgreesWithItsDescriptor) {
     table.rows.push_back({});
     block->ListParameters(table);
     const auto named = block->NamedParameters();
-    ASSERT_EQ(table.rows.size(), std::max<size_t>(named.size(), 0));
+    ASSERT_EQ(table.rows.size(), named.size());
     for (size_t i = 0; i < named.size(); ++i) {
       EXPECT_EQ(table.rows[i].parameter, named[i].name);
       EXPECT_EQ(named[i].rule.Breach(named[i].value), "") << named[i].name;

@@ -317,6 +317,19 @@ TEST_F(ParameterTableTest, RefusedTextsAndOrphanRowsChangeNoBlock) {
   EXPECT_EQ(Value(1, 1), 1.0);
   EXPECT_EQ(table.rows[1].value, "1");
 
+  // A value the block refuses (T = -h divides the lag's law by zero) is shown as an error and
+  // changes nothing; an accepted one is told to the observer.
+  std::vector<std::string> told;
+  bench.ObserveParameters(
+      [&](int number, const std::string& name) { told.push_back(std::to_string(number) + name); });
+  EXPECT_FALSE(bench.EditTableValue(table, 1, "-0.01"));
+  EXPECT_EQ(Value(1, 1), 1.0);
+  ASSERT_EQ(host.Lines("error: ").size(), 1u);
+  EXPECT_NE(host.Lines("error: ")[0].find("Block 1 (Апериодическое звено): "), std::string::npos);
+  EXPECT_TRUE(told.empty());
+  EXPECT_TRUE(bench.EditTableValue(table, 3, "2"));
+  EXPECT_EQ(told, std::vector<std::string>{"4k"});
+
   // A value row with no block row above it: the table starts over with four empty rows.
   ParameterTable orphan;
   orphan.rows = {{"", "", "K", "1", 1}, {"", "", "T", "1", 1}};
