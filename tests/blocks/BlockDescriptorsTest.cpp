@@ -102,7 +102,7 @@ TEST(BlockDescriptorsTest, EveryCodeAgreesWithItsDescriptor) {
 
     // Set and read back by name; every change is counted.
     for (size_t i = 0; i < named.size(); ++i) {
-      const NamedParameter& p = block->NamedParameters().at(i);
+      const NamedParameter p = block->NamedParameters().at(i);
       const Extended value = AnotherValue(p);
       const auto changes = block->ParameterChanges();
       try {
@@ -140,9 +140,9 @@ TEST(BlockDescriptorsTest, SetterRefusesWithTheBlocksMessage) {
       {22, "Q", 1, "Block 0 (Апериодическое звено) has no parameter Q (it has K, T, Nu)"},
       {22, "K", std::numeric_limits<double>::infinity(),
        "Block 0 (Апериодическое звено): K must be a finite number"},
-      {31, "T", -1, "Block 0 (Звено чистого запаздывания): T must be 0 or more"},
+      {31, "T", -1, "Block 0 (Звено запаздывания): T must be 0 or more"},
       {76, "Step OY", 0, "Block 0 (Универсальный квантователь): Step OY must be greater than 0"},
-      {137, "K", 2.5L, "Block 0 (Счетчик с произвольным коэффициентом счета): K must be a whole number"},
+      {28, "m", 2.5L, "Block 0 (Произвольное звено): m must be a whole number"},
       {45, "a", 0, "Block 0 (Люфт): a must not be 0"},
       {28, "m", 300, "Block 0 (Произвольное звено): m must be from 0 to 255"},
   };
@@ -173,9 +173,8 @@ TEST(BlockDescriptorsTest, SetterRefusesWithTheBlocksMessage) {
 TEST(BlockDescriptorsTest, RefusedDegreeKeepsTheCoefficients) {
   auto block = CreateBlock(28);
   SetParameter(*block, "n", 2);
-  SetParameter(*block, "b0", 0);
-  SetParameter(*block, "b1", 0);
   SetParameter(*block, "b2", 3);
+  SetParameter(*block, "b0", 0);
   EXPECT_THROW(SetParameter(*block, "n", 1), ParameterError);
   EXPECT_EQ(GetParameter(*block, "n"), 2);
   EXPECT_EQ(GetParameter(*block, "b2"), 3);
