@@ -1,13 +1,12 @@
 #include "blocks/Backlash.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "blocks/Relays.h"
 #include "blocks/Selectors.h"
 #include "blocks/StaticFunctions.h"
 #include "blocks/StepTime.h"
-
-#include <string_view>
 
 namespace veltan {
 

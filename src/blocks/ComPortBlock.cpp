@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/Host.h"
 #include "serial/ByteCode.h"
 #include "serial/SerialLink.h"
-
-#include <string_view>
 
 namespace veltan {
 

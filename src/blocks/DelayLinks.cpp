@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "blocks/Selectors.h"
 #include "scheme/Parameters.h"
-
-#include <string_view>
 
 namespace veltan {
 

@@ -34,7 +34,8 @@ std::string TimeConstantRefusal(const char* name, Extended T, Extended divisor,
 // The indices name the declared parameters.
 static_assert(std::string_view(kAperiodic[AperiodicLink::kT].name) == "T");
 static_assert(std::string_view(kAperiodic[AperiodicLink::kNu].name) == "Nu");
-static_assert(std::string_view(kIntegroDifferentiating[IntegroDifferentiatingLink::kTb].name) == "Tb");
+static_assert(std::string_view(kIntegroDifferentiating[IntegroDifferentiatingLink::kTb].name) ==
+              "Tb");
 static_assert(std::string_view(kPi[PiRegulator::kT].name) == "T");
 static_assert(std::string_view(kOscillatory[OscillatoryLink::kB].name) == "b");
 static_assert(std::string_view(kIntegrating[IntegratingLink::kK].name) == "k");

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "blocks/Selectors.h"
-
-#include <string_view>
 
 namespace veltan {
 
@@ -51,7 +50,8 @@ static_assert(std::string_view(kSaturationWithDeadZone[SaturationWithDeadZone::k
 static_assert(std::string_view(kDeadZone[DeadZone::kK].name) == "K");
 static_assert(std::string_view(kRelayWithDeadZone[RelayWithDeadZone::kD].name) == "d");
 static_assert(std::string_view(kHysteresisRelay[HysteresisRelay::kNu].name) == "Nu");
-static_assert(std::string_view(kHysteresisWithDeadZone[HysteresisRelayWithDeadZone::kF].name) == "f");
+static_assert(std::string_view(kHysteresisWithDeadZone[HysteresisRelayWithDeadZone::kF].name) ==
+              "f");
 
 }  // namespace
 
@@ -160,7 +160,8 @@ std::uint8_t Saturation::HarmonicCoefficients(Extended amplitude, Extended& q, E
 SaturationWithDeadZone::SaturationWithDeadZone() : RelayOf(kSaturationWithDeadZone) {}
 
 Extended SaturationWithDeadZone::Curve(Extended u) {
-  const Extended a = Param(kA), b = Param(kB), c = Param(kC), d = Param(kD), e = Param(kE), f = Param(kF);
+  const Extended a = Param(kA), b = Param(kB), c = Param(kC), d = Param(kD), e = Param(kE),
+                 f = Param(kF);
   if (u >= c) return a;
   if (u > b) return (u - b) * a / (c - b);  // b < u < c: c - b > 0
   if (u >= f) return 0;
@@ -257,7 +258,8 @@ HysteresisRelayWithDeadZone::HysteresisRelayWithDeadZone() : RelayOf(kHysteresis
 void HysteresisRelayWithDeadZone::ResetState(const RunContext& run) { Relay::ResetState(run); }
 
 Extended HysteresisRelayWithDeadZone::Next(Extended u, Extended s2, Extended y) {
-  const Extended a = Param(kA), b = Param(kB), c = Param(kC), d = Param(kD), e = Param(kE), f = Param(kF);
+  const Extended a = Param(kA), b = Param(kB), c = Param(kC), d = Param(kD), e = Param(kE),
+                 f = Param(kF);
   if (f < u && u < b) y = s2;
   if (u >= c) y = a + s2;
   if (u <= e) y = d + s2;

@@ -1,7 +1,6 @@
 #include "blocks/Selectors.h"
 
 #include <algorithm>
-
 #include <string_view>
 
 namespace veltan {

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "blocks/StepTime.h"
-
-#include <string_view>
 
 namespace veltan {
 

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "blocks/ParameterDialogs.h"
 #include "scheme/CellCodes.h"
 #include "scheme/SchemeFile.h"
-
-#include <string_view>
 
 namespace veltan {
 
@@ -55,7 +54,8 @@ Extended Time(const RunContext& run) { return run.h * run.k; }
 
 static_assert(std::string_view(kAmplitudeControlled[AmplitudeControlledGenerator::kW].name) == "w");
 
-static_assert(std::string_view(kFrequencyControlled[FrequencyControlledGenerator::kPhase].name) == "Phase");
+static_assert(std::string_view(kFrequencyControlled[FrequencyControlledGenerator::kPhase].name) ==
+              "Phase");
 
 static_assert(std::string_view(kRectangularPulse[RectangularPulseGenerator::kT2].name) == "T2");
 
@@ -65,7 +65,8 @@ static_assert(std::string_view(kTrianglePulse[TrianglePulseGenerator::kT3].name)
 
 static_assert(std::string_view(kSawtooth[SawtoothGenerator::kT].name) == "T");
 
-static_assert(std::string_view(kAlternatingSawtooth[AlternatingSawtoothGenerator::kTi].name) == "ti");
+static_assert(std::string_view(kAlternatingSawtooth[AlternatingSawtoothGenerator::kTi].name) ==
+              "ti");
 
 static_assert(std::string_view(kSquareWave[SquareWaveGenerator::kHigh].name) == "t+");
 

@@ -1,11 +1,10 @@
 #include "blocks/SmallGenerators.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "blocks/ClockStart.h"
 #include "blocks/StepTime.h"
-
-#include <string_view>
 
 namespace veltan {
 
@@ -66,7 +65,9 @@ std::vector<NamedParameter> ToggleTrigger::NamedParameters() const {
 }
 
 bool ToggleTrigger::StoreParameter(std::string_view name, Extended value) {
-  Real48* target = name == kInputLabel ? &inputLevel_ : name == kOutputLabel ? &outputLevel_ : nullptr;
+  Real48* target = name == kInputLabel    ? &inputLevel_
+                   : name == kOutputLabel ? &outputLevel_
+                                          : nullptr;
   if (!target) return false;
   *target = Real48(value);
   return true;

@@ -1,10 +1,9 @@
 #include "blocks/StaticFunctions.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "blocks/Selectors.h"
-
-#include <string_view>
 
 namespace veltan {
 
@@ -38,7 +37,8 @@ static_assert(std::string_view(kPowerOfConstant[PowerOfConstant::kA].name) == "A
 
 static_assert(std::string_view(kAsymmetric[AsymmetricAmplifier::kC].name) == "C");
 
-static_assert(std::string_view(kUniversalInverter[UniversalInverter::kInvertBoth].name) == "Kinv.Oo:");
+static_assert(std::string_view(kUniversalInverter[UniversalInverter::kInvertBoth].name) ==
+              "Kinv.Oo:");
 
 static_assert(std::string_view(kAnalogToLogic[AnalogToLogic::kLevel].name) == "K");
 

@@ -1,10 +1,9 @@
 #include "blocks/TestSignalSources.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "blocks/ClockStart.h"
-
-#include <string_view>
 
 namespace veltan {
 

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "scheme/CellCodes.h"
-
-#include <string_view>
 
 namespace veltan {
 

@@ -1,8 +1,8 @@
 #include "blocks/TypicalStructures.h"
 
-#include "blocks/Selectors.h"
-
 #include <string_view>
+
+#include "blocks/Selectors.h"
 
 namespace veltan {
 

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "blocks/ParameterDialogs.h"
 #include "platform/Canvas.h"
 #include "scheme/Scheme.h"
-
-#include <string_view>
 
 namespace veltan {
 

@@ -24,7 +24,8 @@ std::string ParameterRule::Breach(Extended value) const {
   if (below || above) {
     if (hasLow && hasHigh)
       return "must be from " + bound(low) + " to " + bound(high);
-    if (hasLow) return lowOpen ? "must be greater than " + bound(low) : "must be " + bound(low) + " or more";
+    if (hasLow)
+      return lowOpen ? "must be greater than " + bound(low) : "must be " + bound(low) + " or more";
     return "must be " + bound(high) + " or less";
   }
   if (nonZero && value == 0) return "must not be 0";

@@ -39,7 +39,8 @@ TEST(BlockDescriptorsTest, EveryCodeAgreesWithItsDescriptor) {
   std::string helpPages[3];
   int page = 0;
   for (const char* language : {"ru", "en", "ro"})
-    helpPages[page++] = ReadFile(std::string(VELTAN_DATA_DIR) + "/help/" + language + "/blocks.html");
+    helpPages[page++] =
+        ReadFile(std::string(VELTAN_DATA_DIR) + "/help/" + language + "/blocks.html");
   RunContext run;  // the default step, constant
   RunContext variable = run;
   variable.variableStep = true;

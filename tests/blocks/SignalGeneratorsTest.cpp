@@ -250,7 +250,8 @@ TEST(SignalGeneratorsTest, PolynomialDegreeCoefficientsAndFile) {
   // n or a coefficient by name, without a dialog; a degree is a whole number from 0 to 50.
   SetParameter(*block, "a2", -1);
   EXPECT_EQ(block->Parameters()[3].value.ToDouble(), -1);
-  for (Extended n : {2.5L, -1.0L, 51.0L}) EXPECT_THROW(SetParameter(*block, "n", n), ParameterError);
+  for (Extended n : {2.5L, -1.0L, 51.0L})
+    EXPECT_THROW(SetParameter(*block, "n", n), ParameterError);
   ASSERT_EQ(polynomial.Degree(), 2);
   SetParameter(*block, "n", 3);
   EXPECT_EQ(polynomial.Degree(), 3);
