@@ -1,6 +1,7 @@
 #include "blocks/Backlash.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "blocks/Relays.h"
 #include "blocks/Selectors.h"
@@ -11,12 +12,17 @@ namespace veltan {
 
 namespace {
 
-constexpr ParameterDeclaration kBacklash[] = {{"a", "a", 1}, {"k", "k", 1}, {"Nu", "Nu", 0}};
+constexpr ParameterDeclaration kBacklash[] = {
+    {"a", "a", 1, kNotZero}, {"k", "k", 1, kNotZero}, {"Nu", "Nu", 0}};
 constexpr ParameterDeclaration kSignumRelay[] = {
     {"d", "d", 1}, {"Nu", "Nu", 1}, {"Tnep", "Tnep", 0}};
 constexpr Extended kPi = 3.14159265358979323846264338327950288L;
 // Below every input: no peak passed yet.
 constexpr Extended kNoPeak = -1.7e38L;
+
+static_assert(std::string_view(kBacklash[Backlash::kNu].name) == "Nu");
+
+static_assert(std::string_view(kSignumRelay[SignumRelay::kTnep].name) == "Tnep");
 
 }  // namespace
 
@@ -24,11 +30,11 @@ constexpr Extended kNoPeak = -1.7e38L;
 
 Backlash::Backlash() : BlockObject(kBacklash) {}
 
-void Backlash::ResetState(const RunContext&) { Output = Param(2); }
+void Backlash::ResetState(const RunContext&) { Output = Param(kNu); }
 
 void Backlash::Step(const RunContext&) {
   if (!Inputs[0]) return;
-  const Extended x = Inputs[0]->Output, y = Output, a = Param(0), k = Param(1);
+  const Extended x = Inputs[0]->Output, y = Output, a = Param(kA), k = Param(kK);
   const Extended a2 = a * a;
   const Extended upper = a + a2 * y / k, lower = a2 * y / k - a;
   if (x > upper)
@@ -40,7 +46,7 @@ void Backlash::Step(const RunContext&) {
 std::uint8_t Backlash::HarmonicCoefficients(Extended amplitude, Extended& q, Extended& q1) {
   q = q1 = 0;
   if (!(amplitude > 0)) return kHarmonicNoAmplitude;
-  const Extended a = std::fabs(Param(0)), k = Param(1);
+  const Extended a = std::fabs(Param(kA)), k = Param(kK);
   if (a == 0 || amplitude < a) return kHarmonicOk;
   const Extended slope = k / (a * a), r = a / amplitude, B = 1 - 2 * r;
   q = slope / kPi * (kPi / 2 + std::asin(B) + 2 * B * std::sqrt(r * (1 - r)));
@@ -49,8 +55,8 @@ std::uint8_t Backlash::HarmonicCoefficients(Extended amplitude, Extended& q, Ext
 }
 
 std::string Backlash::RunRefusal(const RunContext&) const {
-  if (Param(0) == 0) return "a is 0: the slope k/a^2 would divide by zero";
-  if (Param(1) == 0) return "k is 0: the edges a^2 y/k would divide by zero";
+  if (Param(kA) == 0) return "a is 0: the slope k/a^2 would divide by zero";
+  if (Param(kK) == 0) return "k is 0: the edges a^2 y/k would divide by zero";
   return {};
 }
 
@@ -59,19 +65,19 @@ std::string Backlash::RunRefusal(const RunContext&) const {
 SignumRelay::SignumRelay() : BlockObject(kSignumRelay) {}
 
 void SignumRelay::ResetState(const RunContext&) {
-  nextReversal_ = Param(2);
+  nextReversal_ = Param(kTnep);
   peak_ = kNoPeak;
   time_ = 0;
   counter_ = 1;
   armed_ = false;
   previousInput_ = 0;
-  level_ = Param(1);
+  level_ = Param(kNu);
   Output = level_;
 }
 
 void SignumRelay::Step(const RunContext& run) {
   if (!Inputs[0]) return;
-  const Extended x = Inputs[0]->Output, h = run.h, period = Param(2);
+  const Extended x = Inputs[0]->Output, h = run.h, period = Param(kTnep);
   time_ = Extended(time_) + h;
   const Extended t = time_;
   if (period > 0 && TimeReached(t, nextReversal_, h)) {
@@ -89,7 +95,7 @@ void SignumRelay::Step(const RunContext& run) {
   } else {
     previousInput_ = x;
   }
-  if (armed_ && Extended(peak_) - x >= Param(0)) {
+  if (armed_ && Extended(peak_) - x >= Param(kD)) {
     level_ = -Extended(level_);
     armed_ = false;
     counter_ = 1;

@@ -16,6 +16,8 @@ namespace veltan {
 //   0 below.
 class Backlash final : public BlockObject {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kA, kK, kNu };
   Backlash();
   void Step(const RunContext& run) override;
   void ResetState(const RunContext& run) override;
@@ -27,6 +29,8 @@ class Backlash final : public BlockObject {
 // last passed, and every Tnep seconds when Tnep > 0; r = Nu at the start.
 class SignumRelay final : public BlockObject {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kD, kNu, kTnep };
   SignumRelay();
   void Step(const RunContext& run) override;
   void ResetState(const RunContext& run) override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/Host.h"
 #include "serial/ByteCode.h"
@@ -11,6 +12,8 @@ namespace veltan {
 
 namespace {
 constexpr ParameterDeclaration kComPort[] = {{"NomerCOM", "NomerCOM", 2}};
+static_assert(std::string_view(kComPort[ComPortBlock::kPort].name) == "NomerCOM");
+
 }  // namespace
 
 ComPortBlock::ComPortBlock() : BlockObject(kComPort) {}
@@ -18,7 +21,7 @@ ComPortBlock::ComPortBlock() : BlockObject(kComPort) {}
 int ComPortBlock::PortNumber() const {
   // Rounded to the nearest whole number (ties to even); a number no port has (0, -3) is kept
   // within bounds and left for the port's open to refuse.
-  return static_cast<int>(std::clamp(std::nearbyint(Param(0)), -9999.0L, 99999.0L));
+  return static_cast<int>(std::clamp(std::nearbyint(Param(kPort)), -9999.0L, 99999.0L));
 }
 
 void ComPortBlock::Open(OpenContext& context) {

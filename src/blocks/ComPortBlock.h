@@ -13,6 +13,8 @@ namespace veltan {
 // port "COM" + n.
 class ComPortBlock final : public BlockObject {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kPort };
   static constexpr std::int32_t kFirstAnswerTicks = 150;
 
   ComPortBlock();

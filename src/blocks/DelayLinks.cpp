@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "blocks/Selectors.h"
 #include "scheme/Parameters.h"
@@ -10,7 +11,7 @@ namespace veltan {
 
 namespace {
 
-constexpr ParameterDeclaration kDelay[] = {{"T", "T", 1}};
+constexpr ParameterDeclaration kDelay[] = {{"T", "T", 1, kNotNegative, "s"}};
 constexpr int kPadeOrder = 10;
 
 // round(T / h), halves to even; T and h as the run has them.
@@ -23,6 +24,8 @@ Extended BufferLength(Extended T, const RunContext& run) {
   if (run.N > 0) steps = std::min<Extended>(steps, run.N);
   return steps + 1;
 }
+
+static_assert(std::string_view(kDelay[DelayLink::kT].name) == "T");
 
 }  // namespace
 
@@ -63,13 +66,13 @@ DelayLink::DelayLink() : BlockObject(kDelay) {}
 
 void DelayLink::ResetState(const RunContext& run) {
   Output = 0;
-  const Extended T = Param(0);
+  const Extended T = Param(kT);
   line_.Reset(T > 0 ? static_cast<std::int64_t>(BufferLength(T, run)) : 1);
 }
 
 std::string DelayLink::RunRefusal(const RunContext& run) const {
   if (run.variableStep) return "a delay works with the constant step only";
-  const Extended T = Param(0);
+  const Extended T = Param(kT);
   if (T < 0) return "T = " + FormatTableValue(T) + " is negative; a delay is 0 or more";
   const Extended length = BufferLength(T, run);
   if (length > kLargestBuffer)
@@ -96,7 +99,7 @@ std::int64_t DelayLink::DelaySteps(Extended T, const RunContext& run) {
 void TransportDelay::Step(const RunContext& run) {
   if (!Inputs[0] || line_.Length() == 0) return;  // no buffer before a reset
   const Real48 x = Inputs[0]->Output;             // read before the store: the link may feed itself
-  Output = line_.At(DelaySteps(Param(0), run));
+  Output = line_.At(DelaySteps(Param(kT), run));
   line_.Push(x);
 }
 
@@ -104,7 +107,7 @@ void TransportDelay::Step(const RunContext& run) {
 
 void ControlledDelay::Open(OpenContext& context) {
   Real48 ignored;
-  auto& T = Parameters()[0];
+  auto& T = Parameters()[kT];
   context.dialog.EditParameters({{"   Delay   always   <0  ", &T.value, &T.mark},
                                  {" OperEntr must be down  ", &ignored, nullptr}});
 }

@@ -46,13 +46,15 @@ class DelayLine {
 // that is negative or would take more memory than a run can sensibly hold, the Padé polynomials.
 class DelayLink : public BlockObject {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kT };
   // The largest buffer a delay may hold, in values.
   static constexpr std::int64_t kLargestBuffer = 50'000'000;
 
   void FreeRunData() override { line_.Release(); }
   void ResetState(const RunContext& run) override;
-  Polynomial Numerator() const override { return PadeDelayNumerator(Param(0)); }
-  Polynomial Denominator() const override { return PadeDelayDenominator(Param(0)); }
+  Polynomial Numerator() const override { return PadeDelayNumerator(Param(kT)); }
+  Polynomial Denominator() const override { return PadeDelayDenominator(Param(kT)); }
   std::string RunRefusal(const RunContext& run) const override;
   const DelayLine& Line() const { return line_; }
 

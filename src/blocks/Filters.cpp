@@ -1,12 +1,18 @@
 #include "blocks/Filters.h"
 
+#include <string_view>
+
 namespace veltan {
 
 namespace {
 
-constexpr ParameterDeclaration kGainFirst[] = {{"k", "k", 1}, {"Wo", "Wo", 1}};
-constexpr ParameterDeclaration kFrequencyFirst[] = {{"Wo", "Wo", 1}, {"k", "k", 1}};
-constexpr ParameterDeclaration kBand[] = {{"W1", "W1", 0.1}, {"W2", "W2", 1}, {"k", "k", 1}};
+// The filters' laws divide by their frequencies.
+constexpr ParameterDeclaration kGainFirst[] = {{"k", "k", 1},
+                                               {"Wo", "Wo", 1, kNotZero, "rad/s"}};
+constexpr ParameterDeclaration kFrequencyFirst[] = {{"Wo", "Wo", 1, kNotZero, "rad/s"},
+                                                    {"k", "k", 1}};
+constexpr ParameterDeclaration kBand[] = {
+    {"W1", "W1", 0.1, kNotZero, "rad/s"}, {"W2", "W2", 1, kNotZero, "rad/s"}, {"k", "k", 1}};
 constexpr ParameterDeclaration kRegulator[] = {
     {"k_p-reg", "k_p-reg", 1}, {"k_i-reg", "k_i-reg", 0}, {"k_d-reg", "k_d-reg", 0}};
 
@@ -24,6 +30,12 @@ Extended LowPass(Extended u, Extended z, Extended g, Extended W, Extended h) {
 constexpr int kSecondIsFrequency[] = {1};
 constexpr int kFirstIsFrequency[] = {0};
 constexpr int kBothAreFrequencies[] = {0, 1};
+
+// The indices name the declared parameters.
+static_assert(std::string_view(kGainFirst[LowPassFilter::kWo].name) == "Wo");
+static_assert(std::string_view(kFrequencyFirst[SecondOrderLowPassFilter::kK].name) == "k");
+static_assert(std::string_view(kBand[BandPassFilter::kW2].name) == "W2");
+static_assert(std::string_view(kRegulator[DigitalRegulator::kDerivative].name) == "k_d-reg");
 
 }  // namespace
 
@@ -74,12 +86,12 @@ LowPassFilter::LowPassFilter() : Filter(kGainFirst) {}
 std::span<const int> LowPassFilter::Frequencies() const { return kSecondIsFrequency; }
 
 Extended LowPassFilter::NextOutput(const RunContext& run) {
-  return LowPass(Input(), Output, Param(0), Param(1), run.h);
+  return LowPass(Input(), Output, Param(kK), Param(kWo), run.h);
 }
 
-Polynomial LowPassFilter::Numerator() const { return Polynomial::FromCoefficients({Param(0)}); }
+Polynomial LowPassFilter::Numerator() const { return Polynomial::FromCoefficients({Param(kK)}); }
 Polynomial LowPassFilter::Denominator() const {
-  return Polynomial::FromCoefficients({1, 1 / Param(1)});
+  return Polynomial::FromCoefficients({1, 1 / Param(kWo)});
 }
 
 // --- 139 --------------------------------------------------------------------------------------
@@ -92,16 +104,16 @@ void SecondOrderLowPassFilter::ResetLaw(const RunContext& run) { stepSquared_ = 
 
 Extended SecondOrderLowPassFilter::NextOutput(const RunContext& run) {
   const Extended x = Input(), y = Output, y2 = PreviousOutput();
-  const Extended Wo = Param(0), k = Param(1), h = run.h, h2 = stepSquared_;
+  const Extended Wo = Param(kWo), k = Param(kK), h = run.h, h2 = stepSquared_;
   const Extended a = 1 / (Wo * Wo), b = 2 / Wo;
   return (k * x + y * b / h - a * (y2 - 2 * y) / h2) / (a / h2 + b / h + 1);
 }
 
 Polynomial SecondOrderLowPassFilter::Numerator() const {
-  return Polynomial::FromCoefficients({Param(1)});
+  return Polynomial::FromCoefficients({Param(kK)});
 }
 Polynomial SecondOrderLowPassFilter::Denominator() const {
-  const Extended Wo = Param(0);
+  const Extended Wo = Param(kWo);
   return Polynomial::FromCoefficients({1, 2 / Wo, 1 / (Wo * Wo)});
 }
 
@@ -112,15 +124,15 @@ HighPassFilter::HighPassFilter() : Filter(kGainFirst) {}
 std::span<const int> HighPassFilter::Frequencies() const { return kSecondIsFrequency; }
 
 Extended HighPassFilter::NextOutput(const RunContext& run) {
-  const Extended k = Param(0), Wo = Param(1);
+  const Extended k = Param(kK), Wo = Param(kWo);
   return HighPass(Input(), PreviousInput(), Output, k / Wo, Wo, run.h);
 }
 
 Polynomial HighPassFilter::Numerator() const {
-  return Polynomial::FromCoefficients({0, Param(0) / Param(1)});
+  return Polynomial::FromCoefficients({0, Param(kK) / Param(kWo)});
 }
 Polynomial HighPassFilter::Denominator() const {
-  return Polynomial::FromCoefficients({1, 1 / Param(1)});
+  return Polynomial::FromCoefficients({1, 1 / Param(kWo)});
 }
 
 // --- 141 --------------------------------------------------------------------------------------
@@ -132,18 +144,18 @@ std::span<const int> SecondOrderHighPassFilter::Frequencies() const { return kFi
 void SecondOrderHighPassFilter::ResetLaw(const RunContext&) { section_ = 0; }
 
 Extended SecondOrderHighPassFilter::NextOutput(const RunContext& run) {
-  const Extended Wo = Param(0), g = Param(1) / Wo, h = run.h;
+  const Extended Wo = Param(kWo), g = Param(kK) / Wo, h = run.h;
   const Real48 previous = section_;
   section_ = HighPass(Input(), PreviousInput(), previous, g, Wo, h);
   return HighPass(section_, previous, Output, g, Wo, h);
 }
 
 Polynomial SecondOrderHighPassFilter::Numerator() const {
-  const Extended g = Param(1) / Param(0);
+  const Extended g = Param(kK) / Param(kWo);
   return Polynomial::FromCoefficients({0, 0, g * g});
 }
 Polynomial SecondOrderHighPassFilter::Denominator() const {
-  const Extended Wo = Param(0);
+  const Extended Wo = Param(kWo);
   return Polynomial::FromCoefficients({1, 2 / Wo, 1 / (Wo * Wo)});
 }
 
@@ -156,16 +168,16 @@ std::span<const int> BandPassFilter::Frequencies() const { return kBothAreFreque
 void BandPassFilter::ResetLaw(const RunContext&) { section_ = 0; }
 
 Extended BandPassFilter::NextOutput(const RunContext& run) {
-  const Extended W1 = Param(0), W2 = Param(1), k = Param(2), h = run.h;
+  const Extended W1 = Param(kW1), W2 = Param(kW2), k = Param(kK), h = run.h;
   section_ = HighPass(Input(), PreviousInput(), section_, k / W1, W1, h);
   return LowPass(section_, Output, 1, W2, h);
 }
 
 Polynomial BandPassFilter::Numerator() const {
-  return Polynomial::FromCoefficients({0, Param(2) / Param(0)});
+  return Polynomial::FromCoefficients({0, Param(kK) / Param(kW1)});
 }
 Polynomial BandPassFilter::Denominator() const {
-  const Extended W1 = Param(0), W2 = Param(1);
+  const Extended W1 = Param(kW1), W2 = Param(kW2);
   return Polynomial::FromCoefficients({1, 1 / W1 + 1 / W2, 1 / (W1 * W2)});
 }
 
@@ -178,18 +190,18 @@ std::span<const int> BandStopFilter::Frequencies() const { return kBothAreFreque
 void BandStopFilter::ResetLaw(const RunContext&) { lowPass_ = highPass_ = 0; }
 
 Extended BandStopFilter::NextOutput(const RunContext& run) {
-  const Extended W1 = Param(0), W2 = Param(1), k = Param(2), h = run.h, x = Input();
+  const Extended W1 = Param(kW1), W2 = Param(kW2), k = Param(kK), h = run.h, x = Input();
   lowPass_ = LowPass(x, lowPass_, k, W1, h);
   highPass_ = HighPass(x, PreviousInput(), highPass_, k / W2, W2, h);
   return Extended(lowPass_) + Extended(highPass_);
 }
 
 Polynomial BandStopFilter::Numerator() const {
-  const Extended W1 = Param(0), W2 = Param(1), k = Param(2);
+  const Extended W1 = Param(kW1), W2 = Param(kW2), k = Param(kK);
   return Polynomial::FromCoefficients({k, 2 * k / W2, k / (W1 * W2)});
 }
 Polynomial BandStopFilter::Denominator() const {
-  const Extended W1 = Param(0), W2 = Param(1);
+  const Extended W1 = Param(kW1), W2 = Param(kW2);
   return Polynomial::FromCoefficients({1, 1 / W1 + 1 / W2, 1 / (W1 * W2)});
 }
 
@@ -204,7 +216,7 @@ void DigitalRegulator::Step(const RunContext&) {
   sum_ = Extended(sum_) + x;
   const Extended d = x - Extended(previousInput_);
   previousInput_ = x;
-  Output = Param(0) * x + Param(1) * Extended(sum_) + Param(2) * d;
+  Output = Param(kProportional) * x + Param(kIntegral) * Extended(sum_) + Param(kDerivative) * d;
 }
 
 void DigitalRegulator::ResetState(const RunContext&) {

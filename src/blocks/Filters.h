@@ -42,6 +42,8 @@ class Filter : public LinearLinkOf<Law> {
 // 138: W = k / (1 + p/Wo);  y' = LP(x; k, Wo).
 class LowPassFilter final : public Filter<LowPassFilter> {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kK, kWo };
   LowPassFilter();
   Extended NextOutput(const RunContext& run);
   Polynomial Numerator() const override;
@@ -54,6 +56,8 @@ class LowPassFilter final : public Filter<LowPassFilter> {
 // reset.
 class SecondOrderLowPassFilter final : public Filter<SecondOrderLowPassFilter> {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kWo, kK };
   SecondOrderLowPassFilter();
   Extended NextOutput(const RunContext& run);
   Polynomial Numerator() const override;
@@ -68,6 +72,8 @@ class SecondOrderLowPassFilter final : public Filter<SecondOrderLowPassFilter> {
 // 140: W = (k/Wo) p / (1 + p/Wo);  y' = HP(x; k/Wo, Wo).
 class HighPassFilter final : public Filter<HighPassFilter> {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kK, kWo };
   HighPassFilter();
   Extended NextOutput(const RunContext& run);
   Polynomial Numerator() const override;
@@ -78,6 +84,8 @@ class HighPassFilter final : public Filter<HighPassFilter> {
 // 141: W = (k/Wo)^2 p^2 / (1 + 2p/Wo + p^2/Wo^2);  z' = HP(x; k/Wo, Wo), y' = HP(z'; k/Wo, Wo).
 class SecondOrderHighPassFilter final : public Filter<SecondOrderHighPassFilter> {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kWo, kK };
   SecondOrderHighPassFilter();
   Extended NextOutput(const RunContext& run);
   Polynomial Numerator() const override;
@@ -92,6 +100,8 @@ class SecondOrderHighPassFilter final : public Filter<SecondOrderHighPassFilter>
 // 142: W = (k/W1) p / ((1 + p/W1)(1 + p/W2));  z' = HP(x; k/W1, W1), y' = LP(z'; 1, W2).
 class BandPassFilter final : public Filter<BandPassFilter> {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kW1, kW2, kK };
   BandPassFilter();
   Extended NextOutput(const RunContext& run);
   Polynomial Numerator() const override;
@@ -106,6 +116,8 @@ class BandPassFilter final : public Filter<BandPassFilter> {
 // 143: W = k / (1 + p/W1) + (k/W2) p / (1 + p/W2);  y' = LP(x; k, W1) + HP(x; k/W2, W2).
 class BandStopFilter final : public Filter<BandStopFilter> {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kW1, kW2, kK };
   BandStopFilter();
   Extended NextOutput(const RunContext& run);
   Polynomial Numerator() const override;
@@ -122,6 +134,8 @@ class BandStopFilter final : public Filter<BandStopFilter> {
 // everything as it is. Each regulator keeps its own S and xp, cleared at reset with y.
 class DigitalRegulator final : public BlockObject {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kProportional, kIntegral, kDerivative };
   DigitalRegulator();
   void Step(const RunContext& run) override;
   void ResetState(const RunContext& run) override;

@@ -1,5 +1,7 @@
 #include "blocks/LinearBlocks.h"
 
+#include <string_view>
+
 namespace veltan {
 
 namespace {
@@ -28,6 +30,16 @@ std::string TimeConstantRefusal(const char* name, Extended T, Extended divisor,
            " another value or take another step";
   return {};
 }
+
+// The indices name the declared parameters.
+static_assert(std::string_view(kAperiodic[AperiodicLink::kT].name) == "T");
+static_assert(std::string_view(kAperiodic[AperiodicLink::kNu].name) == "Nu");
+static_assert(std::string_view(kIntegroDifferentiating[IntegroDifferentiatingLink::kTb].name) ==
+              "Tb");
+static_assert(std::string_view(kPi[PiRegulator::kT].name) == "T");
+static_assert(std::string_view(kOscillatory[OscillatoryLink::kB].name) == "b");
+static_assert(std::string_view(kIntegrating[IntegratingLink::kK].name) == "k");
+static_assert(std::string_view(kAmplifier[Amplifier::kK].name) == "k");
 
 }  // namespace
 
@@ -63,25 +75,25 @@ void MultiplyingJunction::Step(const RunContext&) {
 AperiodicLink::AperiodicLink() : LinearLinkOf(kAperiodic) {}
 
 Extended AperiodicLink::NextOutput(const RunContext& run) {
-  const Extended x = Input(), y = Output, K = Param(0), T = Param(1), h = run.h;
+  const Extended x = Input(), y = Output, K = Param(kK), T = Param(kT), h = run.h;
   const Extended denominator = denominator_.For({T, h}, [&] { return T / h + 1; });
   return (K * x + y * T / h) / denominator;
 }
 
 void AperiodicLink::StateDerivatives(const RunContext&, int offset, const StateVector&,
                                      StateVector& ds) {
-  const Extended K = Param(0), T = Param(1), y = Output;
+  const Extended K = Param(kK), T = Param(kT), y = Output;
   ds[offset] = -y / T + InputValue(0) * K / T;
 }
 
 std::string AperiodicLink::RunRefusal(const RunContext& run) const {
-  const Extended T = Param(1);
+  const Extended T = Param(kT);
   return TimeConstantRefusal("T", T, T / run.h + 1, run);
 }
 
-Polynomial AperiodicLink::Numerator() const { return Polynomial::FromCoefficients({Param(0)}); }
+Polynomial AperiodicLink::Numerator() const { return Polynomial::FromCoefficients({Param(kK)}); }
 Polynomial AperiodicLink::Denominator() const {
-  return Polynomial::FromCoefficients({1, Param(1)});
+  return Polynomial::FromCoefficients({1, Param(kT)});
 }
 
 // --- 23 ---------------------------------------------------------------------------------------
@@ -89,29 +101,29 @@ Polynomial AperiodicLink::Denominator() const {
 RealDifferentiatingLink::RealDifferentiatingLink() : LinearLinkOf(kAperiodic) {}
 
 Extended RealDifferentiatingLink::NextOutput(const RunContext& run) {
-  const Extended x = Input(), y = Output, K = Param(0), T = Param(1), h = run.h;
+  const Extended x = Input(), y = Output, K = Param(kK), T = Param(kT), h = run.h;
   const Extended denominator = denominator_.For({T, h}, [&] { return T / h + 1; });
   return ((x - PreviousInput()) / h * K + y * T / h) / denominator;
 }
 
 std::string RealDifferentiatingLink::RunRefusal(const RunContext& run) const {
-  const Extended T = Param(1);
+  const Extended T = Param(kT);
   return TimeConstantRefusal("T", T, T / run.h + 1, run);
 }
 
-Extended RealDifferentiatingLink::Feedthrough() const { return Param(0) / Param(1); }
+Extended RealDifferentiatingLink::Feedthrough() const { return Param(kK) / Param(kT); }
 
 void RealDifferentiatingLink::StateDerivatives(const RunContext&, int offset, const StateVector& s,
                                                StateVector& ds) {
-  const Extended K = Param(0), T = Param(1);
+  const Extended K = Param(kK), T = Param(kT);
   ds[offset] = -Extended(s[offset]) / T - InputValue(0) * K / T / T;
 }
 
 Polynomial RealDifferentiatingLink::Numerator() const {
-  return Polynomial::FromCoefficients({0, Param(0)});
+  return Polynomial::FromCoefficients({0, Param(kK)});
 }
 Polynomial RealDifferentiatingLink::Denominator() const {
-  return Polynomial::FromCoefficients({1, Param(1)});
+  return Polynomial::FromCoefficients({1, Param(kT)});
 }
 
 // --- 24 ---------------------------------------------------------------------------------------
@@ -119,28 +131,28 @@ Polynomial RealDifferentiatingLink::Denominator() const {
 IntegroDifferentiatingLink::IntegroDifferentiatingLink() : LinearLinkOf(kIntegroDifferentiating) {}
 
 Extended IntegroDifferentiatingLink::NextOutput(const RunContext& run) {
-  const Extended x = Input(), y = Output, Ta = Param(0), Tb = Param(1);
+  const Extended x = Input(), y = Output, Ta = Param(kTa), Tb = Param(kTb);
   return ((x - PreviousInput()) * Ta + x * run.h + y * Tb) / (run.h + Tb);
 }
 
 std::string IntegroDifferentiatingLink::RunRefusal(const RunContext& run) const {
-  const Extended Tb = Param(1);
+  const Extended Tb = Param(kTb);
   return TimeConstantRefusal("Tb", Tb, run.h + Tb, run);
 }
 
-Extended IntegroDifferentiatingLink::Feedthrough() const { return Param(0) / Param(1); }
+Extended IntegroDifferentiatingLink::Feedthrough() const { return Param(kTa) / Param(kTb); }
 
 void IntegroDifferentiatingLink::StateDerivatives(const RunContext&, int offset,
                                                   const StateVector& s, StateVector& ds) {
-  const Extended Ta = Param(0), Tb = Param(1);
+  const Extended Ta = Param(kTa), Tb = Param(kTb);
   ds[offset] = -Extended(s[offset]) / Tb + InputValue(0) * (1 - Ta / Tb) / Tb;
 }
 
 Polynomial IntegroDifferentiatingLink::Numerator() const {
-  return Polynomial::FromCoefficients({1, Param(0)});
+  return Polynomial::FromCoefficients({1, Param(kTa)});
 }
 Polynomial IntegroDifferentiatingLink::Denominator() const {
-  return Polynomial::FromCoefficients({1, Param(1)});
+  return Polynomial::FromCoefficients({1, Param(kTb)});
 }
 
 // --- 25 ---------------------------------------------------------------------------------------
@@ -148,18 +160,18 @@ Polynomial IntegroDifferentiatingLink::Denominator() const {
 PiRegulator::PiRegulator() : LinearLinkOf(kPi) {}
 
 Extended PiRegulator::NextOutput(const RunContext& run) {
-  const Extended x = Input(), y = Output, T = Param(0);
+  const Extended x = Input(), y = Output, T = Param(kT);
   return (x - PreviousInput()) * T + x * run.h + y;
 }
 
-Extended PiRegulator::Feedthrough() const { return Param(0); }
+Extended PiRegulator::Feedthrough() const { return Param(kT); }
 
 void PiRegulator::StateDerivatives(const RunContext&, int offset, const StateVector&,
                                    StateVector& ds) {
   ds[offset] = InputValue(0);
 }
 
-Polynomial PiRegulator::Numerator() const { return Polynomial::FromCoefficients({1, Param(0)}); }
+Polynomial PiRegulator::Numerator() const { return Polynomial::FromCoefficients({1, Param(kT)}); }
 Polynomial PiRegulator::Denominator() const { return Polynomial::FromCoefficients({0, 1}); }
 
 // --- 26 ---------------------------------------------------------------------------------------
@@ -168,13 +180,13 @@ OscillatoryLink::OscillatoryLink() : LinearLinkOf(kOscillatory) {}
 
 Extended OscillatoryLink::NextOutput(const RunContext& run) {
   const Extended x = Input(), y = Output, y2 = PreviousOutput();
-  const Extended k = Param(0), a = Param(1), b = Param(2), h = run.h, h2 = stepSquared_;
+  const Extended k = Param(kK), a = Param(kA), b = Param(kB), h = run.h, h2 = stepSquared_;
   const Extended denominator = denominator_.For({a, b, h, h2}, [&] { return a / h2 + b / h + 1; });
   return (k * x + y * b / h - a * (y2 - 2 * y) / h2) / denominator;
 }
 
 std::string OscillatoryLink::RunRefusal(const RunContext& run) const {
-  const Extended a = Param(1), b = Param(2), h = run.h;
+  const Extended a = Param(kA), b = Param(kB), h = run.h;
   if (run.variableStep) {
     if (a == 0)
       return "a = 0: the variable-step run divides by a; give it a value other than 0 (a link "
@@ -201,15 +213,15 @@ void OscillatoryLink::ResetLaw(const RunContext& run) { stepSquared_ = run.h * r
 
 void OscillatoryLink::StateDerivatives(const RunContext&, int offset, const StateVector& s,
                                        StateVector& ds) {
-  const Extended k = Param(0), a = Param(1), b = Param(2);
+  const Extended k = Param(kK), a = Param(kA), b = Param(kB);
   const Extended s0 = s[offset], s1 = s[offset + 1];
   ds[offset] = s1;
   ds[offset + 1] = (k * InputValue(0) - b * s1 - s0) / a;
 }
 
-Polynomial OscillatoryLink::Numerator() const { return Polynomial::FromCoefficients({Param(0)}); }
+Polynomial OscillatoryLink::Numerator() const { return Polynomial::FromCoefficients({Param(kK)}); }
 Polynomial OscillatoryLink::Denominator() const {
-  return Polynomial::FromCoefficients({1, Param(2), Param(1)});
+  return Polynomial::FromCoefficients({1, Param(kB), Param(kA)});
 }
 
 // --- 27 ---------------------------------------------------------------------------------------
@@ -217,16 +229,16 @@ Polynomial OscillatoryLink::Denominator() const {
 IntegratingLink::IntegratingLink() : LinearLinkOf(kIntegrating) {}
 
 Extended IntegratingLink::NextOutput(const RunContext& run) {
-  const Extended x = Input(), y = Output, k = Param(0);
+  const Extended x = Input(), y = Output, k = Param(kK);
   return y + x * k * run.h;
 }
 
 void IntegratingLink::StateDerivatives(const RunContext&, int offset, const StateVector&,
                                        StateVector& ds) {
-  ds[offset] = InputValue(0) * Param(0);
+  ds[offset] = InputValue(0) * Param(kK);
 }
 
-Polynomial IntegratingLink::Numerator() const { return Polynomial::FromCoefficients({Param(0)}); }
+Polynomial IntegratingLink::Numerator() const { return Polynomial::FromCoefficients({Param(kK)}); }
 Polynomial IntegratingLink::Denominator() const { return Polynomial::FromCoefficients({0, 1}); }
 
 // --- 29, 30, 32 -------------------------------------------------------------------------------
@@ -241,9 +253,9 @@ Polynomial IdealDifferentiatingLink::Numerator() const {
 
 Amplifier::Amplifier() : LinearLinkOf(kAmplifier) {}
 
-Extended Amplifier::NextOutput(const RunContext&) { return Param(0) * Input(); }
+Extended Amplifier::NextOutput(const RunContext&) { return Param(kK) * Input(); }
 
-Polynomial Amplifier::Numerator() const { return Polynomial::FromCoefficients({Param(0)}); }
+Polynomial Amplifier::Numerator() const { return Polynomial::FromCoefficients({Param(kK)}); }
 
 Extended Inverter::NextOutput(const RunContext&) { return -Input(); }
 

@@ -34,6 +34,8 @@ class MultiplyingJunction final : public BlockObject {
 // divides by zero: T = -h with the constant step, T = 0 in the state form of a variable step.
 class AperiodicLink final : public LinearLinkOf<AperiodicLink> {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kK, kT, kNu };
   AperiodicLink();
   Extended NextOutput(const RunContext& run);
   std::string RunRefusal(const RunContext& run) const override;
@@ -49,6 +51,8 @@ class AperiodicLink final : public LinearLinkOf<AperiodicLink> {
 // 23: W = K p / (1 + T p);  y' = ((x - xp)/h K + y T/h) / (T/h + 1). Refused as 22.
 class RealDifferentiatingLink final : public LinearLinkOf<RealDifferentiatingLink> {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kK, kT, kNu };
   RealDifferentiatingLink();
   Extended NextOutput(const RunContext& run);
   std::string RunRefusal(const RunContext& run) const override;
@@ -66,6 +70,8 @@ class RealDifferentiatingLink final : public LinearLinkOf<RealDifferentiatingLin
 // Tb = -h (constant step) or Tb = 0 (variable step).
 class IntegroDifferentiatingLink final : public LinearLinkOf<IntegroDifferentiatingLink> {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kTa, kTb, kNu };
   IntegroDifferentiatingLink();
   Extended NextOutput(const RunContext& run);
   std::string RunRefusal(const RunContext& run) const override;
@@ -81,6 +87,8 @@ class IntegroDifferentiatingLink final : public LinearLinkOf<IntegroDifferentiat
 // 25: W = (1 + T p) / p;  y' = (x - xp) T + x h + y.
 class PiRegulator final : public LinearLinkOf<PiRegulator> {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kT, kNu };
   PiRegulator();
   Extended NextOutput(const RunContext& run);
   void StateDerivatives(const RunContext& run, int offset, const StateVector& s,
@@ -97,6 +105,8 @@ class PiRegulator final : public LinearLinkOf<PiRegulator> {
 // Refused where a/h2 + b/h + 1 = 0 (constant step) or a = 0 (variable step).
 class OscillatoryLink final : public LinearLinkOf<OscillatoryLink> {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kK, kA, kB };
   OscillatoryLink();
   Extended NextOutput(const RunContext& run);
   std::string RunRefusal(const RunContext& run) const override;
@@ -114,6 +124,8 @@ class OscillatoryLink final : public LinearLinkOf<OscillatoryLink> {
 // 27: W = k / p;  y' = y + x k h.
 class IntegratingLink final : public LinearLinkOf<IntegratingLink> {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kK, kNu };
   IntegratingLink();
   Extended NextOutput(const RunContext& run);
   void StateDerivatives(const RunContext& run, int offset, const StateVector& s,
@@ -132,6 +144,8 @@ class IdealDifferentiatingLink final : public LinearLinkOf<IdealDifferentiatingL
 // 30: W = k;  y' = k x.
 class Amplifier final : public LinearLinkOf<Amplifier> {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kK };
   Amplifier();
   Extended NextOutput(const RunContext& run);
   Polynomial Numerator() const override;

@@ -1,9 +1,13 @@
 #include "blocks/LogicElements.h"
 
+#include <string_view>
+
 namespace veltan {
 
 namespace {
 constexpr ParameterDeclaration kIntegrator[] = {{"k", "K", 1}, {"Nu", "H y", 0}};
+static_assert(std::string_view(kIntegrator[ControlledIntegrator::kNu].name) == "Nu");
+
 }  // namespace
 
 void NotGate::Step(const RunContext&) {
@@ -76,6 +80,18 @@ void ControlledIntegrator::ListParameters(ParameterTable& table) const {
   table.ListParameter(false, "Memory", Memory);
 }
 
+std::vector<NamedParameter> ControlledIntegrator::NamedParameters() const {
+  auto named = BlockObject::NamedParameters();
+  named.push_back({"Memory", Extended(Memory), {}, ""});
+  return named;
+}
+
+bool ControlledIntegrator::StoreParameter(std::string_view name, Extended value) {
+  if (name != "Memory") return BlockObject::StoreParameter(name, value);
+  Memory = Real48(value);
+  return true;
+}
+
 bool ControlledIntegrator::Held(Extended& signals) const {
   bool held = false;
   signals = 0;
@@ -95,14 +111,14 @@ void ControlledIntegrator::Step(const RunContext& run) {
   Extended signals;
   held_ = Held(signals);
   if (!held_)
-    integral_ = Extended(integral_) + run.h * Param(0) * signals;
+    integral_ = Extended(integral_) + run.h * Param(kK) * signals;
   else if (Extended(Memory) == 0)
     integral_ = 0;
   Output = integral_;
 }
 
 void ControlledIntegrator::ResetState(const RunContext&) {
-  const Real48 nu = Parameters()[1].value;
+  const Real48 nu = Parameters()[kNu].value;
   Output = nu;
   integral_ = Code == 50 ? Real48() : nu;
   // The state starts at the output; code 50 integrates from 0 whatever Nu shows at the start.
@@ -118,12 +134,12 @@ void ControlledIntegrator::StateDerivatives(const RunContext&, int offset, const
                                             StateVector& ds) {
   Extended signals;
   held_ = Held(signals);
-  ds[offset] = held_ ? 0 : Param(0) * signals;
+  ds[offset] = held_ ? 0 : Param(kK) * signals;
   if (held_ && Extended(Memory) == 0) origin_ = s[offset];
 }
 
 Polynomial ControlledIntegrator::Numerator() const {
-  return Polynomial::FromCoefficients({Param(0)});
+  return Polynomial::FromCoefficients({Param(kK)});
 }
 Polynomial ControlledIntegrator::Denominator() const {
   return Polynomial::FromCoefficients({0, 1});

@@ -45,10 +45,14 @@ class RelayContact final : public BlockObject {
 // "k" and "Nu" are parameters; Memory is a plain value that files do not keep.
 class ControlledIntegrator final : public BlockObject {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kK, kNu };
   ControlledIntegrator();
   void SetDefaults() override;
   void Open(OpenContext& context) override;
   void ListParameters(ParameterTable& table) const override;
+  std::vector<NamedParameter> NamedParameters() const override;
+  bool StoreParameter(std::string_view name, Extended value) override;
   void Step(const RunContext& run) override;
   void ResetState(const RunContext& run) override;
   // State form: ds = k (x1 + x2 + x3) while integrating, 0 while held; y = s - s0, where s0 is

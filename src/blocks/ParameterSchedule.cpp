@@ -43,8 +43,6 @@ ParameterSchedule::ParameterSchedule() {
 }
 
 void ParameterSchedule::Open(OpenContext& context) {
-  // Nothing of the schedule is in the parameter table.
-  if (context.dialog.Silent()) return;
   ParameterRegistry& registry = context.registry;
   registry.Clear();
   for (const auto& block : context.blocks) block->RegisterParameters(registry);
@@ -101,17 +99,24 @@ void ParameterSchedule::ResetState(const RunContext& run) {
   Output = 0;
   ticks_ = 0;
   lastStep_ = std::numeric_limits<std::int32_t>::min();
-  targets_.assign(driven_.size(), nullptr);
+  targets_.assign(driven_.size(), Target{});
   if (!run.blocks) return;
   for (size_t p = 0; p < driven_.size(); ++p) {
     const Driven& d = driven_[p];
     for (const auto& block : *run.blocks) {
       if (block->Column != d.column || block->Row != d.row || block->Code != d.code) continue;
       if (d.index < static_cast<int>(block->Parameters().size()))
-        targets_[p] = &block->Parameters()[d.index];
+        targets_[p] = {block.get(), &block->Parameters()[d.index]};
     }
-    if (targets_[p]) targets_[p]->value = d.initial;
+    Set(targets_[p], d.initial);
   }
+}
+
+// A driven value changes as any parameter does: its block counts the change.
+void ParameterSchedule::Set(const Target& target, Real48 value) {
+  if (!target.record) return;
+  target.record->value = value;
+  target.block->NoteParameterChange();
 }
 
 void ParameterSchedule::Step(const RunContext& run) {
@@ -119,11 +124,11 @@ void ParameterSchedule::Step(const RunContext& run) {
     // The evaluations of a variable step go back in time when a step is retried: each sets the
     // values its own time calls for, the initial ones before the first region.
     for (size_t p = 0; p < targets_.size(); ++p) {
-      if (!targets_[p]) continue;
+      if (!targets_[p].record) continue;
       Real48 value = driven_[p].initial;
       for (int i = 0; i < regions_[p]; ++i)
         if (run.t >= Extended(times_[p][i])) value = values_[p][i];
-      targets_[p]->value = value;
+      Set(targets_[p], value);
     }
     return;
   }
@@ -134,9 +139,9 @@ void ParameterSchedule::Step(const RunContext& run) {
   }
   const Extended t = run.h * ticks_;
   for (size_t p = 0; p < targets_.size(); ++p) {
-    if (!targets_[p]) continue;
+    if (!targets_[p].record) continue;
     for (int i = 0; i < regions_[p]; ++i)
-      if (t >= Extended(times_[p][i])) targets_[p]->value = values_[p][i];
+      if (t >= Extended(times_[p][i])) Set(targets_[p], values_[p][i]);
   }
 }
 

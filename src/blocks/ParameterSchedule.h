@@ -46,8 +46,14 @@ class ParameterSchedule final : public BlockObject {
   std::vector<Driven> driven_;
   std::array<int, kMaxParameters> regions_{};
   Table times_, values_;
-  // Resolved at reset: the driven records, null for a parameter whose block is gone.
-  std::vector<ParameterRecord*> targets_;
+  // Resolved at reset: the driven records and their blocks, null for a parameter whose block is
+  // gone.
+  struct Target {
+    BlockObject* block = nullptr;
+    ParameterRecord* record = nullptr;
+  };
+  static void Set(const Target& target, Real48 value);
+  std::vector<Target> targets_;
   std::int64_t ticks_ = 0;
   std::int32_t lastStep_ = 0;
 };

@@ -71,6 +71,16 @@ void PulseElement::ListParameters(ParameterTable& table) const {
   table.ListParameter(true, kPeriodLabel, period_);
 }
 
+std::vector<NamedParameter> PulseElement::NamedParameters() const {
+  return {{kPeriodLabel, Extended(period_), kNotNegative, "s"}};
+}
+
+bool PulseElement::StoreParameter(std::string_view name, Extended value) {
+  if (name != kPeriodLabel) return false;
+  period_ = Real48(value);
+  return true;
+}
+
 // --- 41 ---------------------------------------------------------------------------------------
 
 FirstKindModulator::FirstKindModulator() : BlockObject(kFirstKind) {}
@@ -85,7 +95,7 @@ void FirstKindModulator::Step(const RunContext& run) {
   if (!Inputs[0]) return;
   const Real48 x = Inputs[0]->Output;
   ++counter_;
-  const Extended n = std::nearbyint(Param(0) / run.h);
+  const Extended n = std::nearbyint(Param(kT) / run.h);
   if (Extended(x) != 0) {
     held_ = x;
     counter_ = 0;
@@ -106,7 +116,7 @@ void SecondKindModulator::ResetState(const RunContext&) {
 void SecondKindModulator::Step(const RunContext& run) {
   if (!Inputs[0]) return;
   time_ = run.h * run.k;
-  const Extended pulse = Param(0), period = Param(1);
+  const Extended pulse = Param(kPulse), period = Param(kPeriod);
   if (TimeReached(Extended(time_) - Extended(periodStart_), period, run.h)) periodStart_ = time_;
   const Extended sinceStart = Extended(time_) - Extended(periodStart_);
   Output = TimeReached(pulse, sinceStart, run.h) ? Inputs[0]->Output : Real48();

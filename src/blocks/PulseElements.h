@@ -22,6 +22,8 @@ class PulseElement final : public BlockObject {
   void ResetState(const RunContext& run) override;
   void SaveToFile(BinaryWriter& out) const override;
   void ListParameters(ParameterTable& table) const override;
+  std::vector<NamedParameter> NamedParameters() const override;
+  bool StoreParameter(std::string_view name, Extended value) override;
   void LoadFromFile(BinaryReader& in) override;
   std::string RunRefusal(const RunContext& run) const override;
   Extended Period() const { return period_; }
@@ -35,6 +37,8 @@ class PulseElement final : public BlockObject {
 //   y = 0 once the pulse has ended.
 class FirstKindModulator final : public BlockObject {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kT };
   FirstKindModulator();
   void Step(const RunContext& run) override;
   void ResetState(const RunContext& run) override;
@@ -48,6 +52,8 @@ class FirstKindModulator final : public BlockObject {
 // starts when t - t0 >= T discr).
 class SecondKindModulator final : public BlockObject {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kPulse, kPeriod };
   SecondKindModulator();
   void Step(const RunContext& run) override;
   void ResetState(const RunContext& run) override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "blocks/Selectors.h"
@@ -41,6 +42,16 @@ Extended SaturationTerm(Extended r) {
 Extended RelayTerm(Extended level, Extended on, Extended amplitude) {
   return 4 * level / (kPi * amplitude) * Cosine(on / amplitude);
 }
+
+// The indices name the declared parameters.
+static_assert(std::string_view(kIdealRelay[IdealRelay::kC].name) == "c");
+static_assert(std::string_view(kSaturation[Saturation::kD].name) == "d");
+static_assert(std::string_view(kSaturationWithDeadZone[SaturationWithDeadZone::kF].name) == "f");
+static_assert(std::string_view(kDeadZone[DeadZone::kK].name) == "K");
+static_assert(std::string_view(kRelayWithDeadZone[RelayWithDeadZone::kD].name) == "d");
+static_assert(std::string_view(kHysteresisRelay[HysteresisRelay::kNu].name) == "Nu");
+static_assert(std::string_view(kHysteresisWithDeadZone[HysteresisRelayWithDeadZone::kF].name) ==
+              "f");
 
 }  // namespace
 
@@ -101,19 +112,19 @@ std::uint8_t Relay::Characteristic(Extended& amplitude, Extended vN, Extended vD
 
 IdealRelay::IdealRelay() : RelayOf(kIdealRelay) {}
 
-Extended IdealRelay::Curve(Extended u) { return u >= Param(0) ? Param(1) : Param(2); }
+Extended IdealRelay::Curve(Extended u) { return u >= Param(kBx) ? Param(kB) : Param(kC); }
 
 std::uint8_t IdealRelay::HarmonicCoefficients(Extended amplitude, Extended& q, Extended& q1) {
   q = q1 = 0;
   if (!(amplitude > 0)) return kHarmonicNoAmplitude;
-  const Extended bx = Param(0), b = Param(1), c = Param(2);
+  const Extended bx = Param(kBx), b = Param(kB), c = Param(kC);
   if (amplitude >= std::fabs(bx)) q = RelayTerm((b - c) / 2, bx, amplitude);
   return kHarmonicOk;
 }
 
 std::uint8_t IdealRelay::Characteristic(Extended& amplitude, Extended vN, Extended vD) {
   amplitude = 0;
-  const Extended bx = Param(0), b = Param(1), c = Param(2);
+  const Extended bx = Param(kBx), b = Param(kB), c = Param(kC);
   if (bx != 0 || b != -c) return kHarmonicAsymmetricRelay;
   if (vD == 0) return vN == 0 ? kHarmonicUndefined : kHarmonicOk;
   amplitude = std::max<Extended>(0, 4 / kPi * b * vN / vD);
@@ -125,7 +136,7 @@ std::uint8_t IdealRelay::Characteristic(Extended& amplitude, Extended vN, Extend
 Saturation::Saturation() : RelayOf(kSaturation) {}
 
 Extended Saturation::Curve(Extended u) {
-  const Extended a = Param(0), b = Param(1), c = Param(2), d = Param(3);
+  const Extended a = Param(kA), b = Param(kB), c = Param(kC), d = Param(kD);
   if (u >= b) return a;
   if (u <= d) return c;
   return (u - d) * (a - c) / (b - d) + c;  // d < u < b: b - d > 0
@@ -134,7 +145,7 @@ Extended Saturation::Curve(Extended u) {
 std::uint8_t Saturation::HarmonicCoefficients(Extended amplitude, Extended& q, Extended& q1) {
   q = q1 = 0;
   if (!(amplitude > 0)) return kHarmonicNoAmplitude;
-  const Extended a = Param(0), b = Param(1);
+  const Extended a = Param(kA), b = Param(kB);
   if (amplitude < b)
     q = a / b;
   else if (b == 0)
@@ -149,7 +160,8 @@ std::uint8_t Saturation::HarmonicCoefficients(Extended amplitude, Extended& q, E
 SaturationWithDeadZone::SaturationWithDeadZone() : RelayOf(kSaturationWithDeadZone) {}
 
 Extended SaturationWithDeadZone::Curve(Extended u) {
-  const Extended a = Param(0), b = Param(1), c = Param(2), d = Param(3), e = Param(4), f = Param(5);
+  const Extended a = Param(kA), b = Param(kB), c = Param(kC), d = Param(kD), e = Param(kE),
+                 f = Param(kF);
   if (u >= c) return a;
   if (u > b) return (u - b) * a / (c - b);  // b < u < c: c - b > 0
   if (u >= f) return 0;
@@ -161,7 +173,7 @@ std::uint8_t SaturationWithDeadZone::HarmonicCoefficients(Extended amplitude, Ex
                                                           Extended& q1) {
   q = q1 = 0;
   if (!(amplitude > 0)) return kHarmonicNoAmplitude;
-  const Extended a = Param(0), b = Param(1), c = Param(2);
+  const Extended a = Param(kA), b = Param(kB), c = Param(kC);
   if (amplitude < b) return kHarmonicOk;
   // Equal breakpoints leave no linear part: the relay with a dead zone is the limit.
   if (c == b) {
@@ -179,7 +191,7 @@ std::uint8_t SaturationWithDeadZone::HarmonicCoefficients(Extended amplitude, Ex
 DeadZone::DeadZone() : RelayOf(kDeadZone) {}
 
 Extended DeadZone::Curve(Extended u) {
-  const Extended a = Param(0), b = Param(1), K = Param(2);
+  const Extended a = Param(kA), b = Param(kB), K = Param(kK);
   if (u >= a) return K * (u - a);
   if (u <= b) return K * (u - b);
   return 0;
@@ -188,7 +200,7 @@ Extended DeadZone::Curve(Extended u) {
 std::uint8_t DeadZone::HarmonicCoefficients(Extended amplitude, Extended& q, Extended& q1) {
   q = q1 = 0;
   if (!(amplitude > 0)) return kHarmonicNoAmplitude;
-  const Extended a = Param(0), K = Param(2);
+  const Extended a = Param(kA), K = Param(kK);
   if (amplitude >= a) q = K - 2 * K / kPi * SaturationTerm(a / amplitude);
   return kHarmonicOk;
 }
@@ -198,8 +210,8 @@ std::uint8_t DeadZone::HarmonicCoefficients(Extended amplitude, Extended& q, Ext
 RelayWithDeadZone::RelayWithDeadZone() : RelayOf(kRelayWithDeadZone) {}
 
 Extended RelayWithDeadZone::Curve(Extended u) {
-  if (u >= Param(1)) return Param(0);
-  if (u <= Param(3)) return Param(2);
+  if (u >= Param(kB)) return Param(kA);
+  if (u <= Param(kD)) return Param(kC);
   return 0;
 }
 
@@ -207,7 +219,7 @@ std::uint8_t RelayWithDeadZone::HarmonicCoefficients(Extended amplitude, Extende
                                                      Extended& q1) {
   q = q1 = 0;
   if (!(amplitude > 0)) return kHarmonicNoAmplitude;
-  const Extended a = Param(0), b = Param(1);
+  const Extended a = Param(kA), b = Param(kB);
   if (amplitude >= b) q = RelayTerm(a, b, amplitude);
   return kHarmonicOk;
 }
@@ -218,21 +230,21 @@ HysteresisRelay::HysteresisRelay() : RelayOf(kHysteresisRelay) {}
 
 void HysteresisRelay::ResetState(const RunContext& run) {
   Relay::ResetState(run);
-  Output = Param(4);
+  Output = Param(kNu);
 }
 
 Extended HysteresisRelay::Next(Extended u, Extended s2, Extended y) {
-  if (u >= Param(1)) y = Param(0) + s2;
-  if (u <= Param(3)) y = Param(2) + s2;
+  if (u >= Param(kB)) y = Param(kA) + s2;
+  if (u <= Param(kD)) y = Param(kC) + s2;
   return y;
 }
 
 std::uint8_t HysteresisRelay::HarmonicCoefficients(Extended amplitude, Extended& q, Extended& q1) {
   q = q1 = 0;
   if (!(amplitude > 0)) return kHarmonicNoAmplitude;
-  const Extended a = Param(0), c = Param(2), d = Param(3);
+  const Extended a = Param(kA), c = Param(kC), d = Param(kD);
   // Where the off threshold d lies above the on threshold b, d alone switches (no loop).
-  const Extended b = std::max<Extended>(Param(1), d);
+  const Extended b = std::max<Extended>(Param(kB), d);
   if (amplitude < std::max(std::fabs(b), std::fabs(d))) return kHarmonicOk;
   q = (a - c) / (kPi * amplitude) * (Cosine(b / amplitude) + Cosine(d / amplitude));
   q1 = (a - c) * (d - b) / (kPi * amplitude * amplitude);
@@ -246,7 +258,8 @@ HysteresisRelayWithDeadZone::HysteresisRelayWithDeadZone() : RelayOf(kHysteresis
 void HysteresisRelayWithDeadZone::ResetState(const RunContext& run) { Relay::ResetState(run); }
 
 Extended HysteresisRelayWithDeadZone::Next(Extended u, Extended s2, Extended y) {
-  const Extended a = Param(0), b = Param(1), c = Param(2), d = Param(3), e = Param(4), f = Param(5);
+  const Extended a = Param(kA), b = Param(kB), c = Param(kC), d = Param(kD), e = Param(kE),
+                 f = Param(kF);
   if (f < u && u < b) y = s2;
   if (u >= c) y = a + s2;
   if (u <= e) y = d + s2;
@@ -257,9 +270,9 @@ std::uint8_t HysteresisRelayWithDeadZone::HarmonicCoefficients(Extended amplitud
                                                                Extended& q1) {
   q = q1 = 0;
   if (!(amplitude > 0)) return kHarmonicNoAmplitude;
-  const Extended a = Param(0), c = Param(2), d = Param(3), e = Param(4);
+  const Extended a = Param(kA), c = Param(kC), d = Param(kD), e = Param(kE);
   // Off thresholds beyond the on thresholds switch nothing: the pulse ends where it began.
-  const Extended b = std::min<Extended>(Param(1), c), f = std::max<Extended>(Param(5), e);
+  const Extended b = std::min<Extended>(Param(kB), c), f = std::max<Extended>(Param(kF), e);
   const Extended A = amplitude, A2 = amplitude * amplitude;
   if (A >= c && A >= std::fabs(b)) {
     q += a / (kPi * A) * (Cosine(c / A) + Cosine(b / A));

@@ -109,6 +109,8 @@ class RelayOf : public Relay {
 //   symmetric; the amplitude A = (4/pi) b V_N/V_D only for a symmetric relay switching at 0.
 class IdealRelay final : public RelayOf<IdealRelay> {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kBx, kB, kC };
   static constexpr bool kKeepsShifts = true;
   IdealRelay();
   Extended Curve(Extended u);
@@ -123,12 +125,14 @@ class IdealRelay final : public RelayOf<IdealRelay> {
 //   q(A) = a/b for A < b, else (2a / (pi b)) (asin r + r sqrt(1 - r^2)), r = b/A.
 class Saturation final : public RelayOf<Saturation> {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kA, kB, kC, kD };
   Saturation();
   Extended Curve(Extended u);
   std::uint8_t HarmonicCoefficients(Extended amplitude, Extended& q, Extended& q1) override;
 
  private:
-  Extended FirstAmplitude() const override { return Param(1); }
+  Extended FirstAmplitude() const override { return Param(kB); }
 };
 
 // 68: f(u) = 0 for f <= u <= b; a (u - b)/(c - b) for b < u < c; a for u >= c;
@@ -138,36 +142,42 @@ class Saturation final : public RelayOf<Saturation> {
 //   the relay with dead zone, 4a/(pi A) sqrt(1 - (b/A)^2).
 class SaturationWithDeadZone final : public RelayOf<SaturationWithDeadZone> {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kA, kB, kC, kD, kE, kF };
   SaturationWithDeadZone();
   Extended Curve(Extended u);
   std::uint8_t HarmonicCoefficients(Extended amplitude, Extended& q, Extended& q1) override;
 
  private:
-  Extended FirstAmplitude() const override { return Param(1); }
+  Extended FirstAmplitude() const override { return Param(kB); }
 };
 
 // 69: f(u) = K (u - a) for u >= a, K (u - b) for u <= b, 0 between.
 //   q(A) = 0 for A < a, else K - (2K/pi) (asin r + r sqrt(1 - r^2)), r = a/A.
 class DeadZone final : public RelayOf<DeadZone> {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kA, kB, kK };
   DeadZone();
   Extended Curve(Extended u);
   std::uint8_t HarmonicCoefficients(Extended amplitude, Extended& q, Extended& q1) override;
 
  private:
-  Extended FirstAmplitude() const override { return Param(0); }
+  Extended FirstAmplitude() const override { return Param(kA); }
 };
 
 // 70: f(u) = a for u >= b, c for u <= d, 0 between.
 //   q(A) = 0 for A < b, else (4a / (pi A)) sqrt(1 - (b/A)^2).
 class RelayWithDeadZone final : public RelayOf<RelayWithDeadZone> {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kA, kB, kC, kD };
   RelayWithDeadZone();
   Extended Curve(Extended u);
   std::uint8_t HarmonicCoefficients(Extended amplitude, Extended& q, Extended& q1) override;
 
  private:
-  Extended FirstAmplitude() const override { return Param(1); }
+  Extended FirstAmplitude() const override { return Param(kB); }
 };
 
 // 71: the output becomes a + S2 when u >= b and c + S2 when u <= d (d wins where both hold), and
@@ -176,6 +186,8 @@ class RelayWithDeadZone final : public RelayOf<RelayWithDeadZone> {
 //   q1(A) = (a - c)(d - b)/(pi A^2), for A >= max(|b|, |d|); 0 below.
 class HysteresisRelay final : public RelayOf<HysteresisRelay> {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kA, kB, kC, kD, kNu };
   HysteresisRelay();
   Extended Next(Extended u, Extended s2, Extended y);
   void ResetState(const RunContext& run) override;
@@ -193,6 +205,8 @@ class HysteresisRelay final : public RelayOf<HysteresisRelay> {
 //   q1(A) = a (b - c)/(pi A^2) + d (f - e)/(pi A^2), each term where its pulse is reached.
 class HysteresisRelayWithDeadZone final : public RelayOf<HysteresisRelayWithDeadZone> {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kA, kB, kC, kD, kE, kF };
   HysteresisRelayWithDeadZone();
   Extended Next(Extended u, Extended s2, Extended y);
   void ResetState(const RunContext& run) override;

@@ -1,12 +1,15 @@
 #include "blocks/Selectors.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace veltan {
 
 namespace {
 constexpr ParameterDeclaration kComparator[] = {{"A", "A", 1}, {"B", "B", -1}};
 constexpr Extended kNoExtreme = 1e14L;
+static_assert(std::string_view(kComparator[Comparator::kB].name) == "B");
+
 }  // namespace
 
 void InputSelector::Step(const RunContext &) {
@@ -37,9 +40,9 @@ void Comparator::Step(const RunContext &) {
     if (Inputs[i]->Code == kFirstSelector + 1) second = Inputs[i];
   }
   if (first && second)
-    Output = Extended(second->Output) <= Extended(first->Output) ? Param(0) : Param(1);
+    Output = Extended(second->Output) <= Extended(first->Output) ? Param(kA) : Param(kB);
   else if (first || second)
-    Output = Extended((first ? first : second)->Output) >= 0 ? Param(0) : Param(1);
+    Output = Extended((first ? first : second)->Output) >= 0 ? Param(kA) : Param(kB);
 }
 
 }  // namespace veltan

@@ -39,6 +39,8 @@ class MinimumSelector final : public BlockObject {
 //   none: y unchanged.
 class Comparator final : public BlockObject {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kA, kB };
   Comparator();
   void Step(const RunContext& run) override;
 };

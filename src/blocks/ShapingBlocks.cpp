@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "blocks/StepTime.h"
@@ -10,13 +11,17 @@ namespace veltan {
 
 namespace {
 
-constexpr ParameterDeclaration kQuantizer[] = {{"Step OY", "Step OY", 1},
+constexpr ParameterDeclaration kQuantizer[] = {{"Step OY", "Step OY", 1, kPositive},
                                                {"Step OX", "Step OX", 1}};
 constexpr ParameterDeclaration kModulator[] = {
     {"Decr", "Faza(rad)", 0}, {"Amplitude", "Zatuh", 0}, {"w", "w(rad/s)", 1}};
 // The modulator's dialog and table rows, as indices of its parameters.
 constexpr int kModulatorRows[] = {1, 2, 0};
 constexpr Extended kPi = 3.14159265358979323846264338327950288L;
+
+static_assert(std::string_view(kQuantizer[UniversalQuantizer::kStepX].name) == "Step OX");
+
+static_assert(std::string_view(kModulator[SpecialFormModulator::kW].name) == "w");
 
 }  // namespace
 
@@ -32,7 +37,7 @@ void UniversalQuantizer::ResetState(const RunContext&) {
 
 void UniversalQuantizer::Step(const RunContext& run) {
   if (!Inputs[0]) return;
-  const Extended x = Inputs[0]->Output, quantum = Param(0), interval = Param(1);
+  const Extended x = Inputs[0]->Output, quantum = Param(kStepY), interval = Param(kStepX);
   if (TimeReached(std::fabs(Extended(time_) - Extended(lastUpdate_)), interval / 2, run.h)) {
     const Extended y = Output, distance = std::fabs(x - y);
     // A quantum set to 0 or below during the run would never be reached: the output stays.
@@ -46,8 +51,8 @@ void UniversalQuantizer::Step(const RunContext& run) {
 }
 
 std::string UniversalQuantizer::RunRefusal(const RunContext&) const {
-  if (Param(0) <= 0)
-    return "Step OY = " + FormatTableValue(Param(0)) + ": a quantum must be greater than 0";
+  if (Param(kStepY) <= 0)
+    return "Step OY = " + FormatTableValue(Param(kStepY)) + ": a quantum must be greater than 0";
   return {};
 }
 
@@ -89,6 +94,17 @@ void SpecialFormModulator::ListParameters(ParameterTable& table) const {
   }
 }
 
+std::vector<NamedParameter> SpecialFormModulator::NamedParameters() const {
+  const auto all = BlockObject::NamedParameters();
+  std::vector<NamedParameter> named;
+  for (int i : kModulatorRows) named.push_back(all[i]);
+  return named;
+}
+
+bool SpecialFormModulator::StoreParameter(std::string_view name, Extended value) {
+  return BlockObject::StoreParameter(name, value);
+}
+
 void SpecialFormModulator::Step(const RunContext& run) {
   if (!Inputs[0]) return;
   const Extended x = Inputs[0]->Output;
@@ -103,7 +119,7 @@ void SpecialFormModulator::Step(const RunContext& run) {
     Output = 0;
     return;
   }
-  const Extended phase = Param(0), damping = Param(1), w = Param(2), h = run.h;
+  const Extended phase = Param(kPhase), damping = Param(kDamping), w = Param(kW), h = run.h;
   const Extended elapsed = static_cast<Extended>(run.k - startStep_);
   Output = std::exp(-damping * elapsed * h) * Extended(startAmplitude_) *
            std::sin(h * elapsed * w + sign_ * kPi / 2 + phase);

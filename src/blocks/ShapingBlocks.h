@@ -15,6 +15,8 @@ namespace veltan {
 // afterwards |x - y| < Step OY. Time starts at 0 with every run.
 class UniversalQuantizer final : public BlockObject {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kStepY, kStepX };
   UniversalQuantizer();
   void Step(const RunContext& run) override;
   void ResetState(const RunContext& run) override;
@@ -31,12 +33,16 @@ class UniversalQuantizer final : public BlockObject {
 // rows show Zatuh, w, Faza.
 class SpecialFormModulator final : public BlockObject {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kPhase, kDamping, kW };  // stored as Decr, Amplitude, w
   SpecialFormModulator();
   void Open(OpenContext& context) override;
   void SetDefaults() override;
   void Step(const RunContext& run) override;
   void ResetState(const RunContext& run) override;
   void ListParameters(ParameterTable& table) const override;
+  std::vector<NamedParameter> NamedParameters() const override;
+  bool StoreParameter(std::string_view name, Extended value) override;
 
  private:
   void Clear();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "blocks/ParameterDialogs.h"
 #include "scheme/CellCodes.h"
@@ -25,7 +26,8 @@ constexpr ParameterDeclaration kAlternatingSawtooth[] = {
 constexpr ParameterDeclaration kSquareWave[] = {
     {"A", "A", 1}, {"B", "B", -1}, {"t-", "t-", 0.5}, {"t+", "t+", 0.5}};
 constexpr ParameterDeclaration kBase[] = {{"a", "a", 1}};
-constexpr ParameterDeclaration kGain[] = {{"A", "A", 1}};
+// ln(A t) and lg(A t) exist for t > 0 only with A > 0.
+constexpr ParameterDeclaration kGain[] = {{"A", "A", 1, kPositive}};
 constexpr ParameterDeclaration kGaussianRise[] = {{"A", "A", 1}, {"k", "k", 0.1}};
 constexpr ParameterDeclaration kRate[] = {{"k", "k", 1}};
 constexpr ParameterDeclaration kPolynomial[] = {{"n", "n", 0}, {"a0", "a0", 1}};
@@ -50,6 +52,26 @@ constexpr std::span<const ParameterDeclaration> TimeFunctionDeclarations(int cod
 
 Extended Time(const RunContext& run) { return run.h * run.k; }
 
+static_assert(std::string_view(kAmplitudeControlled[AmplitudeControlledGenerator::kW].name) == "w");
+
+static_assert(std::string_view(kFrequencyControlled[FrequencyControlledGenerator::kPhase].name) ==
+              "Phase");
+
+static_assert(std::string_view(kRectangularPulse[RectangularPulseGenerator::kT2].name) == "T2");
+
+static_assert(std::string_view(kPulseTrain[PulseTrainGenerator::kT].name) == "T");
+
+static_assert(std::string_view(kTrianglePulse[TrianglePulseGenerator::kT3].name) == "t3");
+
+static_assert(std::string_view(kSawtooth[SawtoothGenerator::kT].name) == "T");
+
+static_assert(std::string_view(kAlternatingSawtooth[AlternatingSawtoothGenerator::kTi].name) ==
+              "ti");
+
+static_assert(std::string_view(kSquareWave[SquareWaveGenerator::kHigh].name) == "t+");
+
+static_assert(std::string_view(kOneShot[OneShotGenerator::kT].name) == "t");
+
 }  // namespace
 
 // --- 103, 104 ---------------------------------------------------------------------------------
@@ -57,7 +79,7 @@ Extended Time(const RunContext& run) { return run.h * run.k; }
 AmplitudeControlledGenerator::AmplitudeControlledGenerator() : BlockObject(kAmplitudeControlled) {}
 
 void AmplitudeControlledGenerator::Open(OpenContext& context) {
-  EditParametersInOrder(context, *this, {1, 0});
+  EditParametersInOrder(context, *this, {kW, kPhase});
 }
 
 void AmplitudeControlledGenerator::Step(const RunContext& run) {
@@ -65,7 +87,7 @@ void AmplitudeControlledGenerator::Step(const RunContext& run) {
   if (!input) return;
   tau_ += run.h;
   if (IsSelector(input->Code)) amplitude_ = input->Output;
-  Output = Extended(amplitude_) * std::sin(tau_ * Param(1) + Param(0));
+  Output = Extended(amplitude_) * std::sin(tau_ * Param(kW) + Param(kPhase));
 }
 
 void AmplitudeControlledGenerator::ResetState(const RunContext&) {
@@ -81,7 +103,7 @@ void FrequencyControlledGenerator::Step(const RunContext& run) {
   if (!input) return;
   tau_ += run.h;
   if (IsSelector(input->Code)) frequency_ = input->Output;
-  Output = Param(0) * std::sin(tau_ * Extended(frequency_) + Param(1));
+  Output = Param(kA) * std::sin(tau_ * Extended(frequency_) + Param(kPhase));
 }
 
 void FrequencyControlledGenerator::ResetState(const RunContext&) {
@@ -96,15 +118,15 @@ RectangularPulseGenerator::RectangularPulseGenerator() : BlockObject(kRectangula
 
 void RectangularPulseGenerator::Step(const RunContext& run) {
   const Extended t = Time(run);
-  Output = Param(1) <= t && t <= Param(2) ? Param(0) : 0;
+  Output = Param(kT1) <= t && t <= Param(kT2) ? Param(kA) : 0;
 }
 
 PulseTrainGenerator::PulseTrainGenerator() : BlockObject(kPulseTrain) {}
 
 void PulseTrainGenerator::Step(const RunContext& run) {
   const Extended t = Time(run);
-  if (Param(2) <= t - periodStart_) periodStart_ = t;
-  Output = t - periodStart_ > Param(1) ? 0 : Param(0);
+  if (Param(kT) <= t - periodStart_) periodStart_ = t;
+  Output = t - periodStart_ > Param(kTi) ? 0 : Param(kA);
 }
 
 void PulseTrainGenerator::ResetState(const RunContext&) {
@@ -115,7 +137,7 @@ void PulseTrainGenerator::ResetState(const RunContext&) {
 TrianglePulseGenerator::TrianglePulseGenerator() : BlockObject(kTrianglePulse) {}
 
 void TrianglePulseGenerator::Step(const RunContext& run) {
-  const Extended t = Time(run), A = Param(0), t1 = Param(1), t2 = Param(2), t3 = Param(3);
+  const Extended t = Time(run), A = Param(kA), t1 = Param(kT1), t2 = Param(kT2), t3 = Param(kT3);
   if (t1 < t && t <= t2)
     Output = A * (t - t1) / (t2 - t1);
   else if (t2 < t && t <= t3)
@@ -135,12 +157,12 @@ Extended TriangleShape(Extended u, Extended r, Extended T, Extended A) {
 SawtoothGenerator::SawtoothGenerator() : BlockObject(kSawtooth) {}
 
 void SawtoothGenerator::Step(const RunContext& run) {
-  const Extended t = Time(run), u = t - periodStart_, T = Param(2);
+  const Extended t = Time(run), u = t - periodStart_, T = Param(kT);
   if (T <= u) {
     periodStart_ = t;
     return;
   }
-  Output = TriangleShape(u, Param(1), T, Param(0));
+  Output = TriangleShape(u, Param(kTi), T, Param(kA));
 }
 
 void SawtoothGenerator::ResetState(const RunContext&) {
@@ -151,25 +173,25 @@ void SawtoothGenerator::ResetState(const RunContext&) {
 AlternatingSawtoothGenerator::AlternatingSawtoothGenerator() : BlockObject(kAlternatingSawtooth) {}
 
 void AlternatingSawtoothGenerator::Open(OpenContext& context) {
-  EditParametersInOrder(context, *this, {0, 2, 1});
+  EditParametersInOrder(context, *this, {kA, kTi, kT});
 }
 
 void AlternatingSawtoothGenerator::Step(const RunContext& run) {
-  const Extended t = Time(run), u = t - periodStart_, T = Param(1);
+  const Extended t = Time(run), u = t - periodStart_, T = Param(kT);
   if (T <= u) {
     periodStart_ = t;
     sign_ = Code == 111 ? 1 - sign_ : -sign_;
     if (Code == 117) rise_ = T - rise_;
     return;
   }
-  Output = sign_ * TriangleShape(u, rise_, T, Param(0));
+  Output = sign_ * TriangleShape(u, rise_, T, Param(kA));
 }
 
 void AlternatingSawtoothGenerator::ResetState(const RunContext&) {
   Output = 0;
   periodStart_ = 0;
   sign_ = 1;
-  rise_ = Param(2);
+  rise_ = Param(kTi);
 }
 
 // --- 109 --------------------------------------------------------------------------------------
@@ -177,12 +199,12 @@ void AlternatingSawtoothGenerator::ResetState(const RunContext&) {
 SquareWaveGenerator::SquareWaveGenerator() : BlockObject(kSquareWave) {}
 
 void SquareWaveGenerator::Step(const RunContext& run) {
-  const Extended t = Time(run), u = t - periodStart_, low = Param(2), high = Param(3);
+  const Extended t = Time(run), u = t - periodStart_, low = Param(kLow), high = Param(kHigh);
   if (u >= low + high) {
     periodStart_ = t;
     return;
   }
-  Output = u > low ? Param(0) : Param(1);
+  Output = u > low ? Param(kA) : Param(kB);
 }
 
 void SquareWaveGenerator::ResetState(const RunContext&) {
@@ -266,14 +288,6 @@ void PolynomialGenerator::SetDegree(Extended n) {
 
 void PolynomialGenerator::Open(OpenContext& context) {
   auto& records = Parameters();
-  if (context.dialog.Silent()) {
-    const int row = context.dialog.PendingRow();
-    if (row == 1)
-      SetDegree(context.dialog.PendingValue());
-    else if (row >= 2 && row <= static_cast<int>(records.size()))
-      records[row - 1].value = Real48(context.dialog.PendingValue());
-    return;
-  }
   constexpr const char* kHeading = "Function";
   Real48 n = records[0].value;
   if (!context.dialog.EditParameters({{"n", &n, nullptr}}, kHeading)) return;
@@ -292,6 +306,30 @@ void PolynomialGenerator::Open(OpenContext& context) {
   records.resize(1);
   records.insert(records.end(), coefficients.begin(), coefficients.end());
   records[0].value = degree;
+}
+
+// The degree and the coefficients a0..an by their own names, whatever the registry made of them.
+std::vector<NamedParameter> PolynomialGenerator::NamedParameters() const {
+  const auto& records = Parameters();
+  std::vector<NamedParameter> named;
+  named.push_back({"n", Extended(records[0].value), WholeFrom(0, kMaxDegree), ""});
+  for (size_t i = 1; i < records.size(); ++i)
+    named.push_back({"a" + std::to_string(i - 1), Extended(records[i].value), {}, ""});
+  return named;
+}
+
+bool PolynomialGenerator::StoreParameter(std::string_view name, Extended value) {
+  if (name == "n") {
+    SetDegree(value);
+    return true;
+  }
+  auto& records = Parameters();
+  for (size_t i = 1; i < records.size(); ++i)
+    if (name == "a" + std::to_string(i - 1)) {
+      records[i].value = Real48(value);
+      return true;
+    }
+  return false;
 }
 
 void PolynomialGenerator::Step(const RunContext& run) {
@@ -339,7 +377,7 @@ void OneShotGenerator::Step(const RunContext& run) {
     }
   }
   if (armed_) {
-    if (Param(1) > tau_) {
+    if (Param(kT) > tau_) {
       pulse_ = Parameters()[0].value;
       tau_ += run.h;
     } else {

@@ -18,6 +18,8 @@ namespace veltan {
 // selector (54..59) sets the controlled quantity (0 after reset), another leaves it as it was.
 class AmplitudeControlledGenerator final : public BlockObject {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kPhase, kW };
   AmplitudeControlledGenerator();
   void Open(OpenContext& context) override;  // rows w, Phase
   void Step(const RunContext& run) override;
@@ -30,6 +32,8 @@ class AmplitudeControlledGenerator final : public BlockObject {
 
 class FrequencyControlledGenerator final : public BlockObject {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kA, kPhase };
   FrequencyControlledGenerator();
   void Step(const RunContext& run) override;
   void ResetState(const RunContext& run) override;
@@ -42,6 +46,8 @@ class FrequencyControlledGenerator final : public BlockObject {
 // 105: y = A for T1 <= t <= T2, else 0.
 class RectangularPulseGenerator final : public BlockObject {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kA, kT1, kT2 };
   RectangularPulseGenerator();
   void Step(const RunContext& run) override;
 };
@@ -50,6 +56,8 @@ class RectangularPulseGenerator final : public BlockObject {
 // y = A while t - t0 <= ti, else 0.
 class PulseTrainGenerator final : public BlockObject {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kA, kTi, kT };
   PulseTrainGenerator();
   void Step(const RunContext& run) override;
   void ResetState(const RunContext& run) override;
@@ -62,6 +70,8 @@ class PulseTrainGenerator final : public BlockObject {
 // else 0.
 class TrianglePulseGenerator final : public BlockObject {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kA, kT1, kT2, kT3 };
   TrianglePulseGenerator();
   void Step(const RunContext& run) override;
 };
@@ -74,6 +84,8 @@ Extended TriangleShape(Extended u, Extended r, Extended T, Extended A);
 // period starts instead (t0 := t) and the output keeps its value for that step.
 class SawtoothGenerator final : public BlockObject {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kA, kTi, kT };
   SawtoothGenerator();
   void Step(const RunContext& run) override;
   void ResetState(const RunContext& run) override;
@@ -88,6 +100,8 @@ class SawtoothGenerator final : public BlockObject {
 // Declared A, T, ti (the file order); the dialog asks A, ti, T.
 class AlternatingSawtoothGenerator final : public BlockObject {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kA, kT, kTi };
   AlternatingSawtoothGenerator();
   void Open(OpenContext& context) override;
   void Step(const RunContext& run) override;
@@ -103,6 +117,8 @@ class AlternatingSawtoothGenerator final : public BlockObject {
 // starts (t0 := t, the output kept for that step); else y = A when t - t0 > t-, else B.
 class SquareWaveGenerator final : public BlockObject {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kA, kB, kLow, kHigh };
   SquareWaveGenerator();
   void Step(const RunContext& run) override;
   void ResetState(const RunContext& run) override;
@@ -135,6 +151,8 @@ class TimeFunctionGenerator final : public BlockObject {
 // are registered.
 class PolynomialGenerator final : public BlockObject {
  public:
+  std::vector<NamedParameter> NamedParameters() const override;
+  bool StoreParameter(std::string_view name, Extended value) override;
   static constexpr int kMaxDegree = 50;
   PolynomialGenerator();
   void Open(OpenContext& context) override;
@@ -153,6 +171,8 @@ class PolynomialGenerator final : public BlockObject {
 // and it disarms. y = pulse x sign. Each one-shot keeps its own pulse.
 class OneShotGenerator final : public BlockObject {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kA, kT };
   OneShotGenerator();
   void Step(const RunContext& run) override;
   void ResetState(const RunContext& run) override;

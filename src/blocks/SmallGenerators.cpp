@@ -1,6 +1,7 @@
 #include "blocks/SmallGenerators.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "blocks/ClockStart.h"
 #include "blocks/StepTime.h"
@@ -12,6 +13,8 @@ namespace {
 constexpr ParameterDeclaration kCommutator[] = {{"T", "T", 0}, {"A", "A", 1}, {"NU", "NU", 1}};
 constexpr ParameterDeclaration kRandomBinary[] = {{"T", "T", 1}};
 constexpr const char *kInputLabel = "Input", *kOutputLabel = "Output";
+
+static_assert(std::string_view(kCommutator[Commutator::kNu].name) == "NU");
 
 }  // namespace
 
@@ -56,18 +59,32 @@ void ToggleTrigger::ListParameters(ParameterTable& table) const {
   table.ListParameter(false, kOutputLabel, outputLevel_);
 }
 
+std::vector<NamedParameter> ToggleTrigger::NamedParameters() const {
+  return {{kInputLabel, Extended(inputLevel_), {}, ""},
+          {kOutputLabel, Extended(outputLevel_), {}, ""}};
+}
+
+bool ToggleTrigger::StoreParameter(std::string_view name, Extended value) {
+  Real48* target = name == kInputLabel    ? &inputLevel_
+                   : name == kOutputLabel ? &outputLevel_
+                                          : nullptr;
+  if (!target) return false;
+  *target = Real48(value);
+  return true;
+}
+
 // --- 81 ---------------------------------------------------------------------------------------
 
 Commutator::Commutator() : BlockObject(kCommutator) {}
 
 void Commutator::ResetState(const RunContext&) {
   elapsed_ = 0;
-  Output = Param(1);
+  Output = Param(kA);
 }
 
 void Commutator::Step(const RunContext& run) {
   elapsed_ = Extended(elapsed_) + run.h;
-  if (TimeReached(elapsed_, Param(0), run.h)) {
+  if (TimeReached(elapsed_, Param(kT), run.h)) {
     Output = -Extended(Output);
     elapsed_ = 0;
   }
@@ -89,7 +106,7 @@ void RandomBinarySource::ResetState(const RunContext&) {
 
 void RandomBinarySource::Step(const RunContext& run) {
   elapsed_ = Extended(elapsed_) + run.h;
-  if (TimeReached(elapsed_, Param(0), run.h)) {
+  if (TimeReached(elapsed_, Param(kT), run.h)) {
     Output = Draw();
     elapsed_ = 0;
   }

@@ -19,6 +19,8 @@ class ToggleTrigger final : public BlockObject {
   void ResetState(const RunContext& run) override;
   void SaveToFile(BinaryWriter& out) const override;
   void ListParameters(ParameterTable& table) const override;
+  std::vector<NamedParameter> NamedParameters() const override;
+  bool StoreParameter(std::string_view name, Extended value) override;
   void LoadFromFile(BinaryReader& in) override;
 
  private:
@@ -29,6 +31,8 @@ class ToggleTrigger final : public BlockObject {
 // with T = 0). It takes no input.
 class Commutator final : public BlockObject {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kT, kA, kNu };
   Commutator();
   void Step(const RunContext& run) override;
   void ResetState(const RunContext& run) override;
@@ -41,6 +45,8 @@ class Commutator final : public BlockObject {
 // generator restarts from the clock at every run. It takes no input.
 class RandomBinarySource final : public BlockObject {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kT };
   RandomBinarySource();
   void Step(const RunContext& run) override;
   void ResetState(const RunContext& run) override;

@@ -1,6 +1,7 @@
 #include "blocks/StaticFunctions.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "blocks/Selectors.h"
 
@@ -10,9 +11,9 @@ namespace {
 
 constexpr ParameterDeclaration kParabola[] = {{"K", "K", 1}};
 constexpr ParameterDeclaration kOneSidedLimiter[] = {{"a", "a", 1}, {"b", "b", 1}, {"k", "k", 1}};
-constexpr ParameterDeclaration kBinaryQuantizer[] = {{"Weigth 1", "Weigth 1", 1}};
+constexpr ParameterDeclaration kBinaryQuantizer[] = {{"Weigth 1", "Weigth 1", 1, kNotZero}};
 constexpr ParameterDeclaration kExponential[] = {{"k", "K", 1}};
-constexpr ParameterDeclaration kPowerOfConstant[] = {{"A", "A", 1}};
+constexpr ParameterDeclaration kPowerOfConstant[] = {{"A", "A", 1, kNotNegative}};
 constexpr ParameterDeclaration kAsymmetric[] = {{"A", "A", 1}, {"B", "B", 1}, {"C", "C", 0}};
 constexpr ParameterDeclaration kUniversalInverter[] = {
     {"Kinv.OX:", "Kinv.OX:", 0}, {"Kinv.OY:", "Kinv.OY:", 0}, {"Kinv.Oo:", "Kinv.Oo:", 0}};
@@ -23,6 +24,25 @@ constexpr ParameterDeclaration kQuadratic[] = {{"k", "k", 1}, {"Up", "Up", 0}};
 constexpr Extended kInverseOfZero = 1e15L;
 // The tangent where the cosine is exactly 0.
 constexpr Extended kTangentPole = 2147483647.0L;
+
+static_assert(std::string_view(kParabola[Parabola::kK].name) == "K");
+
+static_assert(std::string_view(kOneSidedLimiter[LeftLimiter::kK].name) == "k");
+
+static_assert(std::string_view(kBinaryQuantizer[BinaryQuantizer::kWeight].name) == "Weigth 1");
+
+static_assert(std::string_view(kExponential[ExponentialFunction::kK].name) == "k");
+
+static_assert(std::string_view(kPowerOfConstant[PowerOfConstant::kA].name) == "A");
+
+static_assert(std::string_view(kAsymmetric[AsymmetricAmplifier::kC].name) == "C");
+
+static_assert(std::string_view(kUniversalInverter[UniversalInverter::kInvertBoth].name) ==
+              "Kinv.Oo:");
+
+static_assert(std::string_view(kAnalogToLogic[AnalogToLogic::kLevel].name) == "K");
+
+static_assert(std::string_view(kQuadratic[QuadraticFunction::kUp].name) == "Up");
 
 }  // namespace
 
@@ -42,29 +62,29 @@ bool RealPower(Extended base, Extended exponent, Extended& result) {
 void Modulus::Apply(Extended x) { Output = std::fabs(x); }
 
 Parabola::Parabola() : StaticFunctionOf(kParabola) {}
-void Parabola::Apply(Extended x) { Output = -Param(0) * x * x; }
+void Parabola::Apply(Extended x) { Output = -Param(kK) * x * x; }
 
 void InverseProportion::Apply(Extended x) { Output = x != 0 ? 1 / x : kInverseOfZero; }
 
 LeftLimiter::LeftLimiter() : StaticFunctionOf(kOneSidedLimiter) {}
 void LeftLimiter::Apply(Extended x) {
-  const Extended a = Param(0), b = Param(1), k = Param(2);
+  const Extended a = Param(kA), b = Param(kB), k = Param(kK);
   Output = x >= b ? k * (x - b) + a : a;
 }
 
 RightLimiter::RightLimiter() : StaticFunctionOf(kOneSidedLimiter) {}
 void RightLimiter::Apply(Extended x) {
-  const Extended a = Param(0), b = Param(1), k = Param(2);
+  const Extended a = Param(kA), b = Param(kB), k = Param(kK);
   Output = x > b ? a : k * (x - b) + a;
 }
 
 BinaryQuantizer::BinaryQuantizer() : StaticFunctionOf(kBinaryQuantizer) {}
 void BinaryQuantizer::Apply(Extended x) {
   // A weight set to 0 during the run: the quotient has no value, the output stays.
-  if (Param(0) != 0) Output = std::nearbyint(x / Param(0));
+  if (Param(kWeight) != 0) Output = std::nearbyint(x / Param(kWeight));
 }
 std::string BinaryQuantizer::RunRefusal(const RunContext&) const {
-  return Param(0) == 0 ? "\"Weigth 1\" is 0: the input would be divided by zero" : "";
+  return Param(kWeight) == 0 ? "\"Weigth 1\" is 0: the input would be divided by zero" : "";
 }
 
 // The circular functions of a 6-byte input (exact in a double) are taken in double precision:
@@ -81,7 +101,7 @@ void TangentFunction::Apply(Extended x) {
 void ArctangentFunction::Apply(Extended x) { Output = std::atan(static_cast<double>(x)); }
 
 ExponentialFunction::ExponentialFunction() : StaticFunctionOf(kExponential) {}
-void ExponentialFunction::Apply(Extended x) { Output = std::exp(Param(0) * x); }
+void ExponentialFunction::Apply(Extended x) { Output = std::exp(Param(kK) * x); }
 
 void LogarithmFunction::Apply(Extended x) {
   if (x > 0) Output = std::log(x);
@@ -90,50 +110,50 @@ void LogarithmFunction::Apply(Extended x) {
 PowerOfConstant::PowerOfConstant() : StaticFunctionOf(kPowerOfConstant) {}
 void PowerOfConstant::Apply(Extended x) {
   Extended y;
-  if (RealPower(Param(0), x, y)) Output = y;
+  if (RealPower(Param(kA), x, y)) Output = y;
 }
 
 std::string PowerOfConstant::RunRefusal(const RunContext&) const {
-  if (Param(0) < 0)
-    return "A = " + FormatTableValue(Param(0)) +
+  if (Param(kA) < 0)
+    return "A = " + FormatTableValue(Param(kA)) +
            ": A^x of a negative A has no real value at most x; A must be 0 or more";
   return {};
 }
 
 AsymmetricAmplifier::AsymmetricAmplifier() : StaticFunctionOf(kAsymmetric) {}
 void AsymmetricAmplifier::Apply(Extended x) {
-  Output = x >= Param(2) ? Param(1) * x : Param(0) * x;
+  Output = x >= Param(kC) ? Param(kB) * x : Param(kA) * x;
 }
 Polynomial AsymmetricAmplifier::Numerator() const {
-  return Polynomial::FromCoefficients({InputValue(0) >= Param(2) ? Param(1) : Param(0)});
+  return Polynomial::FromCoefficients({InputValue(0) >= Param(kC) ? Param(kB) : Param(kA)});
 }
 
 UniversalInverter::UniversalInverter() : StaticFunctionOf(kUniversalInverter) {}
 Extended UniversalInverter::Gain() const {
-  if (Param(0) != 0) return -Param(0);
-  if (Param(1) != 0) return Param(1);
-  if (Param(2) != 0) return -Param(2);
+  if (Param(kInvertX) != 0) return -Param(kInvertX);
+  if (Param(kInvertY) != 0) return Param(kInvertY);
+  if (Param(kInvertBoth) != 0) return -Param(kInvertBoth);
   return 1;
 }
 void UniversalInverter::Apply(Extended x) {
-  if (Param(0) != 0)
-    Output = -x * Param(0);
-  else if (Param(1) != 0)
-    Output = x * Param(1);
-  else if (Param(2) != 0)
-    Output = -x * Param(2);
+  if (Param(kInvertX) != 0)
+    Output = -x * Param(kInvertX);
+  else if (Param(kInvertY) != 0)
+    Output = x * Param(kInvertY);
+  else if (Param(kInvertBoth) != 0)
+    Output = -x * Param(kInvertBoth);
   else
     Output = x;
 }
 Polynomial UniversalInverter::Numerator() const { return Polynomial::FromCoefficients({Gain()}); }
 
 AnalogToLogic::AnalogToLogic() : StaticFunctionOf(kAnalogToLogic) {}
-void AnalogToLogic::Apply(Extended x) { Output = x > Param(0) ? 1 : 0; }
+void AnalogToLogic::Apply(Extended x) { Output = x > Param(kLevel) ? 1 : 0; }
 
 QuadraticFunction::QuadraticFunction() : BlockObject(kQuadratic) {}
 
 void QuadraticFunction::Step(const RunContext&) {
-  Extended up = Param(1), shift = 0;
+  Extended up = Param(kUp), shift = 0;
   const BlockObject* signal = nullptr;
   for (int i = 0; i < 3; ++i) {
     const BlockObject* source = Inputs[i];
@@ -147,7 +167,7 @@ void QuadraticFunction::Step(const RunContext&) {
   }
   if (!signal) return;
   const Extended x = signal->Output;
-  Output = Param(0) * x * x + up * x + shift;
+  Output = Param(kK) * x * x + up * x + shift;
 }
 
 }  // namespace veltan

@@ -34,6 +34,8 @@ class Modulus final : public StaticFunctionOf<Modulus> {
 // 43: y = -K x^2.
 class Parabola final : public StaticFunctionOf<Parabola> {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kK };
   Parabola();
   void Apply(Extended x);
 };
@@ -47,6 +49,8 @@ class InverseProportion final : public StaticFunctionOf<InverseProportion> {
 // 98: y = k (x - b) + a for x >= b, else a.
 class LeftLimiter final : public StaticFunctionOf<LeftLimiter> {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kA, kB, kK };
   LeftLimiter();
   void Apply(Extended x);
 };
@@ -54,6 +58,8 @@ class LeftLimiter final : public StaticFunctionOf<LeftLimiter> {
 // 99: y = a for x > b, else k (x - b) + a.
 class RightLimiter final : public StaticFunctionOf<RightLimiter> {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kA, kB, kK };
   RightLimiter();
   void Apply(Extended x);
 };
@@ -61,6 +67,8 @@ class RightLimiter final : public StaticFunctionOf<RightLimiter> {
 // 77: y = round(x / w), w = "Weigth 1", halves to the even whole number.
 class BinaryQuantizer final : public StaticFunctionOf<BinaryQuantizer> {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kWeight };
   BinaryQuantizer();
   void Apply(Extended x);
   std::string RunRefusal(const RunContext& run) const override;
@@ -93,6 +101,8 @@ class ArctangentFunction final : public StaticFunctionOf<ArctangentFunction> {
 // 89: y = exp(k x).
 class ExponentialFunction final : public StaticFunctionOf<ExponentialFunction> {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kK };
   ExponentialFunction();
   void Apply(Extended x);
 };
@@ -106,6 +116,8 @@ class LogarithmFunction final : public StaticFunctionOf<LogarithmFunction> {
 // 75: y = A^x = exp(x ln A); for A <= 0 the real power where there is one, else unchanged.
 class PowerOfConstant final : public StaticFunctionOf<PowerOfConstant> {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kA };
   PowerOfConstant();
   void Apply(Extended x);
   // A negative A has a real power only at whole x: a run is refused.
@@ -115,6 +127,8 @@ class PowerOfConstant final : public StaticFunctionOf<PowerOfConstant> {
 // 74: y = B x for x >= C, else A x;  W = B or A by the input's present value.
 class AsymmetricAmplifier final : public StaticFunctionOf<AsymmetricAmplifier> {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kA, kB, kC };
   AsymmetricAmplifier();
   void Apply(Extended x);
   Polynomial Numerator() const override;
@@ -124,6 +138,8 @@ class AsymmetricAmplifier final : public StaticFunctionOf<AsymmetricAmplifier> {
 // non-zero coefficient decides); W = that gain.
 class UniversalInverter final : public StaticFunctionOf<UniversalInverter> {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kInvertX, kInvertY, kInvertBoth };
   UniversalInverter();
   void Apply(Extended x);
   Polynomial Numerator() const override;
@@ -135,6 +151,8 @@ class UniversalInverter final : public StaticFunctionOf<UniversalInverter> {
 // 48: y = 1 for x > K ("Level Zero"), else 0.
 class AnalogToLogic final : public StaticFunctionOf<AnalogToLogic> {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kLevel };
   AnalogToLogic();
   void Apply(Extended x);
 };
@@ -143,6 +161,8 @@ class AnalogToLogic final : public StaticFunctionOf<AnalogToLogic> {
 // from selector 55 is the output shift S2 (0 without one).
 class QuadraticFunction final : public BlockObject {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kK, kUp };
   QuadraticFunction();
   void Step(const RunContext& run) override;
 };

@@ -1,6 +1,7 @@
 #include "blocks/TestSignalSources.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "blocks/ClockStart.h"
 
@@ -10,18 +11,20 @@ namespace {
 constexpr ParameterDeclaration kStep[] = {{"C", "C", 1}};
 constexpr ParameterDeclaration kHarmonic[] = {
     {"Amplitude", "A", 1}, {"w", "w", 1}, {"Phase", "Phase", 0}};
+static_assert(std::string_view(kHarmonic[HarmonicSource::kPhase].name) == "Phase");
+
 }  // namespace
 
 StepSource::StepSource() : BlockObject(kStep) {}
 
-void StepSource::ResetState(const RunContext&) { Output = Param(0); }
+void StepSource::ResetState(const RunContext&) { Output = Param(kC); }
 
 HarmonicSource::HarmonicSource() : BlockObject(kHarmonic) {}
 
 void HarmonicSource::Step(const RunContext& run) {
   const Extended t = run.h * run.k;
-  const Extended s = std::sin(Param(2) + Param(1) * t);
-  Output = std::fabs(s) < 1e-9L ? 0 : Param(0) * s;
+  const Extended s = std::sin(Param(kPhase) + Param(kW) * t);
+  Output = std::fabs(s) < 1e-9L ? 0 : Param(kAmplitude) * s;
 }
 
 void HarmonicSource::SaveToFile(BinaryWriter& out) const {
@@ -66,6 +69,19 @@ void RandomSource::ListParameters(ParameterTable& table) const {
   table.ListParameter(true, "R", scale_);
 }
 
+// R is the range typed in the dialog; the table lists the scale it gives.
+std::vector<NamedParameter> RandomSource::NamedParameters() const {
+  return {{"R", Extended(range_), {}, ""}};
+}
+
+bool RandomSource::StoreParameter(std::string_view name, Extended value) {
+  if (name != "R") return false;
+  range_ = Real48(value);
+  scale_ = Extended(range_) * (1.0L / 65535);
+  generator_ = std::minstd_rand(ClockStart());
+  return true;
+}
+
 void DeltaSource::Step(const RunContext& run) { Output = run.k == 0 ? 1 / run.h : 0; }
 
 void RampSource::SetDefaults() {
@@ -98,6 +114,17 @@ void RampSource::LoadFromFile(BinaryReader& in) {
 void RampSource::ListParameters(ParameterTable& table) const {
   table.ListParameter(true, "K", slope_);
   table.ListParameter(false, "H.y.", initial_);
+}
+
+std::vector<NamedParameter> RampSource::NamedParameters() const {
+  return {{"K", Extended(slope_), {}, ""}, {"H.y.", Extended(initial_), {}, ""}};
+}
+
+bool RampSource::StoreParameter(std::string_view name, Extended value) {
+  Real48* target = name == "K" ? &slope_ : name == "H.y." ? &initial_ : nullptr;
+  if (!target) return false;
+  *target = Real48(value);
+  return true;
 }
 
 }  // namespace veltan

@@ -11,6 +11,8 @@ namespace veltan {
 // 33: y = C from the start of the run.
 class StepSource final : public BlockObject {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kC };
   StepSource();
   void ResetState(const RunContext& run) override;
 };
@@ -19,6 +21,8 @@ class StepSource final : public BlockObject {
 // Stored in files in the order w, A, Phase.
 class HarmonicSource final : public BlockObject {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kAmplitude, kW, kPhase };
   HarmonicSource();
   void Step(const RunContext& run) override;
   void SaveToFile(BinaryWriter& out) const override;
@@ -35,6 +39,8 @@ class RandomSource final : public BlockObject {
   void SaveToFile(BinaryWriter& out) const override;
   void LoadFromFile(BinaryReader& in) override;
   void ListParameters(ParameterTable& table) const override;
+  std::vector<NamedParameter> NamedParameters() const override;
+  bool StoreParameter(std::string_view name, Extended value) override;
   Extended Scale() const { return scale_; }
 
  private:
@@ -62,6 +68,8 @@ class RampSource final : public BlockObject {
   void SaveToFile(BinaryWriter& out) const override;
   void LoadFromFile(BinaryReader& in) override;
   void ListParameters(ParameterTable& table) const override;
+  std::vector<NamedParameter> NamedParameters() const override;
+  bool StoreParameter(std::string_view name, Extended value) override;
 
  private:
   Real48 slope_ = 1, initial_;

@@ -93,10 +93,6 @@ void TypedTransferFunction::Resize(int m, int n) {
 
 void TypedTransferFunction::Open(OpenContext& context) {
   ParameterDialog& dialog = context.dialog;
-  if (dialog.Silent()) {
-    EditAsTableRows(context);
-    return;
-  }
   Real48 m = numerator_.degree, n = denominator_.degree;
   if (!dialog.EditValues({{"m", &m, nullptr}, {"n", &n, nullptr}})) return;
   Resize(DegreeFrom(m), DegreeFrom(n));
@@ -111,18 +107,6 @@ void TypedTransferFunction::Open(OpenContext& context) {
   };
   if (editCoefficients("a", numerator_, numeratorInitial_))
     editCoefficients("b", denominator_, denominatorInitial_);
-}
-
-// The parameter table hands over one value for one of its rows: m, a0..am, n, b0..bn.
-void TypedTransferFunction::EditAsTableRows(OpenContext& context) {
-  Real48 m = numerator_.degree, n = denominator_.degree;
-  std::vector<ParameterDialog::Row> rows;
-  rows.push_back({"m", &m, nullptr});
-  for (auto& c : numerator_.coef) rows.push_back({"a", &c, nullptr});
-  rows.push_back({"n", &n, nullptr});
-  for (auto& c : denominator_.coef) rows.push_back({"b", &c, nullptr});
-  context.dialog.EditValues(rows);
-  Resize(DegreeFrom(m), DegreeFrom(n));
 }
 
 void TypedTransferFunction::ResetState(const RunContext& run) {
@@ -218,6 +202,40 @@ void TypedTransferFunction::ListParameters(ParameterTable& table) const {
   table.ListParameter(false, "n", denominator_.degree);
   for (int i = 0; i <= denominator_.degree; ++i)
     table.ListParameter(false, Indexed("b", i), denominator_.coef[i]);
+}
+
+// The degrees and the coefficients, as the table lists them: m, a0..am, n, b0..bn.
+std::vector<NamedParameter> TypedTransferFunction::NamedParameters() const {
+  constexpr ParameterRule kDegree = WholeFrom(0, kLargestDegree);
+  std::vector<NamedParameter> named;
+  named.push_back({"m", Extended(numerator_.degree), kDegree, ""});
+  for (int i = 0; i <= numerator_.degree; ++i)
+    named.push_back({Indexed("a", i), Extended(numerator_.coef[i]), {}, ""});
+  named.push_back({"n", Extended(denominator_.degree), kDegree, ""});
+  for (int i = 0; i <= denominator_.degree; ++i)
+    named.push_back({Indexed("b", i), Extended(denominator_.coef[i]), {}, ""});
+  return named;
+}
+
+bool TypedTransferFunction::StoreParameter(std::string_view name, Extended value) {
+  if (name == "m") {
+    Resize(DegreeFrom(value), denominator_.degree);
+    return true;
+  }
+  if (name == "n") {
+    Resize(numerator_.degree, DegreeFrom(value));
+    return true;
+  }
+  if (name.size() < 2 || (name[0] != 'a' && name[0] != 'b')) return false;
+  Polynomial& p = name[0] == 'a' ? numerator_ : denominator_;
+  int i = 0;
+  for (char c : name.substr(1)) {
+    if (c < '0' || c > '9' || i > p.degree) return false;
+    i = i * 10 + (c - '0');
+  }
+  if (i > p.degree || name != Indexed(name[0] == 'a' ? "a" : "b", i)) return false;
+  p.coef[i] = Real48(value);
+  return true;
 }
 
 }  // namespace veltan

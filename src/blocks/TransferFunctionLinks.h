@@ -37,6 +37,8 @@ class TypedTransferFunction final : public BlockObject {
   void ResetState(const RunContext& run) override;
   void SaveToFile(BinaryWriter& out) const override;
   void ListParameters(ParameterTable& table) const override;
+  std::vector<NamedParameter> NamedParameters() const override;
+  bool StoreParameter(std::string_view name, Extended value) override;
   void LoadFromFile(BinaryReader& in) override;
   std::string RunRefusal(const RunContext& run) const override;
 
@@ -46,7 +48,6 @@ class TypedTransferFunction final : public BlockObject {
  private:
   // Both polynomials to the given degrees, keeping the coefficients they share.
   void Resize(int m, int n);
-  void EditAsTableRows(OpenContext& context);
 
   Polynomial numerator_, denominator_;
   std::vector<Real48> numeratorInitial_, denominatorInitial_;  // "H.y."

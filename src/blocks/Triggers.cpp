@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "scheme/CellCodes.h"
 
@@ -33,6 +34,8 @@ Extended SetReset(Extended S, Extended R, Extended q) { return S != R ? (S == 1 
 
 // K rounded to a count; beyond a billion pulses the counter never completes a cycle anyway.
 long WholeCount(Extended K) { return std::lround(std::clamp<Extended>(K, -1e9L, 1e9L)); }
+
+static_assert(std::string_view(kCounter[PulseCounter::kA].name) == "A");
 
 }  // namespace
 
@@ -151,12 +154,12 @@ void PulseCounter::Step(const RunContext&) {
     ++falls_;
   previous_ = x;
   if (rises_ != falls_) return;
-  const long K = WholeCount(Param(0)), n = rises_;
+  const long K = WholeCount(Param(kK)), n = rises_;
   if (n >= K) {
     Output = 0;
     rises_ = falls_ = 0;
   } else {
-    Output = n >= Half(K) ? Param(1) : 0;
+    Output = n >= Half(K) ? Param(kA) : 0;
   }
 }
 

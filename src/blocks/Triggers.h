@@ -56,6 +56,8 @@ class Multiplexer final : public BlockObject {
 // from K as it stands at every step.
 class PulseCounter final : public BlockObject {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kK, kA };
   PulseCounter();
   void Step(const RunContext& run) override;
   void ResetState(const RunContext& run) override;

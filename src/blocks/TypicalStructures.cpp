@@ -1,5 +1,7 @@
 #include "blocks/TypicalStructures.h"
 
+#include <string_view>
+
 #include "blocks/Selectors.h"
 
 namespace veltan {
@@ -8,12 +10,14 @@ namespace {
 constexpr ParameterDeclaration kStructure[] = {
     {"Kx1", "Kx1", 1}, {"Kx2", "Kx2", 1}, {"Nu", "Nu", 0}};
 constexpr int kSecondStructure = 83;
+static_assert(std::string_view(kStructure[TypicalStructure::kNu].name) == "Nu");
+
 }  // namespace
 
 TypicalStructure::TypicalStructure() : BlockObject(kStructure) {}
 
 void TypicalStructure::ResetState(const RunContext&) {
-  integral_ = Param(2);
+  integral_ = Param(kNu);
   Output = 0;
 }
 
@@ -33,8 +37,8 @@ void TypicalStructure::Step(const RunContext& run) {
   }
   if (!signal) return;
   const Extended u1 = signal->Output;
-  integral_ = Extended(integral_) + run.h * (Param(0) * u1 * u2);
-  Output = (second ? u3 : u2) * Param(1) * Extended(integral_);
+  integral_ = Extended(integral_) + run.h * (Param(kKx1) * u1 * u2);
+  Output = (second ? u3 : u2) * Param(kKx2) * Extended(integral_);
 }
 
 }  // namespace veltan

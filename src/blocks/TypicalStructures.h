@@ -11,6 +11,8 @@ namespace veltan {
 // 83: I' = I + h Kx1 u1 u2,  y = u3 Kx2 I';  u2 from selector 54, u3 from selector 55.
 class TypicalStructure final : public BlockObject {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kKx1, kKx2, kNu };
   TypicalStructure();
   void Step(const RunContext& run) override;
   void ResetState(const RunContext& run) override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "blocks/ParameterDialogs.h"
 #include "platform/Canvas.h"
@@ -40,6 +41,8 @@ void ClearPlace(Canvas& canvas, const Place& place) {
   canvas.Rectangle(place.left, place.top, place.right, place.bottom);
 }
 
+static_assert(std::string_view(kPointer[PointerVisualizer::kMax].name) == "Max");
+
 }  // namespace
 
 // --- 145 --------------------------------------------------------------------------------------
@@ -47,11 +50,11 @@ void ClearPlace(Canvas& canvas, const Place& place) {
 PointerVisualizer::PointerVisualizer() : BlockObject(kPointer) {}
 
 void PointerVisualizer::Open(OpenContext& context) {
-  EditParametersInOrder(context, *this, {1, 0});
+  EditParametersInOrder(context, *this, {kMax, kMin});
 }
 
 Extended PointerVisualizer::NeedleAngle(Extended v) const {
-  const Extended min = Param(0), max = Param(1);
+  const Extended min = Param(kMin), max = Param(kMax);
   const Extended angle = (v - min) * kPi / (max - min);
   return std::clamp<Extended>(angle, 0, kPi);
 }
@@ -59,7 +62,7 @@ Extended PointerVisualizer::NeedleAngle(Extended v) const {
 void PointerVisualizer::Step(const RunContext& run) {
   if (!Inputs[0]) return;
   Output = Inputs[0]->Output;
-  if (Param(1) == Param(0)) Parameters()[0].value = Param(1) - 1;
+  if (Param(kMax) == Param(kMin)) Parameters()[kMin].value = Param(kMax) - 1;
   shown_ = true;
   if (run.picture && run.displayFrame) Draw(*run.picture);
 }

@@ -17,6 +17,8 @@ namespace veltan {
 // (x - Min) pi / (Max - Min), held to 0 .. pi; Max = Min makes Min := Max - 1.
 class PointerVisualizer final : public BlockObject {
  public:
+  // Parameter indices, in the order of the declaration.
+  enum : int { kMin, kMax };
   PointerVisualizer();
   void Open(OpenContext& context) override;
   void Step(const RunContext& run) override;

@@ -1,5 +1,7 @@
 #include "scheme/BlockObject.h"
 
+#include <algorithm>
+
 #include "scheme/Catalogue.h"
 
 namespace veltan {
@@ -76,6 +78,83 @@ void BlockObject::ListParameters(ParameterTable& table) const {
   }
   for (size_t i = 0; i < parameters_.size(); ++i)
     table.ListParameter(i == 0, parameters_[i].name, parameters_[i].value);
+}
+
+std::vector<NamedParameter> BlockObject::NamedParameters() const {
+  std::vector<NamedParameter> named;
+  named.reserve(parameters_.size());
+  for (size_t i = 0; i < parameters_.size(); ++i) {
+    if (i < declarations_.size())
+      named.push_back({declarations_[i].name, Extended(parameters_[i].value),
+                       declarations_[i].rule, declarations_[i].unit});
+    else
+      named.push_back({parameters_[i].name, Extended(parameters_[i].value), {}, ""});
+  }
+  return named;
+}
+
+ParameterRecord* BlockObject::FindRecord(std::string_view name) {
+  for (size_t i = 0; i < parameters_.size(); ++i)
+    if (i < declarations_.size() && name == declarations_[i].name) return &parameters_[i];
+  for (auto& record : parameters_)
+    if (name == record.name) return &record;
+  return nullptr;
+}
+
+bool BlockObject::StoreParameter(std::string_view name, Extended value) {
+  ParameterRecord* record = FindRecord(name);
+  if (!record) return false;
+  record->value = Real48(value);
+  return true;
+}
+
+std::string BlockWhere(const BlockObject& block) {
+  return "Block " + std::to_string(block.Number) + " (" + BlockName(block.Code) + ")";
+}
+
+namespace {
+
+std::vector<NamedParameter>::const_iterator FindNamed(const std::vector<NamedParameter>& named,
+                                                       std::string_view name) {
+  return std::find_if(named.begin(), named.end(),
+                      [&](const NamedParameter& p) { return p.name == name; });
+}
+
+[[noreturn]] void NoSuchParameter(const BlockObject& block, std::string_view name,
+                                  const std::vector<NamedParameter>& named) {
+  std::string names;
+  for (const auto& p : named) names += (names.empty() ? "" : ", ") + p.name;
+  throw ParameterError(BlockWhere(block) + " has no parameter " + std::string(name) +
+                       (names.empty() ? " (it has none)" : " (it has " + names + ")"));
+}
+
+}  // namespace
+
+Extended GetParameter(const BlockObject& block, std::string_view name) {
+  const auto named = block.NamedParameters();
+  const auto it = FindNamed(named, name);
+  if (it == named.end()) NoSuchParameter(block, name, named);
+  return it->value;
+}
+
+void SetParameter(BlockObject& block, std::string_view name, Extended value,
+                  const RunContext& next) {
+  const auto named = block.NamedParameters();
+  const auto it = FindNamed(named, name);
+  if (it == named.end()) NoSuchParameter(block, name, named);
+  if (const std::string breach = it->rule.Breach(value); !breach.empty())
+    throw ParameterError(BlockWhere(block) + ": " + std::string(name) + " " + breach);
+  block.StoreParameter(name, value);
+  if (const std::string refusal = block.RunRefusal(next); !refusal.empty()) {
+    // Every value back as it was, in order: a degree before the coefficients it keeps.
+    for (const auto& p : named) block.StoreParameter(p.name, p.value);
+    throw ParameterError(BlockWhere(block) + ": " + refusal);
+  }
+  block.NoteParameterChange();
+}
+
+void SetParameter(BlockObject& block, std::string_view name, Extended value) {
+  SetParameter(block, name, value, RunContext{});
 }
 
 }  // namespace veltan

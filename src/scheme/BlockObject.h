@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Polynomial.h"
@@ -106,6 +107,15 @@ struct OpenContext {
 
 enum class InputFamily : std::uint8_t { Single, UpToThree, MinusFirst, PlusFirst, UpToSeven };
 
+// One scalar parameter a user can type, as the block names it: in the order of the parameter
+// table's rows for the block.
+struct NamedParameter {
+  std::string name;
+  Extended value = 0;
+  ParameterRule rule;
+  const char* unit = "";
+};
+
 class BlockObject {
  public:
   static constexpr int kMaxInputs = 7;
@@ -164,6 +174,23 @@ class BlockObject {
   // The type's code: the Code field, except that codes 28 and 46 are one type reporting 28.
   virtual std::uint8_t TypeCode() const { return Code == 46 ? 28 : Code; }
 
+  // Every scalar parameter a user can type, by name, in the order of the block's rows in the
+  // parameter table. By default the declared records; a type whose values live elsewhere (the
+  // polynomials of 28, a period of its own) lists them itself.
+  virtual std::vector<NamedParameter> NamedParameters() const;
+  // Stores a value already checked against the parameter's rule; false when the block has no
+  // parameter of that name. Callers go through SetParameter, which checks and counts the change.
+  virtual bool StoreParameter(std::string_view name, Extended value);
+
+  // Bumped by every change of a parameter through SetParameter or NoteParameterChange, so that
+  // a term kept from parameter values, or a view showing them, can tell it is out of date.
+  std::uint64_t ParameterChanges() const { return parameterChanges_; }
+  void NoteParameterChange() { ++parameterChanges_; }
+
+  // The record of a declared parameter by its declared name or the name it carries ("K5" once
+  // registered); null when there is none.
+  ParameterRecord* FindRecord(std::string_view name);
+
   // The declared parameters (records in declaration order).
   std::vector<ParameterRecord>& Parameters() { return parameters_; }
   const std::vector<ParameterRecord>& Parameters() const { return parameters_; }
@@ -177,6 +204,19 @@ class BlockObject {
  private:
   std::span<const ParameterDeclaration> declarations_;
   std::vector<ParameterRecord> parameters_;
+  std::uint64_t parameterChanges_ = 0;
 };
+
+// The value of the block's parameter `name`; throws ParameterError naming the block when it has
+// no such parameter.
+Extended GetParameter(const BlockObject& block, std::string_view name);
+// Sets the block's parameter `name` to `value`, checked against the parameter's rule and then the
+// block's own refusal for the run `next` (the step the next run takes); a refused value leaves the
+// block as it was and throws ParameterError with a message that names the block.
+void SetParameter(BlockObject& block, std::string_view name, Extended value,
+                  const RunContext& next);
+void SetParameter(BlockObject& block, std::string_view name, Extended value);
+// "Block 5 (Апериодическое звено)", how a refusal names its block.
+std::string BlockWhere(const BlockObject& block);
 
 }  // namespace veltan

@@ -1,4 +1,5 @@
-// The vocabulary of cell codes: names in the block-name languages and input families.
+// The vocabulary of cell codes: names in the block-name languages, input families and help
+// anchors; for the blocks, read from their descriptors.
 #pragma once
 
 #include <cstdint>
@@ -17,5 +18,7 @@ enum class BlockNameLanguage { Russian, Romanian, English };
 std::string BlockName(int code, BlockNameLanguage language = BlockNameLanguage::Russian);
 // The LinkInputs family of a block code 17..147 (Single for other codes).
 InputFamily InputFamilyOf(int code);
+// The anchor of the element's section on the help page of blocks ("code22"); "" for no element.
+std::string BlockHelpAnchor(int code);
 
 }  // namespace veltan

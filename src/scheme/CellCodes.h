@@ -48,12 +48,10 @@ constexpr bool IsVisualizer(int code) {
 constexpr bool IsTestSource(int code) { return code >= 33 && code <= 37; }
 // Blocks with a transfer function of their own, which the composition may cross: summing and
 // subtracting elements, linear links, test sources, selectors, delays and the filters.
-constexpr bool IsComposable(int code) {
-  return (code >= 17 && code <= 20) || (code >= 22 && code <= 37) || code == 46 ||
-         (code >= 49 && code <= 59) || code == 64 || (code >= 91 && code <= 93);
-}
+// As the block's descriptor says.
+bool IsComposable(int code);
 // Blocks whose models only run with a constant step (difference laws, pulses, memories,
-// logic): a scheme holding one forces the constant-step run.
+// logic): a scheme holding one forces the constant-step run. As the block's descriptor says.
 bool IsConstantStepCode(int code);
 
 }  // namespace veltan

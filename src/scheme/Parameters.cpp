@@ -15,6 +15,24 @@ namespace {
 constexpr Extended kPi = 3.1415926535897932385L;
 }
 
+std::string ParameterRule::Breach(Extended value) const {
+  if (!std::isfinite(static_cast<double>(value))) return "must be a finite number";
+  auto bound = [](double v) { return FormatTableValue(v); };
+  const bool hasLow = std::isfinite(low), hasHigh = std::isfinite(high);
+  const bool below = hasLow && (lowOpen ? value <= low : value < low);
+  const bool above = hasHigh && value > high;
+  if (below || above) {
+    if (hasLow && hasHigh)
+      return "must be from " + bound(low) + " to " + bound(high);
+    if (hasLow)
+      return lowOpen ? "must be greater than " + bound(low) : "must be " + bound(low) + " or more";
+    return "must be " + bound(high) + " or less";
+  }
+  if (nonZero && value == 0) return "must not be 0";
+  if (whole && value != std::trunc(value)) return "must be a whole number";
+  return {};
+}
+
 bool ParameterRegistry::RegisterParameter(ParameterRecord& record, int blockNumber) {
   if (record.mark == 0) return true;
   if (count_ >= kCapacity) return false;
@@ -115,12 +133,6 @@ bool ParameterDialog::Show(const std::vector<Row>& rows, bool withMarks, const c
   const int n = static_cast<int>(rows.size());
   std::vector<Extended> values(n);
   for (int i = 0; i < n; ++i) values[i] = *rows[i].value;
-  const bool hasPending = pendingRow_ >= 1 && pendingRow_ <= n;
-  if (hasPending) values[pendingRow_ - 1] = pendingValue_;
-  if (silent_) {
-    if (hasPending) *rows[pendingRow_ - 1].value = Real48(pendingValue_);
-    return true;
-  }
   std::vector<PromptRow> prompt(n);
   for (int i = 0; i < n; ++i) {
     prompt[i].label = rows[i].label;

@@ -1,11 +1,14 @@
-// Block parameters: the record, the registry of marked parameters, the generic parameter dialog
-// with its silent substitution, the parameter-table rows, and the number texts they use.
+// Block parameters: the record, its declaration and rule, the registry of marked parameters, the
+// generic parameter dialog, the parameter-table rows, and the number texts they use.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Real48.h"
@@ -20,11 +23,43 @@ struct ParameterRecord {
   std::string name;       // at most 254 characters; not stored in files
 };
 
-// A type's declaration of one parameter: stored name, dialog label, default value.
+// A parameter that does not exist or a value its block refuses; the message names the block.
+class ParameterError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// What a value typed for a parameter must be, beyond a finite number: a range (each end open or
+// closed), not zero, a whole number. The default admits every finite value.
+struct ParameterRule {
+  double low = -std::numeric_limits<double>::infinity();
+  double high = std::numeric_limits<double>::infinity();
+  bool lowOpen = false;   // the value must be above `low`, not merely at it
+  bool nonZero = false;   // the law divides by it
+  bool whole = false;     // a count or a number of something
+
+  // Why `value` breaks the rule, in words after the parameter's name ("must be 0 or more");
+  // empty when it keeps it.
+  std::string Breach(Extended value) const;
+};
+
+// Rules the declarations share.
+inline constexpr ParameterRule kAnyValue{};
+inline constexpr ParameterRule kNotZero{.nonZero = true};
+inline constexpr ParameterRule kNotNegative{.low = 0};
+inline constexpr ParameterRule kPositive{.low = 0, .lowOpen = true};
+inline constexpr ParameterRule WholeFrom(double low, double high) {
+  return {.low = low, .high = high, .whole = true};
+}
+
+// A type's declaration of one parameter: stored name, dialog label, default value, the rule a
+// typed value keeps, and its unit where it has one ("s", "rad/s").
 struct ParameterDeclaration {
   const char* name;
   const char* label;
   double defaultValue;
+  ParameterRule rule = {};
+  const char* unit = "";
 };
 
 // The parameters the user marked, collected for optimization and studies (at most 10).
@@ -52,8 +87,8 @@ std::optional<Extended> ParseParameterText(const std::string& text);
 // (exponent from `precision` up or below -5), exponent with at least `exponentDigits` digits.
 std::string FormatGeneral(Extended value, int precision, int exponentDigits);
 
-// The dialog state shared by every block: the rows' values, names and marks, and the pending row
-// through which the parameter table hands a value to a block without showing the dialog.
+// The dialog every block asks its parameters in: the rows' values, names and marks. A value set
+// without the dialog goes by the parameter's name (SetParameter in scheme/BlockObject.h).
 class ParameterDialog {
  public:
   static constexpr const char* kCaption = "Input Parameters:";
@@ -70,25 +105,9 @@ class ParameterDialog {
   // Rows 1..4 without mark boxes; false when cancelled.
   bool EditValues(const std::vector<Row>& rows, const char* caption = kCaption);
 
-  // Silent substitution: the next EditParameters only replaces row `row` (1-based) by `value`.
-  void SetPending(int row, Extended value) {
-    pendingRow_ = row;
-    pendingValue_ = value;
-  }
-  void SetSilent(bool silent) { silent_ = silent; }
-  void ClearPending() { pendingRow_ = 0; }
-  // What a silent substitution hands over, for a block that asks its parameters in several
-  // dialogs and so applies the pending row (its parameter-table row) itself.
-  bool Silent() const { return silent_; }
-  int PendingRow() const { return pendingRow_; }
-  Extended PendingValue() const { return pendingValue_; }
-
  private:
   bool Show(const std::vector<Row>& rows, bool withMarks, const char* caption);
   ParameterPrompt& prompt_;
-  bool silent_ = false;
-  int pendingRow_ = 0;
-  Extended pendingValue_ = 0;
 };
 
 // The parameter table: rows of 4 cells ("№ Блока", "Название", "Параметр", "Значение").

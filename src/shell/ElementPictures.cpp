@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "scheme/BlockFactory.h"
+#include "scheme/CellCodes.h"
+
 namespace veltan {
 
 // ---------------------------------------------------------------------------------------------
@@ -806,80 +809,115 @@ void DrawBlockPicture(Canvas& canvas, int code, int x, int y, Color ink, Color p
   canvas.SetTextColor(ink);
   PicturePen p(canvas, x, y, ink, paper);
 
-  if (const auto* f = Find(kFractions, code)) {
-    p.Fraction(f->cx, Pieces(f->numerator), Pieces(f->denominator));
-    // The controlled integrators name the control value that lets them integrate.
-    if (code == 50 || code == 51) p.Text(46, 10, code == 50 ? "u≠0" : "u=0", kMedium);
-  } else if (const auto* c = Find(kCharacteristics, code)) {
-    CharacteristicAxes(p);
-    p.Width(2);
-    PicturePoint points[kMaxPoints];
-    for (int i = 0; i < c->count; ++i)
-      points[i] = c->points[i].x == kUp.x && c->points[i].y == kUp.y ? kUp : Tenths(c->points[i]);
-    p.Path({points, static_cast<std::size_t>(c->count)});
-    p.Width(1);
-    // Branch directions of the loops.
-    if (code == 71) {
-      p.Head(Tenths({4, 0}).x + 1, Tenths({0, 2}).y, 0, -1, 3, 2);
-      p.Head(Tenths({-4, 0}).x - 1, Tenths({0, -2}).y, 0, 1, 3, 2);
-    } else if (code == 45) {
-      p.Head(Tenths({3, 0}).x + 1, Tenths({0, 1}).y, 0, -1, 3, 2);
-      p.Head(Tenths({-6, 0}).x + 1, Tenths({0, -2}).y, 0, 1, 3, 2);
-    } else if (code == 48) {
-      p.Text(40, 2, "1", kSmall);
-    } else if (code == 80) {
-      p.Text(20, 2, "sgn", kMedium);
+  const BlockDescriptor* block = DescribeBlock(code);
+  switch (block ? block->picture : BlockPicture::OneCell) {
+    case BlockPicture::Fraction:
+      if (const auto* f = Find(kFractions, code)) {
+        p.Fraction(f->cx, Pieces(f->numerator), Pieces(f->denominator));
+        // The controlled integrators name the control value that lets them integrate.
+        if (code == 50 || code == 51) p.Text(46, 10, code == 50 ? "u≠0" : "u=0", kMedium);
+      }
+      break;
+    case BlockPicture::Characteristic:
+      if (const auto* c = Find(kCharacteristics, code)) {
+        CharacteristicAxes(p);
+        p.Width(2);
+        PicturePoint points[kMaxPoints];
+        for (int i = 0; i < c->count; ++i)
+          points[i] =
+              c->points[i].x == kUp.x && c->points[i].y == kUp.y ? kUp : Tenths(c->points[i]);
+        p.Path({points, static_cast<std::size_t>(c->count)});
+        p.Width(1);
+        // Branch directions of the loops.
+        if (code == 71) {
+          p.Head(Tenths({4, 0}).x + 1, Tenths({0, 2}).y, 0, -1, 3, 2);
+          p.Head(Tenths({-4, 0}).x - 1, Tenths({0, -2}).y, 0, 1, 3, 2);
+        } else if (code == 45) {
+          p.Head(Tenths({3, 0}).x + 1, Tenths({0, 1}).y, 0, -1, 3, 2);
+          p.Head(Tenths({-6, 0}).x + 1, Tenths({0, -2}).y, 0, 1, 3, 2);
+        } else if (code == 48) {
+          p.Text(40, 2, "1", kSmall);
+        } else if (code == 80) {
+          p.Text(20, 2, "sgn", kMedium);
+        }
+      }
+      break;
+    case BlockPicture::Function:
+      if (const auto* fn = Find(kFunctions, code)) {
+        CharacteristicAxes(p);
+        p.Width(2);
+        PlotCharacteristic(p, fn->f, fn->uFrom, fn->uTo);
+        p.Width(1);
+        p.Formula(fn->labelAt.x, fn->labelAt.y, Pieces(fn->label));
+      }
+      break;
+    case BlockPicture::Wave:
+      if (const auto* w = Find(kWaves, code)) {
+        TimeAxes(p, w->base);
+        if (code == 119) {  // the trigger that starts the pulse
+          p.Line(18, 26, 18, 15);
+          p.Head(18, 13, 0, -1, 3, 2);
+        }
+        p.Width(2);
+        p.Path({w->points, static_cast<std::size_t>(w->count)});
+        p.Width(1);
+        if (code == 78) p.TextLeft(18, 0, "P(t)", kMedium);
+      }
+      break;
+    case BlockPicture::FunctionWave:
+      if (const auto* fw = Find(kFunctionWaves, code)) {
+        TimeAxes(p, fw->base);
+        if (fw->bold) p.Width(2);
+        PlotWave(p, fw->base, fw->height, fw->f, 1);
+        p.Width(1);
+      }
+      break;
+    case BlockPicture::TimeFunction:
+      if (const auto* t = Find(kTimeFunctions, code)) {
+        TimeAxes(p, 26);
+        p.Width(2);
+        PlotWave(p, 26, 19, t->f);
+        p.Width(1);
+        p.Formula(t->labelX, 3, Pieces(t->label));
+      }
+      break;
+    case BlockPicture::Gate:
+      if (const auto* g = Find(kGates, code)) Gate(p, *g);
+      break;
+    case BlockPicture::FlipFlop:
+      if (const auto* ff = Find(kFlipFlops, code)) FlipFlop(p, *ff);
+      break;
+    case BlockPicture::Filter:
+      if (const auto* filter = Find(kFilters, code)) {
+        FrequencyAxes(p);
+        p.Width(2);
+        p.Path({filter->points, static_cast<std::size_t>(filter->count)});
+        p.Width(1);
+        p.Text(51, 2, filter->order, kSmall);
+      }
+      break;
+    case BlockPicture::Pulses:
+      Pulses(p, code);
+      break;
+    case BlockPicture::Recorder:
+      Recorder(p, code);
+      break;
+    case BlockPicture::Contact:
+      Contact(p, code == 52);
+      break;
+    case BlockPicture::Selector: {
+      static constexpr const char* kNumbers[] = {"1", "2", "3", "4", "5", "6"};
+      if (IsSelector(code)) SelectorTag(p, kNumbers[code - kFirstSelector]);
+      break;
     }
-  } else if (const auto* fn = Find(kFunctions, code)) {
-    CharacteristicAxes(p);
-    p.Width(2);
-    PlotCharacteristic(p, fn->f, fn->uFrom, fn->uTo);
-    p.Width(1);
-    p.Formula(fn->labelAt.x, fn->labelAt.y, Pieces(fn->label));
-  } else if (const auto* w = Find(kWaves, code)) {
-    TimeAxes(p, w->base);
-    if (code == 119) {  // the trigger that starts the pulse
-      p.Line(18, 26, 18, 15);
-      p.Head(18, 13, 0, -1, 3, 2);
-    }
-    p.Width(2);
-    p.Path({w->points, static_cast<std::size_t>(w->count)});
-    p.Width(1);
-    if (code == 78) p.TextLeft(18, 0, "P(t)", kMedium);
-  } else if (const auto* fw = Find(kFunctionWaves, code)) {
-    TimeAxes(p, fw->base);
-    if (fw->bold) p.Width(2);
-    PlotWave(p, fw->base, fw->height, fw->f, 1);
-    p.Width(1);
-  } else if (const auto* t = Find(kTimeFunctions, code)) {
-    TimeAxes(p, 26);
-    p.Width(2);
-    PlotWave(p, 26, 19, t->f);
-    p.Width(1);
-    p.Formula(t->labelX, 3, Pieces(t->label));
-  } else if (const auto* g = Find(kGates, code)) {
-    Gate(p, *g);
-  } else if (const auto* ff = Find(kFlipFlops, code)) {
-    FlipFlop(p, *ff);
-  } else if (const auto* filter = Find(kFilters, code)) {
-    FrequencyAxes(p);
-    p.Width(2);
-    p.Path({filter->points, static_cast<std::size_t>(filter->count)});
-    p.Width(1);
-    p.Text(51, 2, filter->order, kSmall);
-  } else if (code >= 39 && code <= 42 && code != 40) {
-    Pulses(p, code);
-  } else if (code >= 60 && code <= 63) {
-    Recorder(p, code);
-  } else if (code == 52 || code == 53) {
-    Contact(p, code == 52);
-  } else if (code >= 54 && code <= 59) {
-    static constexpr const char* kNumbers[] = {"1", "2", "3", "4", "5", "6"};
-    SelectorTag(p, kNumbers[code - 54]);
-  } else if (code >= 145 && code <= 147) {
-    Visualizer(p, code);
-  } else {
-    Single(p, code);
+    case BlockPicture::Visualizer:
+      Visualizer(p, code);
+      break;
+    case BlockPicture::Single:
+      Single(p, code);
+      break;
+    case BlockPicture::OneCell:
+      break;
   }
   canvas.SetPen(ink, 1);
 }

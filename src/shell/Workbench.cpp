@@ -197,52 +197,31 @@ ParameterTable Workbench::FillParameterTable() const {
 }
 
 void Workbench::SetBlockParameter(int number, int row, Extended value) {
-  dialog_.SetPending(row, value);
-  dialog_.SetSilent(true);
-  OpenBlock(number);
-  dialog_.SetSilent(false);
-  dialog_.ClearPending();
+  const BlockObject* block = scheme_->Block(number);
+  if (!block) throw ParameterError("There is no block " + std::to_string(number));
+  const auto named = block->NamedParameters();
+  if (row < 1 || row > static_cast<int>(named.size()))
+    throw ParameterError(BlockWhere(*block) + " has no parameter in row " + std::to_string(row));
+  SetParameter(number, named[row - 1].name, value);
 }
-
-namespace {
-
-// The name a parameter goes by: its declared name, else the name its record carries.
-std::string ParameterName(const BlockObject& block, size_t i) {
-  const auto declarations = block.ParameterDeclarations();
-  return i < declarations.size() ? declarations[i].name : block.Parameters()[i].name;
-}
-
-}  // namespace
 
 std::vector<Workbench::NamedValue> Workbench::ParametersOf(int number) const {
   const BlockObject* block = scheme_->Block(number);
   if (!block) throw ParameterError("There is no block " + std::to_string(number));
   std::vector<NamedValue> values;
-  for (size_t i = 0; i < block->Parameters().size(); ++i)
-    values.push_back({ParameterName(*block, i), Extended(block->Parameters()[i].value)});
+  for (auto& p : block->NamedParameters()) values.push_back({std::move(p.name), p.value});
   return values;
 }
 
 void Workbench::SetParameter(int number, const std::string& name, Extended value) {
   BlockObject* block = scheme_->Block(number);
   if (!block) throw ParameterError("There is no block " + std::to_string(number));
-  const std::string where = "Block " + std::to_string(number) + " (" + BlockName(block->Code) + ")";
-  auto& records = block->Parameters();
-  size_t i = 0;
-  while (i < records.size() && ParameterName(*block, i) != name) ++i;
-  if (i == records.size()) throw ParameterError(where + " has no parameter " + name);
-  if (!std::isfinite(static_cast<double>(value)))
-    throw ParameterError(where + ": " + name + " must be a finite number");
-  const Real48 before = records[i].value;
-  SetBlockParameter(number, static_cast<int>(i) + 1, value);
   // Judged against the step the next run takes.
   RunContext next = runState_.context;
   next.h = settings_.StepSize;
   next.variableStep = settings_.VariableStep;
-  if (const std::string refusal = block->RunRefusal(next); !refusal.empty()) {
-    SetBlockParameter(number, static_cast<int>(i) + 1, Extended(before));
-    throw ParameterError(refusal);
-  }
+  veltan::SetParameter(*block, name, value, next);
+  if (parameterObserver_) parameterObserver_(number, name);
 }
 
 std::vector<ParameterTableRow> Workbench::ParameterRowsOf(int number) const {
@@ -261,7 +240,12 @@ bool Workbench::EditTableValue(ParameterTable& table, int row, const std::string
     table.rows.assign(4, {});
     return false;
   }
-  SetBlockParameter(std::stoi(table.rows[owner].number), row - owner + 1, *value);
+  try {
+    SetBlockParameter(std::stoi(table.rows[owner].number), row - owner + 1, *value);
+  } catch (const ParameterError& refused) {
+    host_.ShowError(refused.what());
+    return false;
+  }
   table.rows[row].value = FormatTableValue(*value);
   table.rows[row].exactValue = *value;
   return true;

@@ -2,6 +2,7 @@
 // parameter registry and dialog, regime and analysis words), with the commands that act on it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -19,12 +20,6 @@ namespace veltan {
 class FrequencyBlock;
 struct SimulationOptions;
 struct SimulationResult;
-
-// A parameter that does not exist or a value its block refuses.
-class ParameterError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // The regimes of the workbench.
 enum class Regime {
@@ -81,14 +76,15 @@ class Workbench final {
   // An analysis command: sets the analysis mode and opens every frequency-characteristics block.
   void AnalysisCommand(AnalysisMode mode);
 
-  // The parameter table and its in-place editing through silent substitution.
+  // The parameter table and its in-place editing.
   ParameterTable FillParameterTable() const;
-  // Value cell of `row` (0-based, excluding the header) changed to `text`. Returns false when
-  // the text is not a number or no block owns the row.
+  // Value cell of `row` (0-based, excluding the header) changed to `text`: the parameter of that
+  // row is set by name. Returns false when the text is not a number, no block owns the row, or
+  // the block refuses the value (its message is shown as an error).
   bool EditTableValue(ParameterTable& table, int row, const std::string& text);
 
-  // Gives parameter `row` (1-based, dialog order) of block `number` a value through the block's
-  // own dialog routine, without a dialog (the table and the run-time panel).
+  // Gives parameter `row` (1-based, in the order of the block's table rows) of block `number` a
+  // value, by the row's name (the run-time panel). Throws ParameterError as SetParameter does.
   void SetBlockParameter(int number, int row, Extended value);
   // The parameter-table rows of one block.
   std::vector<ParameterTableRow> ParameterRowsOf(int number) const;
@@ -98,13 +94,18 @@ class Workbench final {
     std::string name;
     Extended value = 0;
   };
-  // The parameters of block `number`, in the order of its dialog. Throws ParameterError when
-  // there is no such block.
+  // The parameters of block `number`, in the order of its table rows. Throws ParameterError
+  // when there is no such block.
   std::vector<NamedValue> ParametersOf(int number) const;
-  // Sets parameter `name` of block `number` as its dialog would and tells the views. Throws
-  // ParameterError (the message names the block and the parameter) when there is no such block
-  // or parameter, or the block refuses the value; nothing is changed then.
+  // Sets parameter `name` of block `number`, checked against its rule and the block's refusal
+  // for the next run's step, and tells the views. Throws ParameterError (the message names the
+  // block and the parameter) when there is no such block or parameter, or the block refuses the
+  // value; nothing is changed then.
   void SetParameter(int number, const std::string& name, Extended value);
+  // Called after every parameter set through the workbench (block number, parameter name), so
+  // the views showing parameters can refresh. One observer; an empty function removes it.
+  using ParameterObserver = std::function<void(int number, const std::string& name)>;
+  void ObserveParameters(ParameterObserver observer) { parameterObserver_ = std::move(observer); }
 
  private:
   static void ListBlockParameters(const BlockObject& block, ParameterTable& table);
@@ -117,6 +118,7 @@ class Workbench final {
   ParameterDialog dialog_;
   AnalysisSession analysis_;
   OptimizationSession optimization_;
+  ParameterObserver parameterObserver_;
 };
 
 }  // namespace veltan

@@ -288,13 +288,5 @@ TEST(BlockLibrarySchemesTest, TheDelayShiftsAStepByTInARun) {
   EXPECT_EQ(line.Length(), 26);
 }
 
-TEST(BlockLibrarySchemesTest, BlocksThatCountTimeByTheStepForceTheConstantStep) {
-  for (int code :
-       {31, 39, 40, 41, 42, 44, 45, 64, 71, 72, 73, 76, 77, 80, 81, 82, 83, 84, 97, 98, 101})
-    EXPECT_TRUE(IsConstantStepCode(code)) << code;
-  for (int code : {28, 38, 43, 46, 49, 54, 59, 65, 66, 70, 74, 75, 79, 85, 90})
-    EXPECT_FALSE(IsConstantStepCode(code)) << code;
-}
-
 }  // namespace
 }  // namespace veltan

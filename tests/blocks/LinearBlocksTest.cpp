@@ -402,14 +402,7 @@ TEST(LinearLinksTest, ParameterChangedBetweenStepsRulesTheNextStep) {
     link->ResetState(run);
     link->Step(run);
 
-    ScriptedHost host;
-    ParameterDialog dialog(host);
-    Opening opening(host, dialog, run);
-    dialog.SetPending(c.row, c.value);
-    dialog.SetSilent(true);
-    link->Open(opening.context);
-    dialog.SetSilent(false);
-    dialog.ClearPending();
+    SetParameter(*link, link->NamedParameters().at(c.row - 1).name, c.value, run);
     ASSERT_EQ(static_cast<double>(Real48(c.value).ToDouble()),
               link->Parameters()[c.row - 1].value.ToDouble());
 

@@ -221,10 +221,9 @@ TEST(LogicElementsTest, ControlledIntegratorParametersMemoryAndTransferFunction)
   block->Open(opening.context);
   EXPECT_EQ(host.Transcript().back(), "prompt: Input Parameters: | K=3 | H y=0 | Memory=0");
   EXPECT_EQ(integrator.Memory.ToDouble(), 0);
-  // The table's third row reaches Memory.
-  dialog.SetPending(3, 2);
-  dialog.SetSilent(true);
-  block->Open(opening.context);
+  // The table's third row is Memory, set by its name.
+  ASSERT_EQ(block->NamedParameters().at(2).name, "Memory");
+  SetParameter(*block, "Memory", 2);
   EXPECT_EQ(integrator.Memory.ToDouble(), 2);
 
   EXPECT_EQ(block->Numerator().coef.at(0).ToDouble(), 3);

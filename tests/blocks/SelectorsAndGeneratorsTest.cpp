@@ -196,12 +196,9 @@ TEST(ShapingBlocksTest, TheModulatorsDialogAndTableShowZatuhWAndFazaInThatOrder)
   EXPECT_EQ(rows[0].first, "Amplitude");
   EXPECT_EQ(rows[1].first, "w");
   EXPECT_EQ(rows[2].first, "Decr");
-  // The table's third row is the dialog's third row: the phase.
-  opened.dialog.SetPending(3, 1.25L);
-  opened.dialog.SetSilent(true);
-  modulator->Open(opened.context);
-  opened.dialog.SetSilent(false);
-  opened.dialog.ClearPending();
+  // The table's third row, Decr, is the phase the dialog asks first; it is set by its name.
+  ASSERT_EQ(modulator->NamedParameters()[2].name, rows[2].first);
+  SetParameter(*modulator, rows[2].first, 1.25L);
   EXPECT_EQ(modulator->Parameters()[0].value.ToDouble(), 1.25);
 }
 

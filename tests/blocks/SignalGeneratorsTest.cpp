@@ -193,9 +193,7 @@ TEST(SignalGeneratorsTest, DialogOrderDiffersFromFileOrder) {
     std::vector<double> stored;
     while (!in.AtEnd()) stored.push_back(in.ReadReal48().ToDouble());
     EXPECT_EQ(stored, c.stored) << c.code;
-    opened.dialog.SetPending(c.tableRow, 9);
-    opened.dialog.SetSilent(true);
-    block->Open(opened.opening.context);
+    SetParameter(*block, block->NamedParameters().at(c.tableRow - 1).name, 9);
     std::vector<double> values;
     for (const auto& record : block->Parameters()) values.push_back(record.value.ToDouble());
     EXPECT_EQ(values, c.afterTableEdit) << c.code;
@@ -249,13 +247,13 @@ TEST(SignalGeneratorsTest, PolynomialDegreeCoefficientsAndFile) {
     EXPECT_THROW(victim->LoadFromFile(badIn), SchemeFileError) << n;
   }
 
-  // The table edits n (row 1) or a coefficient (row k + 2 for ak) without a dialog.
-  opened.dialog.SetSilent(true);
-  opened.dialog.SetPending(4, -1);
-  block->Open(opened.opening.context);
+  // n or a coefficient by name, without a dialog; a degree is a whole number from 0 to 50.
+  SetParameter(*block, "a2", -1);
   EXPECT_EQ(block->Parameters()[3].value.ToDouble(), -1);
-  opened.dialog.SetPending(1, 3);
-  block->Open(opened.opening.context);
+  for (Extended n : {2.5L, -1.0L, 51.0L})
+    EXPECT_THROW(SetParameter(*block, "n", n), ParameterError);
+  ASSERT_EQ(polynomial.Degree(), 2);
+  SetParameter(*block, "n", 3);
   EXPECT_EQ(polynomial.Degree(), 3);
   EXPECT_EQ(block->Parameters()[4].value.ToDouble(), 1) << "a new coefficient starts at 1";
 

@@ -103,9 +103,8 @@ TEST(VisualizersTest, PointerAsksMaxThenMinAndTheTableReachesEach) {
   EXPECT_EQ(block->Parameters()[0].value.ToDouble(), -10);
   EXPECT_EQ(block->Parameters()[1].value.ToDouble(), 10);
   // The table lists Min, Max: its first row is Min.
-  dialog.SetPending(1, -5);
-  dialog.SetSilent(true);
-  block->Open(opening.context);
+  ASSERT_EQ(block->NamedParameters().at(0).name, "Min");
+  SetParameter(*block, "Min", -5);
   EXPECT_EQ(block->Parameters()[0].value.ToDouble(), -5);
   EXPECT_EQ(block->Parameters()[1].value.ToDouble(), 10);
 }

@@ -478,13 +478,6 @@ TEST(CompilerTest, RandomNetworksAreOrderedSoundlyOrRefused) {
 }
 
 TEST(CompilerTest, ConstantStepBlocksSwitchOffTheVariableStep) {
-  for (int code :
-       {29, 31, 34, 36, 39, 41, 44, 45, 48, 64, 71, 72, 73, 76, 77, 80, 84, 91, 101, 103, 120, 143,
-        144})
-    EXPECT_TRUE(IsConstantStepCode(code)) << code;
-  for (int code : {17, 22, 27, 30, 33, 37, 60, 62, 63, 145, 147})
-    EXPECT_FALSE(IsConstantStepCode(code)) << code;
-
   struct Case {
     std::uint8_t source;
     bool variableAfter;

@@ -221,39 +221,6 @@ TEST_F(ParameterDialogTest, EditValuesHasNoMarkBoxes) {
   EXPECT_EQ(markK, 1);
 }
 
-TEST_F(ParameterDialogTest, PendingRowIsShownInPlaceOfItsValue) {
-  dialog.SetPending(2, 7.5L);
-  host.QueueAnswer({});
-  ASSERT_TRUE(dialog.EditParameters(Rows()));
-  EXPECT_EQ(host.Lines("prompt: ").back(), "prompt: Input Parameters: | K=1.0 | T=7.50 | H y=0.0");
-  EXPECT_EQ(t.ToDouble(), 7.5);
-  // Cancelled, the pending value is not taken either.
-  t = 2.5L;
-  host.QueueCancel();
-  EXPECT_FALSE(dialog.EditParameters(Rows()));
-  EXPECT_EQ(t.ToDouble(), 2.5);
-}
-
-TEST_F(ParameterDialogTest, SilentSubstitutionChangesOnlyThePendingRowWithoutADialog) {
-  struct Case {
-    int pendingRow;
-    double k, t, nu;
-  } cases[] = {{1, 9, 2.5, 0}, {3, 1, 2.5, 9}, {0, 1, 2.5, 0}, {4, 1, 2.5, 0}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.pendingRow);
-    k = 1.0L, t = 2.5L, nu = 0;
-    dialog.SetPending(c.pendingRow, 9);
-    dialog.SetSilent(true);
-    EXPECT_TRUE(dialog.EditParameters(Rows()));
-    dialog.SetSilent(false);
-    dialog.ClearPending();
-    EXPECT_EQ(k.ToDouble(), c.k);
-    EXPECT_EQ(t.ToDouble(), c.t);
-    EXPECT_EQ(nu.ToDouble(), c.nu);
-  }
-  EXPECT_EQ(host.PromptCount(), 0);
-}
-
 // --- blocks' dialogs and the parameter table ---------------------------------------------------
 
 class ParameterTableTest : public ::testing::Test {
@@ -349,6 +316,19 @@ TEST_F(ParameterTableTest, RefusedTextsAndOrphanRowsChangeNoBlock) {
   EXPECT_FALSE(bench.EditTableValue(table, -1, "1"));
   EXPECT_EQ(Value(1, 1), 1.0);
   EXPECT_EQ(table.rows[1].value, "1");
+
+  // A value the block refuses (T = -h divides the lag's law by zero) is shown as an error and
+  // changes nothing; an accepted one is told to the observer.
+  std::vector<std::string> told;
+  bench.ObserveParameters(
+      [&](int number, const std::string& name) { told.push_back(std::to_string(number) + name); });
+  EXPECT_FALSE(bench.EditTableValue(table, 1, "-0.01"));
+  EXPECT_EQ(Value(1, 1), 1.0);
+  ASSERT_EQ(host.Lines("error: ").size(), 1u);
+  EXPECT_NE(host.Lines("error: ")[0].find("Block 1 (Апериодическое звено): "), std::string::npos);
+  EXPECT_TRUE(told.empty());
+  EXPECT_TRUE(bench.EditTableValue(table, 3, "2"));
+  EXPECT_EQ(told, std::vector<std::string>{"4k"});
 
   // A value row with no block row above it: the table starts over with four empty rows.
   ParameterTable orphan;

@@ -225,19 +225,20 @@ std::string MarkParameter(Scheme& scheme, const std::string& mark) {
   BlockObject* block =
       *number >= 1 && *number <= 255 ? scheme.Block(static_cast<int>(*number)) : nullptr;
   if (!block) return "--mark " + mark + ": there is no block " + mark.substr(0, colon);
-  std::string names;
-  auto& parameters = block->Parameters();
-  const auto declarations = block->ParameterDeclarations();
-  for (size_t i = 0; i < parameters.size(); ++i) {
-    const std::string own = i < declarations.size() ? declarations[i].name : parameters[i].name;
-    if (own == name || parameters[i].name == name) {
-      parameters[i].mark = 1;
-      return "";
-    }
-    names += (names.empty() ? "" : ", ") + own;
+  ParameterRecord* record = block->FindRecord(name);
+  if (!record) {
+    // Only a parameter kept in a record can be marked; the refusal names those there are.
+    std::string names;
+    const auto declarations = block->ParameterDeclarations();
+    const auto& records = block->Parameters();
+    for (size_t i = 0; i < records.size(); ++i)
+      names += (names.empty() ? "" : ", ") +
+               (i < declarations.size() ? std::string(declarations[i].name) : records[i].name);
+    return "--mark " + mark + ": block " + std::to_string(block->Number) + " has no parameter " +
+           name + (names.empty() ? " (it has none)" : " (it has " + names + ")");
   }
-  return "--mark " + mark + ": block " + std::to_string(block->Number) + " has no parameter " +
-         name + (names.empty() ? " (it has none)" : " (it has " + names + ")");
+  record->mark = 1;
+  return "";
 }
 
 bool OutputFolder(const std::string& folder, ScriptedHost& host) {

@@ -115,7 +115,13 @@ void RunTimePanel::ApplyRow(int j, const QString& text) {
   if (block_ == 0 || j >= static_cast<int>(bench_.ParameterRowsOf(block_).size())) return;
   const auto value = ParseParameterText(NumberText(text).toStdString());
   if (!value) return;
-  bench_.SetBlockParameter(block_, j + 1, *value);
+  try {
+    bench_.SetBlockParameter(block_, j + 1, *value);
+  } catch (const ParameterError& refused) {
+    // On the status line: a scroll bar passes many values, a box for each would stop it.
+    bench_.host().ShowStatus(refused.what());
+    return;
+  }
   emit parameterChanged();
 }
 

@@ -384,7 +384,7 @@ void TFormMain::CreateMenus() {
     const auto& cursor = bench_.scheme().Cursor;
     const int code = bench_.scheme().Cell(cursor.column, cursor.row);
     ShowHelp(code > 0 ? "blocks.html" : "editor.html",
-             code > 0 ? QString("code%1").arg(code) : QString());
+             code > 0 ? QString::fromStdString(BlockHelpAnchor(code)) : QString());
   });
   Add(actions_.About1, "About1", help, QKeySequence(), nullptr);
   connect(actions_.About1, &QAction::triggered, this, [this] {

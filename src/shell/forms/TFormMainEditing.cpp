@@ -511,7 +511,7 @@ void TFormMain::BankHelp(int code, QPoint where) {
   QAction* about = menu.addAction(tr("&About Help"));
   QAction* chosen = menu.exec(where);
   if (chosen == name || chosen == about)
-    ShowHelp("blocks.html", QString("code%1").arg(code));
+    ShowHelp("blocks.html", QString::fromStdString(BlockHelpAnchor(code)));
   else if (chosen == test)
     LoadTestScheme(code);
   else if (chosen == description)
