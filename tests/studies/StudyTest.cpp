@@ -148,7 +148,7 @@ TEST(StudyTest, BadInputIsRefusedBeforeAnyRun) {
        "Block 3 has no parameter X (it has K, T, Nu)"},
       {"block", [](Study& s) { s.parameters[0].block = 9; }, "There is no block 9"},
       {"refused value", [](Study& s) { s.points[1][1] = -0.01; },
-       "Point 2: T = -0.01 is minus the step 0.01: the law divides by T + h = 0; give T another "
+       "Point 2: Block 3 (Апериодическое звено): T = -0.01 is minus the step 0.01: the law divides by T + h = 0; give T another "
        "value or take another step"},
       {"point size", [](Study& s) { s.points[0].pop_back(); },
        "Point 1 has 1 values for 2 parameters"},
