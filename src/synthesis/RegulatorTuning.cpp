@@ -5,7 +5,7 @@
 #include <complex>
 #include <limits>
 
-#include "analysis/AnalysisSession.h"
+#include "methods/AnalysisSession.h"
 #include "scheme/Parameters.h"
 
 namespace veltan {
@@ -449,7 +449,7 @@ void TuneSeries(AnalysisSession& session, const TransferFunction& w, RegulatorTy
 void RunRegulatorTuning(AnalysisSession& session, FrequencyBlock& probe) {
   const auto w = session.Analysed(probe);
   if (!w) return;
-  const int code = session.MethodCode;
+  const int code = CodeNumber(session.methodCode);
   if (code == 1979) {
     AnalysisState& analysis = session.state();
     if (!AskFrequencyRange(session, analysis.frequency, false)) return;
