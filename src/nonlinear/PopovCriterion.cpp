@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "methods/AnalysisSession.h"
+#include "methods/LinearRoutines.h"
 #include "nonlinear/HarmonicLinearization.h"
 #include "nonlinear/NonlinearLoop.h"
 #include "nonlinear/RealRoots.h"

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "methods/AnalysisSession.h"
+#include "methods/LinearRoutines.h"
 #include "analysis/Composition.h"
 #include "analysis/FrequencyCharacteristics.h"
 #include "blocks/RecordingBlocks.h"

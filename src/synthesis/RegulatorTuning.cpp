@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "methods/AnalysisSession.h"
+#include "methods/LinearRoutines.h"
 #include "scheme/Parameters.h"
 
 namespace veltan {
