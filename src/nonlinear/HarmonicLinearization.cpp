@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "analysis/AnalysisSession.h"
+#include "methods/AnalysisSession.h"
 #include "blocks/Relays.h"
 #include "nonlinear/NonlinearLoop.h"
 #include "nonlinear/RealRoots.h"
@@ -246,7 +246,7 @@ void RunHarmonicLinearization(AnalysisSession& session, int number) {
 }
 
 void RunHarmonicStudyPlot(AnalysisSession& session) {
-  session.Present(HarmonicStudyPlot(session.state().harmonicStudy, session.MethodCode));
+  session.Present(HarmonicStudyPlot(session.state().harmonicStudy, CodeNumber(session.methodCode)));
 }
 
 }  // namespace veltan

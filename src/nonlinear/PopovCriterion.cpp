@@ -4,7 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "analysis/AnalysisSession.h"
+#include "methods/AnalysisSession.h"
+#include "methods/LinearRoutines.h"
 #include "nonlinear/HarmonicLinearization.h"
 #include "nonlinear/NonlinearLoop.h"
 #include "nonlinear/RealRoots.h"

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "analysis/AnalysisSession.h"
+#include "methods/AnalysisSession.h"
+#include "methods/LinearRoutines.h"
 #include "analysis/Composition.h"
 #include "analysis/FrequencyCharacteristics.h"
 #include "blocks/RecordingBlocks.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "analysis/AnalysisSession.h"
+#include "methods/AnalysisSession.h"
 #include "blocks/RecordingBlocks.h"
 #include "scheme/CellCodes.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "analysis/AnalysisSession.h"
+#include "methods/AnalysisSession.h"
 #include "scheme/Parameters.h"
 
 namespace veltan {

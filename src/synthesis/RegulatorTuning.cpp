@@ -5,7 +5,8 @@
 #include <complex>
 #include <limits>
 
-#include "analysis/AnalysisSession.h"
+#include "methods/AnalysisSession.h"
+#include "methods/LinearRoutines.h"
 #include "scheme/Parameters.h"
 
 namespace veltan {
@@ -449,7 +450,7 @@ void TuneSeries(AnalysisSession& session, const TransferFunction& w, RegulatorTy
 void RunRegulatorTuning(AnalysisSession& session, FrequencyBlock& probe) {
   const auto w = session.Analysed(probe);
   if (!w) return;
-  const int code = session.MethodCode;
+  const int code = CodeNumber(session.methodCode);
   if (code == 1979) {
     AnalysisState& analysis = session.state();
     if (!AskFrequencyRange(session, analysis.frequency, false)) return;

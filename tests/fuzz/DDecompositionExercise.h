@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/AnalysisSession.h"
+#include "methods/AnalysisSession.h"
+#include "methods/LinearRoutines.h"
 #include "analysis/Composition.h"
 #include "analysis/DDecomposition.h"
 #include "blocks/RecordingBlocks.h"
