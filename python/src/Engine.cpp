@@ -41,9 +41,6 @@ std::atomic<Language> g_language{Language::English};
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// Within the range of the 6-byte reals.
-bool Representable(Extended v) { return std::isfinite(v) && std::fabs(v) <= Real48::kMax; }
-
 // The shortest text that reads back as the same double: what a dialog is answered with.
 std::string Text(double value) {
   char buffer[64];
@@ -500,12 +497,9 @@ FrequencyData Frequency(const Coefficients& nc, const Coefficients& dc, const st
     for (int i = poly.degree; i >= 0; --i) acc = acc * x + Extended(poly.coef[i]);
     return acc;
   };
-  // Rounded to the 6-byte reals as the characteristics are tabulated; NaN where a value does
-  // not exist or leaves their range.
-  auto stored = [](std::optional<Extended> v) {
-    if (!v || !Representable(*v)) return kNaN;
-    return Real48(*v).ToDouble();
-  };
+  // NaN where a value does not exist (W at a pole of the real axis, the logarithm of 0, the
+  // phase of 0).
+  auto stored = [](std::optional<Extended> v) { return v ? double(*v) : kNaN; };
   FrequencyData out;
   for (const double wd : w) {
     if (!std::isfinite(wd)) {

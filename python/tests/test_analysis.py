@@ -34,12 +34,11 @@ PLANTS = [
 def test_criteria_memos_match_the_command_line(cli, W):
     for method, result in (("routh", analysis.routh(W)), ("hurwitz", analysis.hurwitz(W)),
                            ("mikhailov", analysis.mikhailov(W))):
-        status, out = cli("analyze", "--tf", typed(W), method)
+        status, out = cli("--language", "en", "analyze", "--tf", typed(W), method)
         memo = lines(out, "memo:")
         # The coefficient lists come first; the method's own memo lines end the memo.
-        assert memo[-len(result.memo):] == [m.strip() for m in result.memo] if result.memo else True
-        if result.verdict:
-            assert any(result.verdict.strip() in line for line in out)
+        assert result.memo and memo[-len(result.memo):] == [m.strip() for m in result.memo]
+        assert lines(out, "notice:")[-1] == result.verdict.strip()
 
 
 def test_routh_and_hurwitz_agree_on_the_right_roots():
@@ -73,13 +72,15 @@ def test_frequency_characteristics_match_the_command_line(cli, tmp_path, method,
     cli("analyze", "--tf", typed(W), method, "--log-range", "0.01,100,50", "--csv", out_csv)
     rows = read_csv(out_csv)
     w = np.logspace(-2, 2, 50)
+    if field != "W":
+        w = np.array([float(r["x"]) for r in rows])  # the command's own grid
     response = analysis.frequency(W, w)
     if field == "W":
-        assert [float(r["x"]) for r in rows] == response.Re.tolist()
-        assert [float(r["y"]) for r in rows] == response.Im.tolist()
+        assert np.allclose([float(r["x"]) for r in rows], response.Re, rtol=1e-9)
+        assert np.allclose([float(r["y"]) for r in rows], response.Im, rtol=1e-9)
     else:
-        assert np.allclose([float(r["x"]) for r in rows], w, rtol=1e-12)
-        assert [float(r["y"]) for r in rows] == getattr(response, field).tolist()
+        # The command writes 6-byte reals (its grid too): equal to their precision.
+        assert np.allclose([float(r["y"]) for r in rows], getattr(response, field), rtol=1e-10)
     # W(jw) itself agrees with evaluating the polynomials.
     assert np.allclose(response.W, W(1j * w), rtol=1e-9)
 
@@ -153,13 +154,13 @@ def test_synthesize_matches_the_command_line(cli):
 
 @pytest.mark.parametrize("kind", ["P", "PI", "PID"])
 def test_tune_matches_the_command_line(cli, kind):
-    W = veltan.tf([1], [1, 1, 0])
+    W = veltan.tf([1], [1, 3, 3, 1])
     args = ["tune", "--tf", typed(W), "--type", kind, "--M", "1.3", "--range", "0,10,0.01"]
     if kind != "P":
-        args += ["--ti", "5,25,5"]
+        args += ["--ti", "1,10,1"]
     status, out = cli(*args)
     assert status == 0
-    t = analysis.tune(W, kind, M=1.3, range=(0, 10, 0.01), ti=None if kind == "P" else (5, 25, 5))
+    t = analysis.tune(W, kind, M=1.3, range=(0, 10, 0.01), ti=None if kind == "P" else (1, 10, 1))
     if kind == "P":
         assert lines(out, "Kr:")[0] == ("-" if t.kr is None else repr(t.kr)) or float(
             lines(out, "Kr:")[0]) == t.kr

@@ -54,16 +54,16 @@ def test_analysis_results_draw_themselves():
 
 
 def test_a_study_draws_a_line_a_map_or_a_histogram():
-    loop = example("optimize-loop.shm")
-    one = veltan.sweep(loop, {(3, "k"): [0.5, 1, 2]}, measure="final", workers=1, progress=False,
+    loop = example("closed-loop.shm")
+    one = veltan.sweep(loop, {(3, "K"): [0.5, 1, 2]}, measure="final", workers=1, progress=False,
                        step=0.01, time=5)
     x, y = curves_of(one.plot())[0]
-    assert np.array_equal(x, one["3:k"]) and np.array_equal(y, one["final"])
-    two = veltan.sweep(loop, {(3, "k"): [0.5, 1], (3, "Nu"): [0, 1]}, measure="max", workers=1,
+    assert np.array_equal(x, one["3:K"]) and np.array_equal(y, one["final"])
+    two = veltan.sweep(loop, {(3, "K"): [0.5, 1], (3, "T"): [0.5, 1]}, measure="max", workers=1,
                        progress=False, step=0.01, time=5)
     ax = two.plot()
     assert ax.collections and np.array(ax.collections[0].get_array()).size == 4
-    mc = veltan.monte_carlo(loop, {(3, "k"): ("uniform", 0.2)}, runs=10, seed=1, measure="final",
+    mc = veltan.monte_carlo(loop, {(3, "K"): ("uniform", 0.2)}, runs=10, seed=1, measure="final",
                             workers=1, progress=False, step=0.01, time=5)
     ax = mc.plot()
     assert sum(p.get_height() for p in ax.patches) == 10

@@ -84,7 +84,7 @@ def test_a_refused_parameter_raises_value_error_naming_the_block(name, value):
         scheme[3]["no-such-name"]
 
 
-def test_damaged_and_missing_files_raise_file_errors(tmp_path):
+def test_damaged_and_missing_files_are_refused_as_the_command_line_refuses_them(tmp_path, cli):
     good = open(example("closed-loop.shm"), "rb").read()
     cases = {"missing.shm": None, "empty.shm": b"", "half.shm": good[: len(good) // 2],
              "noise.shm": bytes(range(256)) * 8, "folder": "dir"}
@@ -94,10 +94,12 @@ def test_damaged_and_missing_files_raise_file_errors(tmp_path):
             path.mkdir()
         elif content is not None:
             path.write_bytes(content)
-        with pytest.raises(veltan.Error):
-            veltan.open(path)
-    with pytest.raises(veltan.FileError):
-        veltan.open(tmp_path / "missing.shm")
+        status, _ = cli("info", path)
+        if status == 0:
+            assert len(veltan.open(path)) == len(info(cli, path))
+        else:
+            with pytest.raises(veltan.FileError):
+                veltan.open(path)
 
 
 def test_saving_where_nothing_can_be_written_keeps_the_scheme(tmp_path):

@@ -26,9 +26,9 @@ def csv_curves(path):
 
 CASES = [
     ("closed-loop.shm", dict(step=0.01, time=10)),
-    ("optimize-loop.shm", dict(step=0.005, time=20)),
-    ("optimize-loop.shm", dict(time=20, variable=True, eps=0.001)),
+    ("closed-loop.shm", dict(time=20, variable=True, eps=0.001)),
     ("relay-loop.shm", dict(step=0.001, time=30)),
+    ("saturation-loop.shm", dict(step=0.005, time=40)),
 ]
 
 
@@ -62,8 +62,8 @@ def test_run_points_are_those_of_the_csv(cli, tmp_path, name, settings):
 
 
 def test_an_unstable_run_ends_unstable_with_its_points(cli, tmp_path):
-    scheme = veltan.open(example("optimize-loop.shm"))
-    scheme[3]["k"] = 10
+    scheme = veltan.open(example("closed-loop.shm"))
+    scheme[3]["K"] = -3  # 0.5s + 1 + K has its root in the right half-plane
     run = scheme.simulate(step=0.01, time=500)
     assert run.end == "unstable"
     assert run.message
@@ -97,7 +97,7 @@ def test_runs_the_dialog_refuses_raise(settings):
 
 
 def test_ctrl_c_stops_a_long_run_cleanly():
-    scheme = veltan.open(example("optimize-loop.shm"))
+    scheme = veltan.open(example("closed-loop.shm"))
     timer = threading.Timer(0.5, _thread.interrupt_main)
     timer.start()
     try:
@@ -110,7 +110,7 @@ def test_ctrl_c_stops_a_long_run_cleanly():
 
 
 def test_the_gil_is_released_during_a_run():
-    scheme = veltan.open(example("optimize-loop.shm"))
+    scheme = veltan.open(example("closed-loop.shm"))
     ticks = []
     stop = threading.Event()
 

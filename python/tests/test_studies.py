@@ -8,27 +8,27 @@ import pytest
 import veltan
 from conftest import example
 
-LOOP = example("optimize-loop.shm")
+LOOP = example("closed-loop.shm")
 SETTINGS = dict(step=0.01, time=10)
 MEASURES = ["final", "max", "integral_e2", "stable", "overshoot", "settling"]
 
 
 def small_sweep(**kw):
-    return veltan.sweep(LOOP, grid={(3, "k"): [0.5, 1.0, 4.0], (3, "Nu"): [0.0, 0.5]},
+    return veltan.sweep(LOOP, grid={(3, "K"): [0.5, 2.0, -30.0], (3, "T"): [0.5, 1.0]},
                         measure=MEASURES, progress=False, **SETTINGS, **kw)
 
 
 def test_sweep_rows_follow_the_grid_and_match_single_runs():
     df = small_sweep(workers=1)
-    assert list(df.columns) == ["3:k", "3:Nu"] + MEASURES + ["end"]
-    assert df["3:k"].tolist() == [0.5, 0.5, 1.0, 1.0, 4.0, 4.0]
-    assert df["3:Nu"].tolist() == [0.0, 0.5] * 3
-    # k = 4 is beyond the loop's critical gain 3.
+    assert list(df.columns) == ["3:K", "3:T"] + MEASURES + ["end"]
+    assert df["3:K"].tolist() == [0.5, 0.5, 2.0, 2.0, -30.0, -30.0]
+    assert df["3:T"].tolist() == [0.5, 1.0] * 3
+    # K = -30 puts the closed loop's root in the right half-plane.
     assert df["stable"].tolist() == [True] * 4 + [False] * 2
     assert df.attrs["unstable_share"] == pytest.approx(1 / 3)
     scheme = veltan.open(LOOP)
-    scheme[3]["k"] = 1.0
-    scheme[3]["Nu"] = 0.5
+    scheme[3]["K"] = 2.0
+    scheme[3]["T"] = 1.0
     run = scheme.simulate(**SETTINGS)
     curve = next(k for k, c in run.codes.items() if c == 62)
     assert df.loc[3, "final"] == run.curves[curve][-1]
@@ -44,40 +44,41 @@ def test_local_processes_and_a_dask_cluster_give_the_same_table():
                                   dashboard_address=None) as cluster:
         with distributed.Client(cluster) as client:
             on_cluster = small_sweep(scheduler=client)
-            mc_cluster = veltan.monte_carlo(LOOP, {(3, "k"): ("normal", 0.3)}, runs=12, seed=7,
+            mc_cluster = veltan.monte_carlo(LOOP, {(3, "K"): ("normal", 0.3)}, runs=12, seed=7,
                                             measure=MEASURES, scheduler=cluster.scheduler_address,
                                             progress=False, **SETTINGS)
     pd.testing.assert_frame_equal(alone, on_cluster)
-    mc_local = veltan.monte_carlo(LOOP, {(3, "k"): ("normal", 0.3)}, runs=12, seed=7,
+    mc_local = veltan.monte_carlo(LOOP, {(3, "K"): ("normal", 0.3)}, runs=12, seed=7,
                                   measure=MEASURES, progress=False, workers=2, **SETTINGS)
     pd.testing.assert_frame_equal(mc_local, mc_cluster)
 
 
 def test_monte_carlo_is_reproducible_with_a_seed():
-    args = dict(tolerances={(3, "k"): ("normal", 0.5), (3, "Nu"): ("uniform", 0.1)}, runs=20,
+    args = dict(tolerances={(3, "K"): ("normal", 1.0), (3, "T"): ("uniform", 0.1)}, runs=20,
                 measure=["final", "stable"], workers=1, progress=False, **SETTINGS)
     a = veltan.monte_carlo(LOOP, seed=11, **args)
     b = veltan.monte_carlo(LOOP, seed=11, **args)
     c = veltan.monte_carlo(LOOP, seed=12, **args)
     pd.testing.assert_frame_equal(a, b)
-    assert not a["3:k"].equals(c["3:k"])
+    assert not a["3:K"].equals(c["3:K"])
     assert len(a) == 20
-    # Relative tolerances around the scheme's own value (k = 1).
-    assert abs(a["3:k"].mean() - 1) < 0.5
+    # Relative tolerances around the scheme's own values (K = 2, T = 0.5).
+    assert abs(a["3:K"].mean() - 2) < 1
+    assert ((a["3:T"] >= 0.45) & (a["3:T"] <= 0.55)).all()
     assert a.attrs["unstable_share"] == pytest.approx(1 - a["stable"].mean())
 
 
 @pytest.mark.parametrize("call,message", [
     (lambda: veltan.sweep(LOOP, grid={(3, "nope"): [1]}), "nope"),
-    (lambda: veltan.sweep(LOOP, grid={(42, "k"): [1]}), "42"),
-    (lambda: veltan.sweep(LOOP, grid={(3, "k"): range(10000), (3, "Nu"): range(10000)}), "points"),
-    (lambda: veltan.sweep(LOOP, grid={(3, "k"): [1]}, measure=["bogus"]), "bogus"),
-    (lambda: veltan.sweep(LOOP, grid={(3, "k"): [float("nan")]}), "finite"),
-    (lambda: veltan.sweep(LOOP, grid={(3, "k"): []}), "values"),
-    (lambda: veltan.monte_carlo(LOOP, {(3, "k"): ("normal", 0.1)}, runs=-5), "runs"),
-    (lambda: veltan.monte_carlo(LOOP, {(3, "k"): ("normal", 0.1)}, runs=10**12), "runs"),
-    (lambda: veltan.monte_carlo(LOOP, {(3, "k"): ("cauchy", 0.1)}, runs=3), "distribution"),
-    (lambda: veltan.sweep(LOOP, grid={(3, "k"): [1]}, scheduler="tcp://127.0.0.1:9", timeout=1),
+    (lambda: veltan.sweep(LOOP, grid={(42, "K"): [1]}), "42"),
+    (lambda: veltan.sweep(LOOP, grid={(3, "K"): range(10000), (3, "T"): range(10000)}), "points"),
+    (lambda: veltan.sweep(LOOP, grid={(3, "K"): [1]}, measure=["bogus"]), "bogus"),
+    (lambda: veltan.sweep(LOOP, grid={(3, "K"): [float("nan")]}), "finite"),
+    (lambda: veltan.sweep(LOOP, grid={(3, "K"): []}), "values"),
+    (lambda: veltan.monte_carlo(LOOP, {(3, "K"): ("normal", 0.1)}, runs=-5), "runs"),
+    (lambda: veltan.monte_carlo(LOOP, {(3, "K"): ("normal", 0.1)}, runs=10**12), "runs"),
+    (lambda: veltan.monte_carlo(LOOP, {(3, "K"): ("cauchy", 0.1)}, runs=3), "distribution"),
+    (lambda: veltan.sweep(LOOP, grid={(3, "K"): [1]}, scheduler="tcp://127.0.0.1:9", timeout=1),
      "scheduler"),
 ])
 def test_bad_studies_are_refused_before_work(call, message):
