@@ -101,12 +101,12 @@ class Mikhailov(_Result):
         self.y_roots = d["y_roots"]
         self.memo = d["memo"]
         self.verdict = d["verdict"]
-        self._d = coefficients
         self.w_range = w_range
+        self._hodograph = _veltan.mikhailov_curve(coefficients, *w_range)
 
     def hodograph(self):
         """X(w) and Y(w) on the range, as the Methods window plots them."""
-        return _veltan.mikhailov_curve(self._d, *self.w_range)
+        return self._hodograph
 
     def plot(self, ax=None):
         ax = _plotting.axes(ax)
@@ -445,6 +445,8 @@ def optimize(scheme, criterion, method, marks, limitation=None, tau=None, step=N
         number, formula = int(criterion), ""
         if number == 5 or not 0 <= number <= 6:
             raise Error("criterion needs 0..4, 6 or the user criterion's formula")
+    if isinstance(method, str) and method.isdigit():
+        method = int(method)
     if isinstance(method, str):
         if method not in _METHODS:
             raise Error("method needs 0..5 or one of " + ", ".join(_METHODS))
