@@ -8,15 +8,23 @@ import tempfile
 from . import _veltan
 
 _folder = None
+_owner = None
 
 
 def program_folder():
-    """The private folder the engine uses as its program folder (settings, method files)."""
-    global _folder
-    if _folder is None or not os.path.isdir(_folder):
+    """The private folder this process's engine uses as its program folder (settings, method
+    files); a forked worker makes its own."""
+    global _folder, _owner
+    if _folder is None or _owner != os.getpid() or not os.path.isdir(_folder):
         _folder = tempfile.mkdtemp(prefix="veltan-")
-        atexit.register(shutil.rmtree, _folder, True)
+        _owner = os.getpid()
+        atexit.register(_remove, _folder, _owner)
     return _folder
+
+
+def _remove(folder, owner):
+    if os.getpid() == owner:
+        shutil.rmtree(folder, True)
 
 
 def new_session():

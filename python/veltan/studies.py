@@ -69,14 +69,15 @@ _scheme_files = {}
 def _scheme_file(data):
     """This process's copy of a scheme's bytes (one file per scheme, made once)."""
     key = hashlib.sha256(data).hexdigest()
-    path = _scheme_files.get(key)
+    path = _scheme_files.get((os.getpid(), key))
     if path is None or not os.path.exists(path):
         from ._session import program_folder
 
         path = os.path.join(program_folder(), f"study-{key[:16]}.shm")
-        with open(path, "wb") as f:
+        with tempfile.NamedTemporaryFile(dir=os.path.dirname(path), delete=False) as f:
             f.write(data)
-        _scheme_files[key] = path
+        os.replace(f.name, path)
+        _scheme_files[(os.getpid(), key)] = path
     return path
 
 
@@ -188,7 +189,8 @@ def _local(data, keys, chunks, curve, names, settings, workers, bar):
     import concurrent.futures as cf
     import multiprocessing as mp
 
-    context = mp.get_context("spawn")
+    # Forked workers: a script without a __main__ guard is not run again in them.
+    context = mp.get_context("fork")
     with cf.ProcessPoolExecutor(max_workers=workers, mp_context=context) as pool:
         futures = [pool.submit(_run_chunk, data, keys, chunk, curve, names, settings)
                    for chunk in chunks]
