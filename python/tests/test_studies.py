@@ -85,3 +85,29 @@ def test_bad_studies_are_refused_before_work(call, message):
     with pytest.raises(veltan.StudyError) as caught:
         call()
     assert message in str(caught.value)
+
+
+def test_a_worker_without_veltan_is_refused_before_work(tmp_path):
+    distributed = pytest.importorskip("distributed")
+    import os
+    import shutil
+    import subprocess
+    import time
+
+    worker = shutil.which("dask-worker")
+    if worker is None:
+        pytest.skip("dask-worker is not installed")
+    env = {k: v for k, v in os.environ.items() if k != "PYTHONPATH"}
+    with distributed.LocalCluster(n_workers=0, processes=True, dashboard_address=None) as cluster:
+        process = subprocess.Popen([worker, cluster.scheduler_address, "--nworkers", "1",
+                                    "--nthreads", "1", "--no-dashboard"], env=env, cwd=tmp_path,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            with distributed.Client(cluster) as client:
+                client.wait_for_workers(1, timeout=60)
+                with pytest.raises(veltan.StudyError) as caught:
+                    veltan.sweep(LOOP, grid={(3, "K"): [1, 2]}, scheduler=client, progress=False)
+                assert "veltan" in str(caught.value)
+        finally:
+            process.terminate()
+            process.wait(timeout=30)
