@@ -131,6 +131,19 @@ class Watching {
   Session& session_;
 };
 
+// A parameter refusal as the chosen language shows it: the block's name in that language.
+std::string ParameterMessage(Session& session, int number, const std::string& text) {
+  std::string shown = Shown(text);
+  if (const BlockObject* block = session.bench().scheme().Block(number)) {
+    const std::string system = BlockName(block->Code);
+    const std::string own = BlockName(block->Code, BlockNameLanguageOf(g_language));
+    if (const size_t at = shown.find("(" + system + ")"); !system.empty() && !own.empty() &&
+                                                          at != std::string::npos)
+      shown.replace(at + 1, system.size(), own);
+  }
+  return shown;
+}
+
 }  // namespace
 
 void SetLanguage(Language language) { g_language = language; }
@@ -247,7 +260,7 @@ std::vector<std::pair<std::string, double>> Parameters(Session& session, int num
       out.emplace_back(p.name, double(p.value));
     return out;
   } catch (const ParameterError& error) {
-    throw Failure(Failure::Parameter, Shown(error.what()));
+    throw Failure(Failure::Parameter, ParameterMessage(session, number, error.what()));
   }
 }
 
@@ -258,7 +271,7 @@ void SetParameter(Session& session, int number, const std::string& name, double 
   try {
     session.bench().SetParameter(number, name, value);
   } catch (const ParameterError& error) {
-    throw Failure(Failure::Parameter, Shown(error.what()));
+    throw Failure(Failure::Parameter, ParameterMessage(session, number, error.what()));
   }
 }
 
@@ -489,7 +502,7 @@ RootsData Roots(const Coefficients& c) {
 
 FrequencyData Frequency(const Coefficients& nc, const Coefficients& dc, const std::vector<double>& w) {
   const Polynomial n = ToPolynomial(nc), d = ToPolynomial(dc);
-  if (w.size() > 100'000'000) throw Failure(Failure::General, "Too many frequencies");
+  if (w.size() > 10'000'000) throw Failure(Failure::General, "Too many frequencies: at most 10000000");
   Polynomial p, q, r;
   PolyFreqParts(n, d, q, r, p);
   auto evaluate = [](const Polynomial& poly, Extended x) {
