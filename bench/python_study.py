@@ -71,18 +71,23 @@ def main():
 
     # The Python call around one run of 1e4 steps: the call's wall time against the run's own.
     scheme.simulate(step=0.001, time=10)  # warm
-    overheads, calls, own = [], [], []
-    for _ in range(15):
+    # The Python side is the call's time beyond the engine call (conversions to numpy, the Run
+    # object); the engine call's time beyond the run is its preparation (the run dialog, the
+    # storage) and the copies of the recorded points.
+    python, engine, calls, own = [], [], [], []
+    for _ in range(31):
         started = time.perf_counter()
         run = scheme.simulate(step=0.001, time=10)
         call = time.perf_counter() - started
         calls.append(call)
         own.append(run.seconds)
-        overheads.append((call - run.seconds) / run.seconds)
+        python.append((call - run.engine_seconds) / run.seconds)
+        engine.append((run.engine_seconds - run.seconds) / run.seconds)
     assert run.finished and run.steps == 10000
     print(f"one run of 1e4 steps: call {statistics.median(calls) * 1e3:.2f} ms, "
-          f"the run itself {statistics.median(own) * 1e3:.2f} ms, "
-          f"Python call around it {statistics.median(overheads) * 100:.1f} % of the run")
+          f"the run itself {statistics.median(own) * 1e3:.2f} ms; around it: Python "
+          f"{statistics.median(python) * 100:.1f} %, preparation and copies "
+          f"{statistics.median(engine) * 100:.1f} % of the run")
 
     tolerances = {(3 + i, "K"): ("normal", 0.05) for i in range(0, 17, 4)}
     tolerances[(4, "T")] = ("uniform", 0.1)

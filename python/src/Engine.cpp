@@ -3,6 +3,7 @@
 #include "Engine.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -40,6 +41,9 @@ namespace {
 std::atomic<Language> g_language{Language::English};
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// The COM-port block: it talks to a serial device through the host.
+constexpr int kComPortBlock = 144;
 
 // The shortest text that reads back as the same double: what a dialog is answered with.
 std::string Text(double value) {
@@ -118,6 +122,7 @@ class Watching {
   }
   ~Watching() {
     ScriptedHost& host = session_.host();
+    host.Recorded().Clear();  // what the methods drew: nobody looks at it
     host.onProcessEvents = nullptr;
     host.onWait = nullptr;
     host.Methods().onProgress = nullptr;
@@ -278,6 +283,7 @@ void SetParameter(Session& session, int number, const std::string& name, double 
 // --- simulation ------------------------------------------------------------------------------
 
 SimulationData Simulate(Session& session, const SimulationRequest& request) {
+  const auto called = std::chrono::steady_clock::now();
   for (const auto& v : {request.step, request.time, request.eps})
     if (v && !std::isfinite(*v)) throw Failure(Failure::General, "step, time and eps need finite numbers");
   Workbench& bench = session.bench();
@@ -294,20 +300,39 @@ SimulationData Simulate(Session& session, const SimulationRequest& request) {
   else
     host.QueueAnswer({option(request.step, settings.StepSize), option(request.time, settings.EndTime)});
   const size_t mark = session.Mark();
-  RunOutcome outcome;
+  // The run as Solve makes it, but unwatched: nobody looks at the scheme's picture, so the
+  // blocks do not draw it. A scheme that talks to a serial port runs watched, as the port's
+  // block needs the host's events and clock.
+  Scheme& scheme = bench.scheme();
+  bool serial = false;
+  for (const auto& block : scheme.BlockList()) serial = serial || block->Code == kComPortBlock;
+  RunReport report;
+  report.outcome = RunOutcome::Cancelled;
   {
     Watching watching(session);
     bench.runState().StopRequested = false;
-    Scheme& scheme = bench.scheme();
-    if (scheme.Compiled) bench.optimization().ArmRun(scheme, bench.runState().context);
-    outcome = Solve(scheme, settings, bench.runState(), host, bench.dialog());
-    if (outcome == RunOutcome::IntegratorFailed) {
+    if (scheme.Compiled) {
+      bench.optimization().ArmRun(scheme, bench.runState().context);
+      const BlockObject* constantStepBlock = FirstConstantStepBlock(*scheme.Compiled);
+      if (constantStepBlock) settings.VariableStep = false;
+      if (PrepareRun(*scheme.Compiled, settings, bench.runState(), host, bench.dialog())) {
+        settings.VariableStep = settings.VariableStepChecked && !constantStepBlock;
+        RunOptions options;
+        options.interactive = serial;
+        options.stop = &session.stop;
+        report = TransientRun(scheme, settings, bench.runState(), host).Run(options);
+      }
+    }
+    if (report.outcome == RunOutcome::IntegratorFailed) {
       bench.EditCommand();
       bench.RunCommand();
     }
+    host.Recorded().Clear();
     watching.Check();
   }
-  const auto errors = session.ErrorsSince(mark);
+  std::vector<std::string> errors = session.ErrorsSince(mark);
+  if (errors.empty() && !report.message.empty()) errors.push_back(report.message);
+  const RunOutcome outcome = report.outcome;
   if (outcome == RunOutcome::Cancelled || outcome == RunOutcome::Refused) {
     if (!errors.empty()) throw Failure(Failure::General, Shown(errors.front()));
     throw Failure(Failure::General, "The run dialog refused the step, time or accuracy");
@@ -357,6 +382,7 @@ SimulationData Simulate(Session& session, const SimulationRequest& request) {
       data.curves.push_back(std::move(out));
     }
   }
+  data.callSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - called).count();
   return data;
 }
 
@@ -617,7 +643,9 @@ DecompositionData DDecomposition(Session& session, int entry, const TypedTransfe
   const size_t mark = session.Mark();
   {
     Watching watching(session);
-    session.bench().analysis().ChooseMethod(*FindMethod("d-decomposition"));
+    const MethodItem* method = FindMethod("d-decomposition");
+    if (!method) throw Failure(Failure::General, "The D-decomposition is not available");
+    session.bench().analysis().ChooseMethod(*method);
     watching.Check();
   }
   session.ThrowErrorsSince(mark);
@@ -661,8 +689,8 @@ HarmonicData Harmonic(Session& session, int number,
   }
   session.ThrowErrorsSince(before);
   HarmonicData out;
-  for (const auto& line : host.Transcript())
-    if (line.rfind("notice: ", 0) == 0) out.text = Shown(line.substr(8));
+  for (size_t i = before; i < host.Transcript().size(); ++i)
+    if (host.Transcript()[i].rfind("notice: ", 0) == 0) out.text = Shown(host.Transcript()[i].substr(8));
   if (mark) {
     const HarmonicStudy& study = analysis.state().harmonicStudy;
     out.parameter = study.parameter;

@@ -115,7 +115,8 @@ struct SimulationData {
   double step = 0, time = 0;
   bool variable = false;
   long steps = 0;
-  double seconds = 0;
+  double seconds = 0;         // the run's own time, first step to end
+  double callSeconds = 0;     // the whole call, preparation and the points' copies included
   std::vector<RecordedCurveData> curves;
 };
 SimulationData Simulate(Session& session, const SimulationRequest& request);

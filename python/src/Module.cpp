@@ -2,6 +2,11 @@
 // every series). Work on a scheme runs with the GIL released; at the engine's progress points the
 // GIL is taken back briefly to look at Python's signals, so Ctrl+C stops the work cleanly and
 // ends as KeyboardInterrupt. Engine errors become the package's exception classes.
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
@@ -48,14 +53,56 @@ std::optional<std::array<double, 3>> Triple(const py::object& v, const char* wha
   return std::array<double, 3>{values[0], values[1], values[2]};
 }
 
-// Runs `work` on the session with the GIL released, Python's signals looked at from the
-// engine's progress points.
+// Ctrl+C during a call on the main thread: the handler raises the session's stop flag (looked at
+// by runs and searches that let no events through) and hands the signal on to Python's own, so
+// Python raises KeyboardInterrupt once the call returns.
+std::atomic<std::atomic<bool>*> g_stopFlag{nullptr};
+struct sigaction g_pythonHandler;
+unsigned long g_mainThread = 0;
+
+extern "C" void OnInterrupt(int signal) {
+  if (std::atomic<bool>* flag = g_stopFlag.load()) flag->store(true);
+  if (g_pythonHandler.sa_flags & SA_SIGINFO) return;  // not Python's (never the case)
+  if (g_pythonHandler.sa_handler != SIG_DFL && g_pythonHandler.sa_handler != SIG_IGN)
+    g_pythonHandler.sa_handler(signal);
+}
+
+class InterruptHook {
+ public:
+  explicit InterruptHook(Session& session) {
+    if (PyThread_get_thread_ident() != g_mainThread) return;
+    struct sigaction ours {};
+    ours.sa_handler = OnInterrupt;
+    sigemptyset(&ours.sa_mask);
+    ours.sa_flags = SA_ONSTACK;
+    if (sigaction(SIGINT, &ours, &g_pythonHandler) != 0) return;
+    g_stopFlag = &session.stop;
+    installed_ = true;
+  }
+  ~InterruptHook() {
+    if (!installed_) return;
+    sigaction(SIGINT, &g_pythonHandler, nullptr);
+    g_stopFlag = nullptr;
+  }
+  InterruptHook(const InterruptHook&) = delete;
+  InterruptHook& operator=(const InterruptHook&) = delete;
+
+ private:
+  bool installed_ = false;
+};
+
+// Runs `work` on the session with the GIL released. Python's signals are looked at from the
+// engine's progress points (every 20 ms at most: taking the GIL at every point of a run would
+// cost more than the steps between them), and Ctrl+C also raises the stop flag directly.
 template <typename Work>
 auto Call(Session& session, Work work) {
   std::unique_lock lock(session.busy, std::try_to_lock);
   if (!lock.owns_lock())
     throw Failure(Failure::General, "The scheme is busy with another call");
-  session.watch = [] {
+  session.watch = [last = std::chrono::steady_clock::time_point{}]() mutable {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last < std::chrono::milliseconds(20)) return true;
+    last = now;
     py::gil_scoped_acquire gil;
     if (PyErr_CheckSignals() != 0) {
       PyErr_Clear();
@@ -67,8 +114,16 @@ auto Call(Session& session, Work work) {
     Session& s;
     ~Reset() { s.watch = nullptr; }
   } reset{session};
-  py::gil_scoped_release release;
-  return work();
+  InterruptHook hook(session);
+  try {
+    py::gil_scoped_release release;
+    return work();
+  } catch (const Failure& failure) {
+    // A Ctrl+C that Python has not seen yet becomes its KeyboardInterrupt here.
+    if (failure.kind == Failure::Interrupted && PyErr_CheckSignals() != 0)
+      throw py::error_already_set();
+    throw;
+  }
 }
 
 py::dict Memo(const MemoResult& r) {
@@ -99,6 +154,7 @@ TypedTransferFunction Typed(const py::object& n, const py::object& d) {
 
 PYBIND11_MODULE(_veltan, m) {
   m.doc() = "VELTAN engine bindings (use the veltan package).";
+  g_mainThread = py::module_::import("threading").attr("main_thread")().attr("ident").cast<unsigned long>();
 
   py::register_exception_translator([](std::exception_ptr p) {
     try {
@@ -167,6 +223,7 @@ PYBIND11_MODULE(_veltan, m) {
              d["variable"] = data.variable;
              d["steps"] = data.steps;
              d["seconds"] = data.seconds;
+             d["call_seconds"] = data.callSeconds;
              py::list curves;
              for (const auto& c : data.curves)
                curves.append(py::make_tuple(c.recorder, c.curve, c.code, Array(c.x), Array(c.y),

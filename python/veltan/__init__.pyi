@@ -77,6 +77,7 @@ class Run:
     variable: bool
     steps: int
     seconds: float
+    engine_seconds: float
     t: npt.NDArray[np.float64]
     curves: dict[tuple[int, int], npt.NDArray[np.float64]]
     x: dict[tuple[int, int], npt.NDArray[np.float64]]

@@ -186,7 +186,8 @@ class Run:
         self.time = data["time"]
         self.variable = data["variable"]
         self.steps = data["steps"]
-        self.seconds = data["seconds"]
+        self.seconds = data["seconds"]  # the run's own time, its first step to its end
+        self.engine_seconds = data["call_seconds"]  # the engine call, preparation included
         self.curves = {}
         self.x = {}
         self.codes = {}
