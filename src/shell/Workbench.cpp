@@ -7,6 +7,7 @@
 #include "scheme/Catalogue.h"
 #include "scheme/SchemeCompiler.h"
 #include "scheme/SchemeFile.h"
+#include "simulation/Simulation.h"
 #include "simulation/TransientRun.h"
 
 namespace veltan {
@@ -139,6 +140,28 @@ void Workbench::SolveCommand() {
     EditCommand();
     RunCommand();
   }
+}
+
+SimulationResult Workbench::Simulate(const SimulationOptions& options) {
+  if (ModeWord != Regime::Run) {
+    if (!RunCommand()) {
+      // A faulty scheme has had its message shown by Run; an empty one has none of its own.
+      SimulationResult refused;
+      const bool empty = scheme_->BlockCount() == 0;
+      refused.message = empty ? "The scheme is empty" : " Внимание! Ошибка в схеме ";
+      if (empty && options.watched) host_.ShowError(refused.message);
+      return refused;
+    }
+  }
+  if (scheme_->Compiled) optimization_.ArmRun(*scheme_, runState_.context);
+  SimulationResult result = veltan::Simulate(*scheme_, settings_, runState_, host_, options);
+  if (result.run == RunOutcome::IntegratorFailed) {
+    // As after Solve: the variable-step run that did not finish leaves through the Edit regime
+    // and compiles the scheme afresh. The record already holds the curves.
+    EditCommand();
+    RunCommand();
+  }
+  return result;
 }
 
 void Workbench::OpenBlock(int number) {

@@ -17,6 +17,8 @@
 namespace veltan {
 
 class FrequencyBlock;
+struct SimulationOptions;
+struct SimulationResult;
 
 // A parameter that does not exist or a value its block refuses.
 class ParameterError : public std::runtime_error {
@@ -69,6 +71,10 @@ class Workbench final {
   void EditCommand();
   // Solve: the transient process (the Run regime only).
   void SolveCommand();
+  // The transient process without a dialog (simulation/Simulation.h): compiles first when the
+  // scheme is not compiled (a scheme that does not compile is refused with the message shown),
+  // then one run with the options. The workbench is left in the Run regime.
+  SimulationResult Simulate(const SimulationOptions& options);
 
   // Opens block `number` the way Enter on it does.
   void OpenBlock(int number);

@@ -10,6 +10,7 @@
 #include "scheme/CellCodes.h"
 
 #include "serial/SerialLink.h"
+#include "simulation/Simulation.h"
 
 namespace veltan {
 
@@ -37,7 +38,8 @@ std::string Elapsed(std::chrono::steady_clock::duration d) {
   return buffer;
 }
 
-// Whole steps in T / h; 0 when the values give no run.
+}  // namespace
+
 std::int64_t ConstantStepCount(Extended h, Extended T) {
   Extended ratio = h > 0 && T > 0 ? T / h : 0;
   // Step and time carry the 6-byte rounding (2^-40 relative each): 10 / 0.01 lands a hair
@@ -49,6 +51,8 @@ std::int64_t ConstantStepCount(Extended h, Extended T) {
   if (!(quotient >= 1 && quotient <= std::numeric_limits<std::int32_t>::max())) return 0;
   return static_cast<std::int64_t>(quotient);
 }
+
+namespace {
 
 // Display frames: blocks that show a signal on the scheme picture draw it at most this often, so
 // watching a run costs it next to nothing. Steps between looks at the clock, unless paced.
@@ -84,28 +88,25 @@ bool PrepareRun(const CompiledScheme& compiled, RunSettings& settings, RunState&
   if (state.RunPrepared) FreeRunStorage(compiled, state);
   state.context.hasResults = false;
   for (;;) {
-    std::int64_t steps;
+    // The dialog stores what it was given; the values are then checked and the storage made by
+    // the call a typed simulation makes.
     if (settings.VariableStep) {
       if (!dialog.EditValues(
               {{"Time", &settings.EndTime, nullptr}, {"Eps", &settings.Accuracy, nullptr}}))
         return false;
-      steps = kVariableStepPoints;
     } else {
       if (!dialog.EditValues(
               {{"Step(s)", &settings.StepSize, nullptr}, {"Time(s)", &settings.EndTime, nullptr}}))
         return false;
-      steps = ConstantStepCount(settings.StepSize, settings.EndTime);
-      if (steps == 0) {
-        host.ShowError(
-            "Step(s) and Time(s) must be positive, with Time(s) / Step(s) from 1 to "
-            "2147483647");
-        continue;
-      }
     }
-    state.context.N = static_cast<std::int32_t>(steps);
-    state.context.h = settings.StepSize;
-    if (AllocateRunStorage(compiled, state)) return true;
-    host.ShowError(" Not enough memory");
+    SimulationOptions options;
+    options.step = settings.StepSize;
+    options.time = settings.EndTime;
+    options.accuracy = settings.Accuracy;
+    options.variableStep = settings.VariableStep;
+    const std::string refusal = PrepareSimulation(compiled, options, settings, state);
+    if (refusal.empty()) return true;
+    host.ShowError(refusal);
   }
 }
 
@@ -154,7 +155,8 @@ void TransientRun::LendContext() {
   const bool watched = options_.interactive;
   run.picture = watched ? &host_.SchemeCanvas() : nullptr;
   // The variable-step run ignores the time mode: it evaluates its blocks many times a step.
-  run.realTime = watched && !settings_.VariableStep && host_.RealTimeChosen();
+  run.realTime = watched && !settings_.VariableStep &&
+                 realTimeChoice_.value_or(host_.RealTimeChosen());
   run.monitor = watched ? &host_ : nullptr;
   run.serial = watched ? host_.Serial() : nullptr;
   if (run.serial) run.serial->BeginRun();
@@ -295,6 +297,7 @@ RunReport TransientRun::ConstantStepLoop() {
   // A port the blocks could not have at their reset ends the run before its first step.
   if (run.serial && run.serial->Failed()) state_.PortFailure = true;
   bool aborted = state_.PortFailure;
+  std::int32_t completed = 0;
   try {
     for (std::int32_t k = 0; k < run.N && !aborted; ++k) {
       if (watched && state_.PauseRequested) Pause(k);
@@ -323,6 +326,7 @@ RunReport TransientRun::ConstantStepLoop() {
         break;
       }
       t += run.h;
+      completed = k + 1;
       state_.ModelTime = t;
       ShowProgress(t, k);
       if (run.displayFrame) ShowFrame();
@@ -338,6 +342,7 @@ RunReport TransientRun::ConstantStepLoop() {
   }
 
   run.displayFrame = false;
+  report.steps = completed;
   if (!aborted) {
     for (BlockObject* block : order) block->EndRun(run);
     FinishRun();
@@ -348,6 +353,7 @@ RunReport TransientRun::ConstantStepLoop() {
   state_.RunAborted = true;
   if (watched) host_.ShowCount(ShownModelTime(t, state_.context.h));
   if (state_.StopRequested) {
+    report.stopped = true;
     Report(report, RunOutcome::Aborted, "Процесс прерван пользователем");
     state_.StopRequested = false;
   } else if (!state_.PortFailure) {
@@ -418,6 +424,9 @@ RunReport TransientRun::VariableStepRun() {
     return Refuse(" Not enough memory");
   }
   run.displayFrame = false;
+  report.integrator = outcome;
+  report.stopped = outcome == IntegratorOutcome::Interrupted;
+  report.steps = run.k;
   if (outcome != IntegratorOutcome::Ok) {
     state_.RunAborted = state_.RunAborted || outcome == IntegratorOutcome::Interrupted;
     Report(report, RunOutcome::IntegratorFailed, IntegratorMessage(outcome));

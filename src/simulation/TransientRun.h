@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,12 @@ struct RunOptions {
 struct RunReport {
   RunOutcome outcome = RunOutcome::Completed;
   std::string message;  // why the run did not complete; "" when it did
+  // The run ended by Stop, Esc or a stop raised from elsewhere.
+  bool stopped = false;
+  // How the variable-step integration ended (Ok for a constant-step run).
+  IntegratorOutcome integrator = IntegratorOutcome::Ok;
+  // Steps completed (constant step) or output points reached (variable step).
+  std::int32_t steps = 0;
 };
 
 // The run dialog (asked again until its values give a run) and the storage for it. False when
@@ -53,6 +60,8 @@ class TransientRun final : private IntegratedSystem {
 
   // One run with the prepared storage: constant or variable step as settings.VariableStep says.
   RunReport Run(const RunOptions& options = {});
+  // Whether a watched constant-step run is paced to the clock, instead of the host's time mode.
+  void ChooseTimeMode(bool realTime) { realTimeChoice_ = realTime; }
 
  private:
   RunReport ConstantStepLoop();
@@ -83,6 +92,7 @@ class TransientRun final : private IntegratedSystem {
   RunState& state_;
   Host& host_;
   RunOptions options_;
+  std::optional<bool> realTimeChoice_;
   VariableStepIntegrator integrator_;
   std::vector<BlockObject*> stateful_;
   std::vector<int> offsets_;

@@ -23,8 +23,8 @@ const std::vector<Command>& Commands() {
       {"simulate",
        "simulate FILE [--step H] [--time T] [--variable] [--eps E] [--csv OUT.csv]\n"
        "                           [--svg DIR] [--pnt DIR] [--real-time] [--port COMn=DEVICE]...\n"
-       "                           [--step-info [--band PERCENT]]",
-       {"--step", "--time", "--eps", "--csv", "--svg", "--pnt", "--port", "--band"},
+       "                           [--step-info [--band PERCENT]] [--json OUT]",
+       {"--step", "--time", "--eps", "--csv", "--svg", "--pnt", "--port", "--band", "--json"},
        {"--variable", "--real-time", "--step-info"},
        1,
        Simulate},
@@ -89,6 +89,18 @@ const std::vector<Command>& Commands() {
        {"--draw-each"},
        -1,
        Tune},
+      {"sweep",
+       "sweep FILE --mark N:NAME=B:E:COUNT ... --measure M[,M...] --curve R:C --csv OUT\n"
+       "                           [--threads K] [--step H] [--time T]\n"
+       "                           sweep FILE --monte-carlo RUNS --tolerance N:NAME=normal|uniform:REL\n"
+       "                           ... [--seed S] --measure ... --curve R:C --csv OUT [...]\n"
+       "                           M: final max min ise iae itae t1max stable rise settling\n"
+       "                           overshoot peak peak_time",
+       {"--mark", "--measure", "--curve", "--csv", "--threads", "--step", "--time",
+        "--monte-carlo", "--tolerance", "--seed"},
+       {},
+       1,
+       Sweep},
   };
   return commands;
 }

@@ -111,5 +111,6 @@ int Harmonic(const Arguments& args, ScriptedHost& host);
 int Popov(const Arguments& args, ScriptedHost& host);
 int Synthesize(const Arguments& args, ScriptedHost& host);
 int Tune(const Arguments& args, ScriptedHost& host);
+int Sweep(const Arguments& args, ScriptedHost& host);
 
 }  // namespace veltan::cli

@@ -1,6 +1,8 @@
-// simulate: compile, answer the run dialog from the options, solve, and write the recorded curves
-// as CSV, the recorders' graphs as SVG pictures and their curves as point files. In real time the
-// steps are paced to the clock and the COM-port block talks to the device its port is mapped to.
+// simulate: compile, run with the options the run dialog would have been given, and write the
+// recorded curves as CSV, the recorders' graphs as SVG pictures, their curves as point files and
+// the run's record as JSON. In real time the steps are paced to the clock and the COM-port block
+// talks to the device its port is mapped to.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -8,6 +10,7 @@
 #include <sstream>
 
 #include "app/cli/Cli.h"
+#include "app/cli/Json.h"
 #include "app/cli/Progress.h"
 #include "blocks/RecordingBlocks.h"
 #include "graphs/PlotEngine.h"
@@ -16,6 +19,8 @@
 #include "graphs/SvgCanvas.h"
 #include "scheme/Parameters.h"
 #include "serial/SerialLink.h"
+#include "simulation/Simulation.h"
+#include "simulation/TransientRun.h"
 
 namespace veltan::cli {
 
@@ -26,20 +31,15 @@ namespace {
 constexpr int kPictureWidth = 668, kPictureHeight = 448 + PlotEngine::kTitleHeight + 54;
 
 // The recorded curves; nothing (an existing file kept) when the run gave no results.
-void WriteCsv(Workbench& bench, const std::string& path, ScriptedHost& host) {
-  const RunContext& run = bench.runState().context;
-  if (!run.hasResults) return;
+void WriteCsv(Workbench& bench, const SimulationResult& result, const std::string& path,
+              ScriptedHost& host) {
+  if (!bench.runState().context.hasResults) return;
   std::ostringstream out;
   out << "block,curve,point,x,y\n";
-  for (const auto& block : bench.scheme().BlockList()) {
-    const auto* recorder = dynamic_cast<const RecordingBlock*>(block.get());
-    if (!recorder) continue;
-    const int points = recorder->ExportedPoints(run);
-    for (const RecordedCurve& curve : recorder->RecordedCurves())
-      for (int i = 0; i < points && i < int(curve.x.size()) && i < int(curve.y.size()); ++i)
-        out << int(block->Number) << ',' << curve.number << ',' << i << ',' << Number(curve.x[i])
-            << ',' << Number(curve.y[i]) << '\n';
-  }
+  for (const auto& [key, curve] : result.curves)
+    for (size_t i = 0; i < curve.x.size(); ++i)
+      out << key.first << ',' << key.second << ',' << i << ',' << Number(curve.x[i]) << ','
+          << Number(curve.y[i]) << '\n';
   WriteText(path, out.str(), host);
 }
 
@@ -87,11 +87,18 @@ void WritePointFiles(Workbench& bench, const std::string& folder, ScriptedHost& 
   });
 }
 
-// One line per curve of each transient-process record, read as the graph viewer shows it;
-// curves 2 and 3 have their steady-state error against curve 1's final level.
-void PrintStepInfo(Workbench& bench, double band) {
+struct CurveStepInfo {
+  int block, curve;
+  StepInfo info;
+};
+
+// The step-response characteristics of each curve of each transient-process record, read as the
+// graph viewer shows it; curves 2 and 3 have their steady-state error against curve 1's final
+// level.
+std::vector<CurveStepInfo> StepInfos(Workbench& bench, double band) {
+  std::vector<CurveStepInfo> infos;
   const RunContext& run = bench.runState().context;
-  if (!run.hasResults) return;
+  if (!run.hasResults) return infos;
   for (const auto& block : bench.scheme().BlockList()) {
     const auto* recorder = dynamic_cast<const RecordingBlock*>(block.get());
     if (!recorder || !recorder->HasRecord()) continue;
@@ -106,10 +113,70 @@ void PrintStepInfo(Workbench& bench, double band) {
       if (c > 0) options.inputLevel = inputLevel;
       const StepInfo info = ComputeStepInfo(curve.x, curve.y, options);
       if (c == 0) inputLevel = curve.y.back();
-      std::cout << "stepinfo: " << int(block->Number) << ' ' << c + 1 << ' ' << StepInfoFields(info)
-                << "\n";
+      infos.push_back({int(block->Number), int(c) + 1, info});
     }
   }
+  return infos;
+}
+
+Json OptionalNumber(const std::optional<double>& value) {
+  return value ? Json(*value) : Json(std::nan(""));
+}
+
+Json StepInfoJson(const StepInfo& info) {
+  Json json = Json::MakeObject();
+  if (!info.error.empty()) return json.Set("error", info.error);
+  json.Set("rise", OptionalNumber(info.RiseTime()));
+  json.Set("settling", info.settlingTime ? Json(*info.settlingTime) : Json("not settled"));
+  json.Set("overshoot", info.overshoot);
+  json.Set("undershoot", info.undershoot);
+  json.Set("peak", info.peak);
+  json.Set("peak_time", info.peakTime);
+  json.Set("final", info.finalValue);
+  if (info.steadyStateError) json.Set("error", *info.steadyStateError);
+  return json;
+}
+
+// The run's record: its end, its size and a summary of every recorded curve.
+std::string SimulationJson(const std::string& file, const SimulationResult& result,
+                           const std::vector<CurveStepInfo>* stepInfos) {
+  Json json = Json::MakeObject();
+  json.Set("command", "simulate");
+  json.Set("file", file);
+  json.Set("outcome", SimulationOutcomeWord(result.outcome));
+  json.Set("message", result.message);
+  json.Set("variable_step", result.variableStep);
+  json.Set("step", result.step);
+  json.Set("step_count", result.stepCount);
+  json.Set("steps", result.steps);
+  json.Set("model_time", result.modelTime);
+  Json curves = Json::MakeArray();
+  for (const auto& [key, curve] : result.curves) {
+    Json summary = Json::MakeObject();
+    summary.Set("block", key.first);
+    summary.Set("curve", key.second);
+    summary.Set("points", static_cast<long long>(curve.x.size()));
+    if (!curve.x.empty()) {
+      summary.Set("first_x", curve.x.front());
+      summary.Set("last_x", curve.x.back());
+      summary.Set("final", curve.y.back());
+      summary.Set("min", *std::min_element(curve.y.begin(), curve.y.end()));
+      summary.Set("max", *std::max_element(curve.y.begin(), curve.y.end()));
+    }
+    if (stepInfos)
+      for (const CurveStepInfo& info : *stepInfos)
+        if (info.block == key.first && info.curve == key.second)
+          summary.Set("step_info", StepInfoJson(info.info));
+    curves.Push(std::move(summary));
+  }
+  json.Set("curves", std::move(curves));
+  return json.Dump();
+}
+
+// The run dialog as the transcript records it: its rows with the texts it was closed with.
+void ShowRunDialog(ScriptedHost& host, std::vector<PromptRow> rows, bool cancelled) {
+  if (!cancelled) host.QueueAnswer({});  // closed with the texts as they stand
+  host.PromptParameters(ParameterDialog::kCaption, rows);
 }
 
 }  // namespace
@@ -148,26 +215,43 @@ int Simulate(const Arguments& args, ScriptedHost& host) {
     if (bench->scheme().BlockCount() == 0) host.ShowError("The scheme is empty");
     return kReportedError;
   }
+  // The values the run dialog would have been given: constant step asks step and time, variable
+  // step time and accuracy; a text the dialog shows unchanged keeps the value it shows.
   auto option = [&](const char* name, Real48 fallback) {
     return args.Has(name) ? args.Option(name) : FormatParameter(fallback);
   };
-  // The dialog that Solve shows: constant step asks step and time, variable time and accuracy.
-  if (settings.VariableStep)
-    host.QueueAnswer({option("--time", settings.EndTime), option("--eps", settings.Accuracy)});
-  else
-    host.QueueAnswer({option("--step", settings.StepSize), option("--time", settings.EndTime)});
+  auto value = [&](const char* name, Real48 current) -> Extended {
+    const std::string text = option(name, current);
+    if (text == FormatParameter(current)) return current;
+    return *ParseParameterText(text);
+  };
+  SimulationOptions options;
+  options.variableStep = variable;
+  options.realTime = host.realTime;
+  options.watched = true;
+  options.step = value("--step", settings.StepSize);
+  options.time = value("--time", settings.EndTime);
+  options.accuracy = value("--eps", settings.Accuracy);
+  const bool variableDialog =
+      variable && FirstConstantStepBlock(*bench->scheme().Compiled) == nullptr;
+  auto dialogRows = [&](bool shown) {
+    auto text = [&](const char* name, Real48 current) {
+      return shown ? option(name, current) : FormatParameter(current);
+    };
+    if (variableDialog)
+      return std::vector<PromptRow>{{"Time", text("--time", settings.EndTime)},
+                                    {"Eps", text("--eps", settings.Accuracy)}};
+    return std::vector<PromptRow>{{"Step(s)", text("--step", settings.StepSize)},
+                                  {"Time(s)", text("--time", settings.EndTime)}};
+  };
+  ShowRunDialog(host, dialogRows(true), false);
   // Very large work is said first; the progress line follows the run from the points where it
   // lets events through, and Ctrl+C there is the Stop button.
-  if (!settings.VariableStep) {
-    const auto h = ParseParameterText(option("--step", settings.StepSize));
-    const auto T = ParseParameterText(option("--time", settings.EndTime));
-    if (h && T && *h > 0 && *T > 0) {
-      const double steps = std::floor(static_cast<double>(*T / *h));
-      const int blocks = bench->scheme().BlockCount();
-      SayLargeWork(steps * blocks,
-                   Number(steps) + " steps of " + std::to_string(blocks) + " blocks",
-                   "stops the run and keeps what it computed");
-    }
+  if (!variableDialog && options.step > 0 && options.time > 0) {
+    const double steps = std::floor(static_cast<double>(options.time / options.step));
+    const int blocks = bench->scheme().BlockCount();
+    SayLargeWork(steps * blocks, Number(steps) + " steps of " + std::to_string(blocks) + " blocks",
+                 "stops the run and keeps what it computed");
   }
   ProgressLine progress("simulate", !args.quiet, host);
   RunState& state = bench->runState();
@@ -183,19 +267,34 @@ int Simulate(const Arguments& args, ScriptedHost& host) {
   };
   host.onProcessEvents = watch;
   host.onWait = watch;
-  bench->SolveCommand();
+  const SimulationResult result = bench->Simulate(options);
   host.onProcessEvents = nullptr;
   host.onWait = nullptr;
   progress.Clear();
+  // A refused dialog is asked again with the values it stored; nobody answers it.
+  if (result.run == RunOutcome::Cancelled && !result.message.empty())
+    ShowRunDialog(host, dialogRows(false), true);
   if (serial.SentCount() > 0 || serial.Connected())
     std::cout << "serial: " << serial.PortName() << " (" << serial.Device()
               << "): " << serial.SentCount() << " characters sent, " << serial.ReceivedCount()
               << " received\n";
   serial.Close();
-  if (args.Has("--csv")) WriteCsv(*bench, args.Option("--csv"), host);
+  if (args.Has("--csv")) WriteCsv(*bench, result, args.Option("--csv"), host);
   if (args.Has("--svg")) WriteGraphs(*bench, args.Option("--svg"), host);
   if (args.Has("--pnt")) WritePointFiles(*bench, args.Option("--pnt"), host);
-  if (args.Has("--step-info")) PrintStepInfo(*bench, band);
+  std::vector<CurveStepInfo> stepInfos;
+  if (args.Has("--step-info")) {
+    stepInfos = StepInfos(*bench, band);
+    for (const CurveStepInfo& info : stepInfos)
+      std::cout << "stepinfo: " << info.block << ' ' << info.curve << ' '
+                << StepInfoFields(info.info) << "\n";
+  }
+  // The record of a run that was made; a refused run leaves an existing file as it was.
+  if (args.Has("--json") && result.Ran())
+    WriteText(args.Option("--json"),
+              SimulationJson(args.positional[0], result,
+                             args.Has("--step-info") ? &stepInfos : nullptr),
+              host);
   return Status(host);
 }
 
