@@ -30,7 +30,10 @@
 #include "shell/Configuration.h"
 #include "shell/MessageCatalog.h"
 #include "shell/Workbench.h"
+#include "simulation/Simulation.h"
 #include "simulation/TransientRun.h"
+#include "studies/Study.h"
+#include "studies/StudyPoints.h"
 #include "synthesis/RegulatorSynthesis.h"
 #include "synthesis/RegulatorTuning.h"
 
@@ -287,100 +290,57 @@ SimulationData Simulate(Session& session, const SimulationRequest& request) {
   for (const auto& v : {request.step, request.time, request.eps})
     if (v && !std::isfinite(*v)) throw Failure(Failure::General, "step, time and eps need finite numbers");
   Workbench& bench = session.bench();
-  ScriptedHost& host = session.host();
   RunSettings& settings = bench.settings();
-  settings.VariableStep = request.variable;
-  settings.VariableStepChecked = request.variable;
   session.Compile();
-  auto option = [](std::optional<double> v, Real48 fallback) {
-    return v ? Text(*v) : FormatParameter(fallback);
-  };
-  if (settings.VariableStep)
-    host.QueueAnswer({option(request.time, settings.EndTime), option(request.eps, settings.Accuracy)});
-  else
-    host.QueueAnswer({option(request.step, settings.StepSize), option(request.time, settings.EndTime)});
-  const size_t mark = session.Mark();
-  // The run as Solve makes it, but unwatched: nobody looks at the scheme's picture, so the
-  // blocks do not draw it. A scheme that talks to a serial port runs watched, as the port's
-  // block needs the host's events and clock.
-  Scheme& scheme = bench.scheme();
+  // Unwatched: nobody looks at the scheme's picture, so the blocks do not draw it. A scheme that
+  // talks to a serial port runs watched, as the port's block needs the host's events and clock.
   bool serial = false;
-  for (const auto& block : scheme.BlockList()) serial = serial || block->Code == kComPortBlock;
-  RunReport report;
-  report.outcome = RunOutcome::Cancelled;
+  for (const auto& block : bench.scheme().BlockList()) serial = serial || block->Code == kComPortBlock;
+  SimulationOptions options;
+  options.variableStep = request.variable;
+  options.step = request.step ? Extended(*request.step) : Extended(settings.StepSize);
+  options.time = request.time ? Extended(*request.time) : Extended(settings.EndTime);
+  options.accuracy = request.eps ? Extended(*request.eps) : Extended(settings.Accuracy);
+  options.watched = serial;
+  options.stop = &session.stop;
+  SimulationResult result;
   {
     Watching watching(session);
-    bench.runState().StopRequested = false;
-    if (scheme.Compiled) {
-      bench.optimization().ArmRun(scheme, bench.runState().context);
-      const BlockObject* constantStepBlock = FirstConstantStepBlock(*scheme.Compiled);
-      if (constantStepBlock) settings.VariableStep = false;
-      if (PrepareRun(*scheme.Compiled, settings, bench.runState(), host, bench.dialog())) {
-        settings.VariableStep = settings.VariableStepChecked && !constantStepBlock;
-        RunOptions options;
-        options.interactive = serial;
-        options.stop = &session.stop;
-        report = TransientRun(scheme, settings, bench.runState(), host).Run(options);
-      }
-    }
-    if (report.outcome == RunOutcome::IntegratorFailed) {
-      bench.EditCommand();
-      bench.RunCommand();
-    }
-    host.Recorded().Clear();
+    result = bench.Simulate(options);
     watching.Check();
   }
-  std::vector<std::string> errors = session.ErrorsSince(mark);
-  if (errors.empty() && !report.message.empty()) errors.push_back(report.message);
-  const RunOutcome outcome = report.outcome;
-  if (outcome == RunOutcome::Cancelled || outcome == RunOutcome::Refused) {
-    if (!errors.empty()) throw Failure(Failure::General, Shown(errors.front()));
-    throw Failure(Failure::General, "The run dialog refused the step, time or accuracy");
-  }
+  if (!result.Ran())
+    throw Failure(Failure::General, Shown(result.message.empty() ? "The run was refused" : result.message));
   SimulationData data;
-  data.step = double(Extended(settings.StepSize));
+  data.end = SimulationOutcomeWord(result.outcome);
+  data.message = Shown(result.message);
+  data.step = result.step;
   data.time = double(Extended(settings.EndTime));
-  data.variable = settings.VariableStep;
-  const RunContext& run = bench.runState().context;
-  data.steps = long(run.N);
+  data.variable = result.variableStep;
+  data.steps = result.stepCount;
   data.seconds = bench.runState().RunSeconds;
-  if (errors.empty()) {
-    data.end = "finished";
-  } else {
-    const std::string& first = errors.front();
-    data.message = Shown(first);
-    if (first == "Process is not stable" || first == "Процесс нестабильный ")
-      data.end = "unstable";
-    else if (first == "Процесс прерван пользователем" || first == "Прервано пользователем ")
-      data.end = "stopped";
-    else if (bench.runState().PortFailure)
-      data.end = "port failure";
-    else
-      data.end = "failed";
-  }
-  if (!run.hasResults) return data;
-  for (const auto& block : bench.scheme().BlockList()) {
-    const auto* recorder = dynamic_cast<const RecordingBlock*>(block.get());
-    if (!recorder) continue;
-    const int points = recorder->ExportedPoints(run);
-    std::optional<GraphRequest> graph;
-    if (recorder->HasRecord()) graph = recorder->Graph(run);
-    for (const RecordedCurve& curve : recorder->RecordedCurves()) {
-      RecordedCurveData out;
-      out.recorder = block->Number;
-      out.curve = curve.number;
-      out.code = block->Code;
-      for (int i = 0; i < points && i < int(curve.x.size()) && i < int(curve.y.size()); ++i) {
-        out.x.push_back(curve.x[i].ToDouble());
-        out.y.push_back(curve.y[i].ToDouble());
-      }
-      if (graph && graph->plotKind == 1 && curve.number >= 1 &&
-          curve.number <= int(graph->curves.size())) {
-        out.graphX = graph->curves[curve.number - 1].x;
-        out.graphY = graph->curves[curve.number - 1].y;
-      }
-      data.curves.push_back(std::move(out));
+  // The curves as the CSV export lists them; for transient-process curves also the points the
+  // graph viewer shows, which the step characteristics are read on.
+  const RunContext& run = bench.runState().context;
+  std::map<int, GraphRequest> graphs;
+  if (run.hasResults)
+    for (const auto& block : bench.scheme().BlockList())
+      if (const auto* recorder = dynamic_cast<const RecordingBlock*>(block.get()))
+        if (recorder->HasRecord()) graphs[block->Number] = recorder->Graph(run);
+  for (auto& [key, curve] : result.curves) {
+    RecordedCurveData out;
+    out.recorder = key.first;
+    out.curve = key.second;
+    if (const BlockObject* block = bench.scheme().Block(key.first)) out.code = block->Code;
+    out.x = std::move(curve.x);
+    out.y = std::move(curve.y);
+    if (const auto g = graphs.find(key.first); g != graphs.end() && g->second.plotKind == 1 &&
+                                               key.second >= 1 &&
+                                               key.second <= int(g->second.curves.size())) {
+      out.graphX = g->second.curves[key.second - 1].x;
+      out.graphY = g->second.curves[key.second - 1].y;
     }
+    data.curves.push_back(std::move(out));
   }
   data.callSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - called).count();
   return data;
@@ -968,6 +928,77 @@ SynthesisData Synthesize(const Coefficients& m1, const Coefficients& n1, const C
   }
   for (const auto& note : result.notes) out.notes.push_back(Shown(note));
   return out;
+}
+
+// --- studies -------------------------------------------------------------------------------
+
+namespace {
+
+SimulationOptions OptionsOf(const SimulationRequest& request) {
+  SimulationOptions options;
+  for (const auto& v : {request.step, request.time, request.eps})
+    if (v && !std::isfinite(*v)) throw Failure(Failure::Study, "step, time and eps need finite numbers");
+  if (request.step) options.step = *request.step;
+  if (request.time) options.time = *request.time;
+  if (request.eps) options.accuracy = *request.eps;
+  options.variableStep = request.variable;
+  return options;
+}
+
+}  // namespace
+
+StudyData RunStudyOf(const StudyRequest& request, const std::atomic<bool>* stop,
+                     const std::function<void(std::size_t, std::size_t)>& progress) {
+  Study study;
+  for (const auto& [block, name] : request.parameters) study.parameters.push_back({block, name});
+  study.points = request.points;
+  study.measures = request.measures;
+  study.recorder = request.recorder;
+  study.curve = request.curve;
+  study.simulation = OptionsOf(request.simulation);
+  study.threads = request.threads;
+  StudySource source;
+  source.bytes = request.bytes;
+  if (source.bytes.empty()) throw Failure(Failure::Study, "The scheme file is empty");
+  StudyTable table;
+  try {
+    table = RunStudy(source, study, progress, stop);
+  } catch (const StudyError& error) {
+    throw Failure(Failure::Study, Shown(error.what()));
+  }
+  StudyData out;
+  out.columns = table.columns;
+  out.done = table.done;
+  out.stopped = table.stopped;
+  out.values.reserve(table.rows.size() * table.columns.size());
+  for (const auto& row : table.rows)
+    for (std::size_t c = 0; c < table.columns.size(); ++c)
+      out.values.push_back(c < row.size() ? row[c] : kNaN);
+  return out;
+}
+
+std::vector<std::vector<double>> Grid(const std::vector<std::vector<double>>& axes) {
+  try {
+    return GridPoints(axes, axes.size() + 8);
+  } catch (const StudyError& error) {
+    throw Failure(Failure::Study, Shown(error.what()));
+  }
+}
+
+std::vector<std::vector<double>> MonteCarlo(const std::vector<double>& nominal,
+                                            const std::vector<int>& kinds,
+                                            const std::vector<double>& relative, long long runs,
+                                            unsigned long long seed) {
+  if (kinds.size() != nominal.size() || relative.size() != nominal.size())
+    throw Failure(Failure::Study, "a tolerance for each parameter");
+  std::vector<Tolerance> tolerances;
+  for (std::size_t i = 0; i < kinds.size(); ++i)
+    tolerances.push_back({kinds[i] == 1 ? ToleranceKind::Uniform : ToleranceKind::Normal, relative[i]});
+  try {
+    return MonteCarloPoints(nominal, tolerances, runs, seed, nominal.size() + 8);
+  } catch (const StudyError& error) {
+    throw Failure(Failure::Study, Shown(error.what()));
+  }
 }
 
 }  // namespace veltan::py

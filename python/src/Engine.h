@@ -8,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -30,7 +31,7 @@ namespace veltan::py {
 // An engine error with the system's message (already in the chosen language).
 class Failure : public std::runtime_error {
  public:
-  enum Kind { General, Parameter, File, Interrupted };
+  enum Kind { General, Parameter, File, Interrupted, Study };
   Failure(Kind kind, const std::string& message) : std::runtime_error(message), kind(kind) {}
   Kind kind;
 };
@@ -293,5 +294,33 @@ struct SynthesisData {
 };
 SynthesisData Synthesize(const Coefficients& m1, const Coefficients& n1, const Coefficients& m3,
                          const Coefficients& n3, int type1, int type2);
+
+// --- studies ---------------------------------------------------------------------------------
+
+struct StudyRequest {
+  std::vector<std::uint8_t> bytes;  // the scheme file's contents
+  std::vector<std::pair<int, std::string>> parameters;
+  std::vector<std::vector<double>> points;
+  std::vector<std::string> measures;
+  int recorder = 0, curve = 1;
+  SimulationRequest simulation;
+  int threads = 1;
+};
+struct StudyData {
+  std::vector<std::string> columns;
+  std::vector<double> values;  // rows of columns.size() numbers (NaN in a row not done)
+  std::vector<bool> done;
+  bool stopped = false;
+};
+// Runs the study on `threads` threads; with `stop` raised before the call, only checks it (the
+// scheme, the parameters, every point's values, the measures, the curve, the run options).
+StudyData RunStudyOf(const StudyRequest& request, const std::atomic<bool>* stop,
+                     const std::function<void(std::size_t, std::size_t)>& progress);
+std::vector<std::vector<double>> Grid(const std::vector<std::vector<double>>& axes);
+// kinds: 0 normal, 1 uniform.
+std::vector<std::vector<double>> MonteCarlo(const std::vector<double>& nominal,
+                                            const std::vector<int>& kinds,
+                                            const std::vector<double>& relative, long long runs,
+                                            unsigned long long seed);
 
 }  // namespace veltan::py

@@ -69,14 +69,14 @@ extern "C" void OnInterrupt(int signal) {
 
 class InterruptHook {
  public:
-  explicit InterruptHook(Session& session) {
+  explicit InterruptHook(std::atomic<bool>& stop) {
     if (PyThread_get_thread_ident() != g_mainThread) return;
     struct sigaction ours {};
     ours.sa_handler = OnInterrupt;
     sigemptyset(&ours.sa_mask);
     ours.sa_flags = SA_ONSTACK;
     if (sigaction(SIGINT, &ours, &g_pythonHandler) != 0) return;
-    g_stopFlag = &session.stop;
+    g_stopFlag = &stop;
     installed_ = true;
   }
   ~InterruptHook() {
@@ -114,7 +114,7 @@ auto Call(Session& session, Work work) {
     Session& s;
     ~Reset() { s.watch = nullptr; }
   } reset{session};
-  InterruptHook hook(session);
+  InterruptHook hook(session.stop);
   try {
     py::gil_scoped_release release;
     return work();
@@ -167,6 +167,7 @@ PYBIND11_MODULE(_veltan, m) {
       py::module_ errors = py::module_::import("veltan._errors");
       const char* name = failure.kind == Failure::Parameter ? "ParameterError"
                          : failure.kind == Failure::File    ? "FileError"
+                         : failure.kind == Failure::Study   ? "StudyError"
                                                             : "Error";
       PyErr_SetString(errors.attr(name).ptr(), failure.what());
     } catch (const std::bad_alloc&) {
@@ -351,6 +352,65 @@ PYBIND11_MODULE(_veltan, m) {
              d["memo"] = data.memo;
              return d;
            });
+
+  m.def("run_study",
+        [](py::bytes bytes, std::vector<std::pair<int, std::string>> parameters,
+           std::vector<std::vector<double>> points, std::vector<std::string> measures,
+           int recorder, int curve, py::object step, py::object time, bool variable,
+           py::object eps, int threads, bool check_only, py::object progress) {
+          StudyRequest request;
+          const std::string data = bytes;
+          request.bytes.assign(data.begin(), data.end());
+          request.parameters = std::move(parameters);
+          request.points = std::move(points);
+          request.measures = std::move(measures);
+          request.recorder = recorder;
+          request.curve = curve;
+          request.simulation.step = OptIn(step);
+          request.simulation.time = OptIn(time);
+          request.simulation.eps = OptIn(eps);
+          request.simulation.variable = variable;
+          request.threads = threads;
+          std::atomic<bool> stop{check_only};
+          // Progress is reported on the calling thread; Ctrl+C is looked at there too.
+          std::function<void(std::size_t, std::size_t)> report =
+              [&](std::size_t done, std::size_t total) {
+                py::gil_scoped_acquire gil;
+                if (PyErr_CheckSignals() != 0) {
+                  PyErr_Clear();
+                  stop = true;
+                  return;
+                }
+                if (!progress.is_none()) {
+                  try {
+                    progress(done, total);
+                  } catch (py::error_already_set&) {
+                    stop = true;
+                  }
+                }
+              };
+          StudyData data_;
+          {
+            InterruptHook hook(stop);
+            py::gil_scoped_release release;
+            data_ = RunStudyOf(request, &stop, report);
+          }
+          if (!check_only && stop.load()) {
+            if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+            throw Failure(Failure::Interrupted, "interrupted");
+          }
+          const auto rows = static_cast<py::ssize_t>(data_.done.size());
+          const auto columns = static_cast<py::ssize_t>(data_.columns.size());
+          py::array_t<double> values({rows, columns});
+          std::copy(data_.values.begin(), data_.values.end(), values.mutable_data());
+          return py::make_tuple(data_.columns, values, data_.done);
+        });
+  m.def("grid_points", [](std::vector<std::vector<double>> axes) { return Grid(axes); });
+  m.def("monte_carlo_points",
+        [](std::vector<double> nominal, std::vector<int> kinds, std::vector<double> relative,
+           long long runs, unsigned long long seed) {
+          return MonteCarlo(nominal, kinds, relative, runs, seed);
+        });
 
   // Pure functions: they hold no scheme, and release the GIL only where the work may be long.
   m.def("routh", [](py::handle d) {

@@ -10,7 +10,7 @@ from conftest import example
 
 LOOP = example("closed-loop.shm")
 SETTINGS = dict(step=0.01, time=10)
-MEASURES = ["final", "max", "integral_e2", "stable", "overshoot", "settling"]
+MEASURES = ["final", "max", "ise", "stable", "overshoot", "settling"]
 
 
 def small_sweep(**kw):
@@ -20,11 +20,12 @@ def small_sweep(**kw):
 
 def test_sweep_rows_follow_the_grid_and_match_single_runs():
     df = small_sweep(workers=1)
-    assert list(df.columns) == ["3:K", "3:T"] + MEASURES + ["end"]
+    assert list(df.columns) == ["3:K", "3:T"] + MEASURES
     assert df["3:K"].tolist() == [0.5, 0.5, 2.0, 2.0, -30.0, -30.0]
     assert df["3:T"].tolist() == [0.5, 1.0] * 3
     # K = -30 puts the closed loop's root in the right half-plane.
-    assert df["stable"].tolist() == [True] * 4 + [False] * 2
+    assert df["stable"].tolist() == [1] * 4 + [0] * 2
+    assert df["final"][4:].isna().all()  # a diverging curve has no final value
     assert df.attrs["unstable_share"] == pytest.approx(1 / 3)
     scheme = veltan.open(LOOP)
     scheme[3]["K"] = 2.0
@@ -32,7 +33,7 @@ def test_sweep_rows_follow_the_grid_and_match_single_runs():
     run = scheme.simulate(**SETTINGS)
     curve = next(k for k, c in run.codes.items() if c == 62)
     assert df.loc[3, "final"] == run.curves[curve][-1]
-    assert df.loc[3, "overshoot"] == run.step_info(*curve).overshoot
+    assert df.loc[3, "overshoot"] == pytest.approx(run.step_info(*curve).overshoot, abs=1e-6)
 
 
 def test_local_processes_and_a_dask_cluster_give_the_same_table():
@@ -68,12 +69,30 @@ def test_monte_carlo_is_reproducible_with_a_seed():
     assert a.attrs["unstable_share"] == pytest.approx(1 - a["stable"].mean())
 
 
+def test_a_study_is_the_one_the_command_line_runs(cli, tmp_path):
+    import csv
+
+    out = tmp_path / "sweep.csv"
+    status, _ = cli("sweep", LOOP, "--mark", "3:K=0.5:4:4", "--measure", "final,ise,overshoot", "--curve", "5:1",
+                    "--step", "0.01", "--time", "10", "--csv", out)
+    assert status == 0
+    with open(out) as f:
+        rows = list(csv.DictReader(f))
+    df = veltan.sweep(LOOP, {(3, "K"): np.linspace(0.5, 4, 4)}, measure=["final", "ise", "overshoot"],
+                      workers=2, progress=False, **SETTINGS)
+    assert [float(r["3:K"]) for r in rows] == df["3:K"].tolist()
+    for name in ("final", "ise", "overshoot"):
+        assert [float(r[name]) for r in rows] == df[name].tolist()
+
+
 @pytest.mark.parametrize("call,message", [
     (lambda: veltan.sweep(LOOP, grid={(3, "nope"): [1]}), "nope"),
     (lambda: veltan.sweep(LOOP, grid={(42, "K"): [1]}), "42"),
     (lambda: veltan.sweep(LOOP, grid={(3, "K"): range(10000), (3, "T"): range(10000)}), "points"),
     (lambda: veltan.sweep(LOOP, grid={(3, "K"): [1]}, measure=["bogus"]), "bogus"),
     (lambda: veltan.sweep(LOOP, grid={(3, "K"): [float("nan")]}), "finite"),
+    (lambda: veltan.sweep(LOOP, grid={(3, "K"): [1]}, curve=(3, 1)), "3"),
+    (lambda: veltan.sweep(LOOP, grid={(3, "K"): [1]}, step=-1), "Step"),
     (lambda: veltan.sweep(LOOP, grid={(3, "K"): []}), "values"),
     (lambda: veltan.monte_carlo(LOOP, {(3, "K"): ("normal", 0.1)}, runs=-5), "runs"),
     (lambda: veltan.monte_carlo(LOOP, {(3, "K"): ("normal", 0.1)}, runs=10**12), "runs"),

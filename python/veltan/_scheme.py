@@ -110,7 +110,8 @@ class Scheme:
     def simulate(self, step=None, time=None, variable=False, eps=None):
         """The transient process: a constant-step run (``step``, ``time``; defaults 0.01 s and
         10 s) or with ``variable=True`` a variable-step run (``time``, accuracy ``eps``).
-        Returns a :class:`Run`; a run that ends unstable or stopped still returns its points."""
+        Returns a :class:`Run`; a run that ends unstable or stopped still returns its points, and
+        options the run dialog would refuse raise :class:`veltan.Error`."""
         data = self._session.simulate(step, time, bool(variable), eps)
         return Run(data)
 
@@ -177,7 +178,7 @@ class Run:
     """A simulation run: ``t`` the recorded times, ``curves[(recorder, curve)]`` the recorded
     values (numpy arrays, the points ``veltan-cli simulate --csv`` writes), ``x[(recorder,
     curve)]`` each curve's abscissa (the time, or the plotter's X, or the phase plane's input),
-    ``end`` ("finished", "unstable", "stopped", "port failure", "failed") and ``message``."""
+    ``end`` ("finished", "unstable", "stopped") and ``message`` (why it did not finish)."""
 
     def __init__(self, data):
         self.end = data["end"]

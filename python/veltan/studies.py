@@ -1,109 +1,39 @@
 """Parameter studies: a sweep over a grid of scheme parameters and a Monte Carlo over their
 tolerances, each point one run measured on a chosen curve, returned as a pandas DataFrame.
 
-The points are made up front in a fixed order and split into chunks; the chunks run in worker
-processes on this machine (every core by default) or on a Dask cluster, each worker opening its
-own copy of the scheme, and the rows come back in the points' order whatever ran them. So a
-study gives the same table locally and on a cluster.
+The points are made up front by the engine's study functions in a fixed order (the grid's, or
+the seeded draws') and run by the engine's study: locally on worker threads (every core by
+default), or split into chunks on a Dask cluster whose workers each run their chunk with the
+same engine call on their own copy of the scheme. The rows come back in the points' order
+whatever ran them, so a study gives the same table locally and on a cluster.
 """
 
-import hashlib
-import itertools
 import math
 import os
 import sys
-import tempfile
 
 import numpy as np
 
-from ._errors import Error, StudyError
+from ._errors import StudyError
 
-# The most points one study may hold (a larger grid is refused before any work starts).
+# The most points one study may hold (a larger grid is refused before any work starts; the
+# engine also refuses a table that would not fit in memory).
 MAX_POINTS = 10_000_000
 
-# The measures of a curve y(t).
-STEP_MEASURES = ("rise", "settling", "overshoot", "undershoot", "peak", "peak_time")
-MEASURES = ("final", "max", "min", "integral_e2", "iae", "itae", "stable") + STEP_MEASURES
+# The measures of a curve y(t) (the engine's names): the last value, the extremes, the integrals
+# of y^2, |y| and t|y| dt, the time of the last new maximum, 1 for a run that finished and 0 for
+# one that ended unstable, and the step-response characteristics.
+MEASURES = ("final", "max", "min", "ise", "iae", "itae", "t1max", "stable", "rise", "settling",
+            "overshoot", "peak", "peak_time")
 
 
-def _measure(run, curve, names):
-    """The named measures of one run's curve: NaN where one does not exist."""
-    values = {}
-    y = run.curves.get(curve)
-    t = run.x.get(curve)
-    has = y is not None and y.size > 0
-    for name in names:
-        if name == "stable":
-            values[name] = run.end != "unstable"
-        elif not has:
-            values[name] = math.nan
-        elif name == "final":
-            values[name] = float(y[-1])
-        elif name == "max":
-            values[name] = float(np.max(y))
-        elif name == "min":
-            values[name] = float(np.min(y))
-        elif name == "integral_e2":
-            values[name] = float(np.trapz(y * y, t))
-        elif name == "iae":
-            values[name] = float(np.trapz(np.abs(y), t))
-        elif name == "itae":
-            values[name] = float(np.trapz(t * np.abs(y), t))
-    if any(n in STEP_MEASURES for n in names):
-        info = None
-        if has and run.codes.get(curve) == 62:
-            try:
-                info = run.step_info(*curve)
-            except Error:
-                info = None
-        for name in STEP_MEASURES:
-            if name in names:
-                v = getattr(info, name, None) if info is not None else None
-                values[name] = math.nan if v is None else float(v)
-    return values
+def _run_chunk(data, parameters, points, measures, curve, settings, threads=1):
+    """Runs one chunk of points with the engine's study; its table. Runs on a Dask worker."""
+    from . import _veltan
 
-
-_scheme_files = {}
-
-
-def _scheme_file(data):
-    """This process's copy of a scheme's bytes (one file per scheme, made once)."""
-    key = hashlib.sha256(data).hexdigest()
-    path = _scheme_files.get((os.getpid(), key))
-    if path is None or not os.path.exists(path):
-        from ._session import program_folder
-
-        path = os.path.join(program_folder(), f"study-{key[:16]}.shm")
-        with tempfile.NamedTemporaryFile(dir=os.path.dirname(path), delete=False) as f:
-            f.write(data)
-        os.replace(f.name, path)
-        _scheme_files[(os.getpid(), key)] = path
-    return path
-
-
-def _run_chunk(data, keys, points, curve, names, settings):
-    """Runs one chunk of points; the rows in the points' order. Runs in a worker."""
-    from ._scheme import Scheme
-
-    path = _scheme_file(data)
-    rows = []
-    for point in points:
-        scheme = Scheme(path)
-        for (block, name), value in zip(keys, point):
-            scheme[block][name] = value
-        try:
-            run = scheme.simulate(**settings)
-        except KeyboardInterrupt:
-            raise
-        except Error as error:
-            rows.append(({n: (False if n == "stable" else math.nan) for n in names}, "refused",
-                         str(error)))
-            continue
-        chosen = curve
-        if chosen is None:
-            chosen = next((k for k, c in run.codes.items() if c == 62), None)
-        rows.append((_measure(run, chosen, names), run.end, run.message))
-    return rows
+    return _veltan.run_study(data, parameters, points, measures, curve[0], curve[1],
+                             settings["step"], settings["time"], settings["variable"],
+                             settings["eps"], threads, False, None)
 
 
 def _worker_check():
@@ -123,48 +53,31 @@ def _keys(mapping, what):
     return keys
 
 
-def _prepare(path, keys, names, curve):
-    """Checks the scheme, the parameters and the measures before any work; the validation
-    scheme and the scheme's bytes."""
+def _scheme(path):
+    """The scheme's bytes and the validation scheme."""
     from ._scheme import Scheme
 
     path = os.fspath(path)
-    scheme = Scheme(path)
+    scheme = Scheme(path)  # a file that cannot be read is refused here, with the reader's message
     with open(path, "rb") as f:
-        data = f.read()
-    for block, name in keys:
-        try:
-            scheme[block].parameters[name]
-        except KeyError as error:
-            raise StudyError(str(error).strip('"')) from None
-    unknown = [n for n in names if n not in MEASURES]
-    if unknown:
-        raise StudyError(f"unknown measure {unknown[0]!r}: choose from {', '.join(MEASURES)}")
+        return f.read(), scheme
+
+
+def _curve(scheme, curve):
     if curve is not None:
         try:
-            curve = (int(curve[0]), int(curve[1]))
+            return (int(curve[0]), int(curve[1]))
         except (TypeError, ValueError, IndexError):
             raise StudyError("curve needs (recorder, curve)") from None
-        codes = {b.number: b.code for b in scheme.blocks}
-        if codes.get(curve[0]) not in (61, 62, 63):
-            raise StudyError(f"block {curve[0]} is not a recording block")
-    return scheme, data, curve
-
-
-def _check_values(scheme, keys, columns):
-    """Every value a block would refuse is refused now, naming the block."""
-    for (block, name), values in zip(keys, columns):
-        for value in np.unique(values):
-            if not np.isfinite(value):
-                raise StudyError(f"{block}:{name}: {value} is not a finite number")
-            try:
-                scheme[block][name] = float(value)
-            except Error as error:
-                raise StudyError(f"{block}:{name} = {value:g}: {error}") from None
+    for block in scheme.blocks:
+        if block.code == 62:
+            return (block.number, 1)
+    raise StudyError("the scheme has no time-characteristics block: give curve=(recorder, curve)")
 
 
 def _settings(step, time, variable, eps):
-    return {"step": step, "time": time, "variable": bool(variable), "eps": eps}
+    return {"step": None if step is None else float(step), "time": None if time is None else float(time),
+            "variable": bool(variable), "eps": None if eps is None else float(eps)}
 
 
 def _interactive():
@@ -172,39 +85,6 @@ def _interactive():
         return sys.stderr.isatty()
     except (AttributeError, ValueError):
         return False
-
-
-def _chunks(points, workers):
-    size = max(1, min(64, math.ceil(len(points) / (max(workers, 1) * 8))))
-    return [points[i:i + size] for i in range(0, len(points), size)]
-
-
-def _local(data, keys, chunks, curve, names, settings, workers, bar):
-    if workers <= 1:
-        out = []
-        for chunk in chunks:
-            out.append(_run_chunk(data, keys, chunk, curve, names, settings))
-            bar(len(chunk))
-        return out
-    import concurrent.futures as cf
-    import multiprocessing as mp
-
-    # Forked workers: a script without a __main__ guard is not run again in them.
-    context = mp.get_context("fork")
-    with cf.ProcessPoolExecutor(max_workers=workers, mp_context=context) as pool:
-        futures = [pool.submit(_run_chunk, data, keys, chunk, curve, names, settings)
-                   for chunk in chunks]
-        index = {f: i for i, f in enumerate(futures)}
-        out = [None] * len(chunks)
-        try:
-            for future in cf.as_completed(futures):
-                out[index[future]] = future.result()
-                bar(len(chunks[index[future]]))
-        except BaseException:
-            for f in futures:
-                f.cancel()
-            raise
-    return out
 
 
 def _client(scheduler, timeout):
@@ -222,7 +102,7 @@ def _client(scheduler, timeout):
     return scheduler, False
 
 
-def _dask(data, keys, chunks, curve, names, settings, scheduler, timeout, bar):
+def _dask(args, points, scheduler, timeout, bar):
     client, own = _client(scheduler, timeout)
     try:
         if not client.scheduler_info().get("workers"):
@@ -233,37 +113,49 @@ def _dask(data, keys, chunks, curve, names, settings, scheduler, timeout, bar):
             raise StudyError(f"a worker cannot import veltan: {error}") from None
         from distributed import as_completed
 
-        futures = client.map(_run_chunk, [data] * len(chunks), [keys] * len(chunks), chunks,
-                             [curve] * len(chunks), [names] * len(chunks),
-                             [settings] * len(chunks), pure=False)
+        size = max(1, min(256, math.ceil(len(points) / 64)))
+        chunks = [points[i:i + size] for i in range(0, len(points), size)]
+        data, parameters, measures, curve, settings = args
+        futures = [client.submit(_run_chunk, data, parameters, chunk, measures, curve, settings,
+                                 pure=False) for chunk in chunks]
         index = {f.key: i for i, f in enumerate(futures)}
         out = [None] * len(chunks)
         try:
             for future in as_completed(futures):
                 i = index[future.key]
                 out[i] = future.result()
-                bar(len(chunks[i]))
+                bar(len(chunks[i]), len(points))
         except BaseException:
             client.cancel(futures)
             raise
-        return out
+        columns = out[0][0]
+        values = np.concatenate([o[1] for o in out]) if out else np.empty((0, 0))
+        return columns, values
     finally:
         if own:
             client.close()
 
 
-def _run(path, keys, columns, names, curve, settings, scheduler, workers, progress, timeout,
-         validation):
-    import pandas as pd
+def _run(path_bytes, keys, points, names, curve, settings, scheduler, workers, progress, timeout):
+    from . import _veltan
 
-    points = list(zip(*[[float(v) for v in c] for c in columns])) if columns else []
+    data, scheme = path_bytes
+    if len(points) > MAX_POINTS:
+        raise StudyError(f"the study holds {len(points)} points: at most {MAX_POINTS}")
     if workers is None:
         workers = os.cpu_count() or 1
-    workers = int(workers)
-    if workers < 1:
-        raise StudyError("workers needs 1 or more")
-    scheme, data, curve = validation
-    chunks = _chunks(points, workers if scheduler is None else 64)
+    try:
+        workers = int(workers)
+    except (TypeError, ValueError):
+        raise StudyError("workers needs a whole number") from None
+    if not 1 <= workers <= 256:
+        raise StudyError("workers needs 1 to 256")
+    measures = list(names) + ([] if "stable" in names else ["stable"])
+    # Everything the engine would refuse is refused now, before any run (and before a cluster
+    # is asked for anything): the parameters, every point's values, the measures, the curve and
+    # the run options.
+    _veltan.run_study(data, keys, points, measures, curve[0], curve[1], settings["step"],
+                      settings["time"], settings["variable"], settings["eps"], 1, True, None)
     show = _interactive() if progress is None else bool(progress)
     tq = None
     if show and points:
@@ -271,28 +163,35 @@ def _run(path, keys, columns, names, curve, settings, scheduler, workers, progre
 
         tq = tqdm(total=len(points), unit="run", file=sys.stderr)
 
-    def bar(n):
+    def bar(done, total):
         if tq is not None:
-            tq.update(n)
+            tq.update(done)
+
+    def engine_progress(done, total):
+        if tq is not None:
+            tq.update(done - tq.n)
 
     try:
         if scheduler is None:
-            results = _local(data, keys, chunks, curve, names, settings, workers, bar)
+            columns, values, done = _veltan.run_study(
+                data, keys, points, measures, curve[0], curve[1], settings["step"],
+                settings["time"], settings["variable"], settings["eps"], workers, False,
+                engine_progress)
         else:
-            results = _dask(data, keys, chunks, curve, names, settings, scheduler, timeout, bar)
+            columns, values = _dask((data, keys, measures, curve, settings), points, scheduler,
+                                    timeout, bar)
     finally:
         if tq is not None:
             tq.close()
-    rows = [row for chunk in results for row in chunk]
-    frame = {f"{b}:{n}": [p[i] for p in points] for i, (b, n) in enumerate(keys)}
-    for name in names:
-        frame[name] = [r[0][name] for r in rows]
-    frame["end"] = [r[1] for r in rows]
+    frame = {column: values[:, i] for i, column in enumerate(columns)}
     df = StudyFrame(frame)
+    stable = df["stable"].to_numpy()
+    if "stable" not in names:
+        df = df.drop(columns="stable")
     df.attrs["parameters"] = [f"{b}:{n}" for b, n in keys]
     df.attrs["measures"] = list(names)
-    ends = df["end"].to_numpy()
-    df.attrs["unstable_share"] = float(np.mean(ends == "unstable")) if len(ends) else 0.0
+    df.attrs["curve"] = curve
+    df.attrs["unstable_share"] = float(np.mean(stable == 0)) if len(stable) else 0.0
     return df
 
 
@@ -301,33 +200,39 @@ def sweep(path, grid, measure=("final",), curve=None, step=None, time=None, vari
     """Every combination of the grid, each a run measured on one curve.
 
     ``grid={(3, "K"): values, (5, "T"): values}``: the last parameter varies fastest.
-    ``measure``: names from ``MEASURES`` ("final", "max", "min", "integral_e2" = ∫y², "iae" =
-    ∫|y|, "itae" = ∫t|y|, "stable", and the step characteristics "rise", "settling",
-    "overshoot", "undershoot", "peak", "peak_time"). ``curve=(recorder, curve)`` (default: the
-    first time-characteristics curve). ``step``, ``time``, ``variable``, ``eps`` answer the run
-    dialog. ``scheduler``: None (local, ``workers`` processes, every core by default), a Dask
+    ``measure``: names from ``MEASURES`` ("final", "max", "min", "ise" = ∫y² dt, "iae" = ∫|y| dt,
+    "itae" = ∫t|y| dt, "t1max", "stable", and the step characteristics "rise", "settling",
+    "overshoot", "peak", "peak_time"). ``curve=(recorder, curve)`` (default: the first
+    time-characteristics block's curve 1). ``step``, ``time``, ``variable``, ``eps`` are the run's
+    options. ``scheduler``: None (local, ``workers`` threads, every core by default), a Dask
     scheduler address "tcp://HOST:PORT" or a ``distributed.Client``. Returns a DataFrame, one row
-    per point in grid order: a column per parameter ("3:K"), one per measure and ``end``.
+    per point in grid order: a column per parameter ("3:K") and one per measure;
+    ``df.attrs["unstable_share"]`` is the share of runs that ended unstable.
     """
+    from . import _veltan
+
     if not isinstance(grid, dict) or not grid:
         raise StudyError("grid needs {(block, name): values, ...}")
     names = [measure] if isinstance(measure, str) else list(measure)
     keys = _keys(grid, "grid")
     axes = []
     for key, values in zip(keys, grid.values()):
-        a = np.atleast_1d(np.asarray(values, dtype=float))
+        try:
+            a = np.atleast_1d(np.asarray(values, dtype=float))
+        except (TypeError, ValueError):
+            raise StudyError(f"{key[0]}:{key[1]} needs numbers") from None
         if a.ndim != 1 or a.size == 0:
             raise StudyError(f"{key[0]}:{key[1]} needs a non-empty one-dimensional list of values")
-        axes.append(a)
-    total = math.prod(a.size for a in axes)
+        if not np.all(np.isfinite(a)):
+            raise StudyError(f"{key[0]}:{key[1]}: every value needs to be a finite number")
+        axes.append(a.tolist())
+    total = math.prod(len(a) for a in axes)
     if total > MAX_POINTS:
         raise StudyError(f"the grid holds {total} points: at most {MAX_POINTS}")
-    validation = _prepare(path, keys, names, curve)
-    _check_values(validation[0], keys, axes)
-    combos = list(itertools.product(*axes))
-    columns = [[c[i] for c in combos] for i in range(len(keys))]
-    df = _run(path, keys, columns, names, curve, _settings(step, time, variable, eps), scheduler,
-              workers, progress, timeout, validation)
+    source = _scheme(path)
+    points = _veltan.grid_points(axes)
+    df = _run(source, keys, points, names, _curve(source[1], curve),
+              _settings(step, time, variable, eps), scheduler, workers, progress, timeout)
     df.attrs["kind"] = "sweep"
     return df
 
@@ -339,10 +244,13 @@ def monte_carlo(path, tolerances, runs, seed=None, measure=("final",), curve=Non
 
     ``tolerances={(3, "K"): ("normal", 0.05), (5, "T"): ("uniform", 0.1)}``: relative
     tolerances, "normal" with that standard deviation, "uniform" within ± that fraction. The
-    draws depend only on ``seed`` (numpy's default generator, parameters in the given order), so
-    a seed gives the same table locally and on a cluster. The DataFrame is shaped as
-    :func:`sweep`'s; ``df.attrs["unstable_share"]`` is the share of runs that ended unstable.
+    draws depend only on ``seed`` (a whole number; the engine's seeded generator, parameter by
+    parameter within a run), so a seed gives the same table locally, on a cluster and in
+    ``veltan-cli sweep``. The DataFrame is shaped as :func:`sweep`'s;
+    ``df.attrs["unstable_share"]`` is the share of runs that ended unstable.
     """
+    from . import _veltan
+
     if not isinstance(tolerances, dict) or not tolerances:
         raise StudyError("tolerances needs {(block, name): (distribution, fraction), ...}")
     try:
@@ -353,31 +261,36 @@ def monte_carlo(path, tolerances, runs, seed=None, measure=("final",), curve=Non
         raise StudyError("runs needs 1 or more")
     if runs > MAX_POINTS:
         raise StudyError(f"runs may be at most {MAX_POINTS}")
+    if seed is None:
+        seed = int.from_bytes(os.urandom(8), "little")
+    try:
+        seed = int(seed)
+    except (TypeError, ValueError):
+        raise StudyError("seed needs a whole number") from None
+    if not 0 <= seed < 2**64:
+        raise StudyError("seed needs a whole number from 0 to 2^64 - 1")
     names = [measure] if isinstance(measure, str) else list(measure)
     keys = _keys(tolerances, "tolerances")
-    validation = _prepare(path, keys, names, curve)
-    scheme = validation[0]
-    rng = np.random.default_rng(seed)
-    columns = []
+    source = _scheme(path)
+    scheme = source[1]
+    nominal, kinds, relative = [], [], []
     for key, spec in zip(keys, tolerances.values()):
         try:
             kind, fraction = spec
             fraction = float(fraction)
         except (TypeError, ValueError):
             raise StudyError(f"{key[0]}:{key[1]} needs (\"normal\" | \"uniform\", fraction)") from None
-        if not (fraction >= 0 and math.isfinite(fraction)):
-            raise StudyError(f"{key[0]}:{key[1]}: the tolerance needs a fraction >= 0")
-        nominal = scheme[key[0]][key[1]]
-        if kind == "normal":
-            draws = nominal * (1 + fraction * rng.standard_normal(runs))
-        elif kind == "uniform":
-            draws = nominal * (1 + rng.uniform(-fraction, fraction, runs))
-        else:
+        if kind not in ("normal", "uniform"):
             raise StudyError(f"{key[0]}:{key[1]}: distribution needs 'normal' or 'uniform'")
-        columns.append(draws)
-    _check_values(scheme, keys, columns)
-    df = _run(path, keys, columns, names, curve, _settings(step, time, variable, eps), scheduler,
-              workers, progress, timeout, validation)
+        try:
+            nominal.append(scheme[key[0]][key[1]])
+        except KeyError as error:
+            raise StudyError(str(error).strip('"')) from None
+        kinds.append(0 if kind == "normal" else 1)
+        relative.append(fraction)
+    points = _veltan.monte_carlo_points(nominal, kinds, relative, runs, seed)
+    df = _run(source, keys, points, names, _curve(scheme, curve),
+              _settings(step, time, variable, eps), scheduler, workers, progress, timeout)
     df.attrs["kind"] = "monte_carlo"
     df.attrs["seed"] = seed
     return df
