@@ -130,3 +130,17 @@ def test_a_worker_without_veltan_is_refused_before_work(tmp_path):
         finally:
             process.terminate()
             process.wait(timeout=30)
+
+
+def test_ctrl_c_stops_a_local_study():
+    import threading
+    import _thread
+
+    timer = threading.Timer(0.5, _thread.interrupt_main)
+    timer.start()
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            veltan.sweep(LOOP, grid={(3, "K"): np.linspace(0.5, 5, 400)}, measure="final",
+                         workers=2, progress=False, step=1e-4, time=50)
+    finally:
+        timer.cancel()
