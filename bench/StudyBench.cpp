@@ -2,9 +2,9 @@
 // 1000 steps a run, on 1 and 2 worker threads, each with its scheme compiled and its storage made
 // once; beside it the same runs each on a scheme opened, compiled and prepared afresh.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 #include "BenchSchemes.h"
 #include "platform/scripted/ScriptedHost.h"
@@ -38,10 +38,9 @@ std::vector<std::uint8_t> LoopBytes() {
   PlaceBlock(scheme, out + 2, 1, 62);
   wiring.Line(kRight, {{out, 2}, {out, 9}, {5, 9}, {5, 3}});
   wiring.Place();
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("veltan-study-bench-" + std::to_string(getpid()) +
-                                                 ".shm"))
-          .string();
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("veltan-study-bench-" + std::to_string(getpid()) + ".shm"))
+                               .string();
   WriteSchemeFile(scheme, path);
   auto bytes = ReadSchemeBytes(path);
   std::filesystem::remove(path);
@@ -62,8 +61,7 @@ Study LoopStudy(int threads) {
 }
 
 void CountRuns(benchmark::State& state, std::int64_t runs) {
-  state.counters["runs_per_s"] =
-      benchmark::Counter(double(runs), benchmark::Counter::kIsRate);
+  state.counters["runs_per_s"] = benchmark::Counter(double(runs), benchmark::Counter::kIsRate);
   state.counters["blocks"] = 20;
   state.counters["steps"] = 1000;
 }

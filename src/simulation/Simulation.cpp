@@ -41,19 +41,19 @@ std::string PrepareSimulation(const CompiledScheme& compiled, const SimulationOp
   settings.VariableStep = options.variableStep;
   std::int64_t steps;
   try {
-  if (options.variableStep) {
-    if (!Representable(options.time) || !Representable(options.accuracy))
-      return "Time and Eps must be numbers";
-    settings.EndTime = options.time;
-    settings.Accuracy = options.accuracy;
-    steps = kVariableStepPoints;
-  } else {
-    if (!Representable(options.step) || !Representable(options.time)) return kStepTimeRefusal;
-    settings.StepSize = options.step;
-    settings.EndTime = options.time;
-    steps = ConstantStepCount(settings.StepSize, settings.EndTime);
-    if (steps == 0) return kStepTimeRefusal;
-  }
+    if (options.variableStep) {
+      if (!Representable(options.time) || !Representable(options.accuracy))
+        return "Time and Eps must be numbers";
+      settings.EndTime = options.time;
+      settings.Accuracy = options.accuracy;
+      steps = kVariableStepPoints;
+    } else {
+      if (!Representable(options.step) || !Representable(options.time)) return kStepTimeRefusal;
+      settings.StepSize = options.step;
+      settings.EndTime = options.time;
+      steps = ConstantStepCount(settings.StepSize, settings.EndTime);
+      if (steps == 0) return kStepTimeRefusal;
+    }
   } catch (const ArithmeticOverflow&) {
     return options.variableStep ? "Time and Eps must be numbers" : kStepTimeRefusal;
   }
@@ -73,7 +73,8 @@ std::map<std::pair<int, int>, SimulationCurve> RecordedCurvesOf(const Scheme& sc
     const int points = recorder->ExportedPoints(run);
     for (const RecordedCurve& recorded : recorder->RecordedCurves()) {
       SimulationCurve& curve = curves[{int(block->Number), recorded.number}];
-      const size_t n = std::min({size_t(std::max(points, 0)), recorded.x.size(), recorded.y.size()});
+      const size_t n =
+          std::min({size_t(std::max(points, 0)), recorded.x.size(), recorded.y.size()});
       curve.x.reserve(n);
       curve.y.reserve(n);
       for (size_t i = 0; i < n; ++i) {

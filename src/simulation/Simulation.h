@@ -50,8 +50,8 @@ struct SimulationCurve {
 struct SimulationResult {
   SimulationOutcome outcome = SimulationOutcome::Refused;
   RunOutcome run = RunOutcome::Cancelled;  // how the run itself ended (Cancelled: none was made)
-  std::string message;  // why the run did not finish; "" when it did
-  bool variableStep = false;  // the kind of run made
+  std::string message;                     // why the run did not finish; "" when it did
+  bool variableStep = false;               // the kind of run made
   std::int32_t stepCount = 0;  // N: steps (constant step) or output points (variable step)
   std::int32_t steps = 0;      // the steps completed or output points reached
   double step = 0;             // h of the run (the output interval of a variable-step run)

@@ -65,8 +65,7 @@ class StudyWorker {
     SimulationOptions options = options_;
     options.stop = stop;
     const SimulationResult result = RunPreparedSimulation(bench_.scheme(), bench_.settings(),
-                                                          bench_.runState(), host_, options,
-                                                          false);
+                                                          bench_.runState(), host_, options, false);
     if (result.outcome == SimulationOutcome::Stopped) return false;
     const RunContext& run = bench_.runState().context;
     t_.clear();
@@ -102,22 +101,21 @@ class StudyWorker {
     if (!bench_.RunCommand()) {
       const auto errors = host_.Lines("error: ");
       throw StudyError(bench_.scheme().BlockCount() == 0 ? "The scheme is empty"
-                       : errors.empty()                   ? "The scheme does not compile"
-                                                          : errors.back().substr(7));
+                       : errors.empty()                  ? "The scheme does not compile"
+                                                         : errors.back().substr(7));
     }
     Scheme& compiled = bench_.scheme();
     options_ = study_.simulation;
     options_.watched = false;
     options_.realTime = false;
     if (FirstConstantStepBlock(*compiled.Compiled)) options_.variableStep = false;
-    const std::string refusal = PrepareSimulation(*compiled.Compiled, options_, bench_.settings(),
-                                                  bench_.runState());
+    const std::string refusal =
+        PrepareSimulation(*compiled.Compiled, options_, bench_.settings(), bench_.runState());
     if (!refusal.empty()) throw StudyError(refusal);
     bench_.optimization().ArmRun(compiled, bench_.runState().context);
-    const BlockObject* block =
-        study_.recorder >= 1 && study_.recorder <= compiled.BlockCount()
-            ? compiled.Block(study_.recorder)
-            : nullptr;
+    const BlockObject* block = study_.recorder >= 1 && study_.recorder <= compiled.BlockCount()
+                                   ? compiled.Block(study_.recorder)
+                                   : nullptr;
     if (!block) throw StudyError("There is no block " + std::to_string(study_.recorder));
     recorder_ = dynamic_cast<const RecordingBlock*>(block);
     if (!recorder_)
@@ -160,8 +158,7 @@ StudyTable RunStudy(const StudySource& source, const Study& study, const StudyPr
                     const std::atomic<bool>* stop) {
   // --- everything that can be refused, before any run
   if (study.threads < 1 || study.threads > kMaxStudyThreads)
-    throw StudyError("The number of threads must be from 1 to " +
-                     std::to_string(kMaxStudyThreads));
+    throw StudyError("The number of threads must be from 1 to " + std::to_string(kMaxStudyThreads));
   std::vector<StudyMeasure> measures;
   for (const std::string& name : study.measures) {
     const auto measure = ParseStudyMeasure(name);
@@ -172,8 +169,8 @@ StudyTable RunStudy(const StudySource& source, const Study& study, const StudyPr
   }
   if (measures.empty()) throw StudyError("A study needs at least one measure");
   const std::size_t columns = study.parameters.size() + measures.size();
-  if (const std::string problem = TableSizeProblem(double(study.points.size()), columns,
-                                                   "The study");
+  if (const std::string problem =
+          TableSizeProblem(double(study.points.size()), columns, "The study");
       !problem.empty())
     throw StudyError(problem);
   for (std::size_t i = 0; i < study.points.size(); ++i)
@@ -205,7 +202,8 @@ StudyTable RunStudy(const StudySource& source, const Study& study, const StudyPr
   }
 
   StudyTable table;
-  for (const StudyParameter& parameter : study.parameters) table.columns.push_back(parameter.Column());
+  for (const StudyParameter& parameter : study.parameters)
+    table.columns.push_back(parameter.Column());
   for (StudyMeasure measure : measures) table.columns.push_back(StudyMeasureName(measure));
   table.rows.assign(study.points.size(), {});
   table.done.assign(study.points.size(), false);
@@ -228,8 +226,8 @@ StudyTable RunStudy(const StudySource& source, const Study& study, const StudyPr
   std::size_t running = threadCount;
   auto work = [&](StudyWorker& worker) {
     try {
-      for (std::size_t i; !halt.load() && !(stop && stop->load()) &&
-                          (i = next.fetch_add(1)) < total;) {
+      for (std::size_t i;
+           !halt.load() && !(stop && stop->load()) && (i = next.fetch_add(1)) < total;) {
         if (!worker.Run(study.points[i], table.rows[i], stop)) break;
         done[i] = 1;
         finished.fetch_add(1);

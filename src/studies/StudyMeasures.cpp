@@ -11,12 +11,18 @@ namespace veltan {
 namespace {
 
 constexpr std::pair<StudyMeasure, const char*> kNames[] = {
-    {StudyMeasure::Final, "final"},       {StudyMeasure::Max, "max"},
-    {StudyMeasure::Min, "min"},           {StudyMeasure::Ise, "ise"},
-    {StudyMeasure::Iae, "iae"},           {StudyMeasure::Itae, "itae"},
-    {StudyMeasure::T1max, "t1max"},       {StudyMeasure::Stable, "stable"},
-    {StudyMeasure::Rise, "rise"},         {StudyMeasure::Settling, "settling"},
-    {StudyMeasure::Overshoot, "overshoot"}, {StudyMeasure::Peak, "peak"},
+    {StudyMeasure::Final, "final"},
+    {StudyMeasure::Max, "max"},
+    {StudyMeasure::Min, "min"},
+    {StudyMeasure::Ise, "ise"},
+    {StudyMeasure::Iae, "iae"},
+    {StudyMeasure::Itae, "itae"},
+    {StudyMeasure::T1max, "t1max"},
+    {StudyMeasure::Stable, "stable"},
+    {StudyMeasure::Rise, "rise"},
+    {StudyMeasure::Settling, "settling"},
+    {StudyMeasure::Overshoot, "overshoot"},
+    {StudyMeasure::Peak, "peak"},
     {StudyMeasure::PeakTime, "peak_time"},
 };
 
@@ -44,7 +50,8 @@ const char* StudyMeasureName(StudyMeasure measure) {
 
 std::string StudyMeasureNames() {
   std::string names;
-  for (const auto& [measure, text] : kNames) names += (names.empty() ? "" : ", ") + std::string(text);
+  for (const auto& [measure, text] : kNames)
+    names += (names.empty() ? "" : ", ") + std::string(text);
   return names;
 }
 
@@ -75,14 +82,29 @@ void MeasureCurve(const std::vector<double>& t, const std::vector<double>& y, bo
                              std::vector<double>(y.begin(), y.begin() + n));
     double& value = values[m];
     switch (measures[m]) {
-      case StudyMeasure::Final: value = y[n - 1]; break;
-      case StudyMeasure::Max: value = maximum; break;
-      case StudyMeasure::Min: value = minimum; break;
-      case StudyMeasure::Ise: value = ise; break;
-      case StudyMeasure::Iae: value = iae; break;
-      case StudyMeasure::Itae: value = itae; break;
-      case StudyMeasure::T1max: value = t1max; break;
-      case StudyMeasure::Stable: break;
+      case StudyMeasure::Final:
+        value = y[n - 1];
+        break;
+      case StudyMeasure::Max:
+        value = maximum;
+        break;
+      case StudyMeasure::Min:
+        value = minimum;
+        break;
+      case StudyMeasure::Ise:
+        value = ise;
+        break;
+      case StudyMeasure::Iae:
+        value = iae;
+        break;
+      case StudyMeasure::Itae:
+        value = itae;
+        break;
+      case StudyMeasure::T1max:
+        value = t1max;
+        break;
+      case StudyMeasure::Stable:
+        break;
       case StudyMeasure::Rise:
         if (step->error.empty() && step->RiseTime()) value = *step->RiseTime();
         break;

@@ -20,7 +20,19 @@
 namespace veltan {
 
 enum class StudyMeasure {
-  Final, Max, Min, Ise, Iae, Itae, T1max, Stable, Rise, Settling, Overshoot, Peak, PeakTime,
+  Final,
+  Max,
+  Min,
+  Ise,
+  Iae,
+  Itae,
+  T1max,
+  Stable,
+  Rise,
+  Settling,
+  Overshoot,
+  Peak,
+  PeakTime,
 };
 
 // The measure a name stands for ("final", "peak_time", ...); nothing when none does.

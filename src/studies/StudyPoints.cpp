@@ -44,18 +44,15 @@ std::string TableSizeProblem(double rows, std::size_t columns, const std::string
 
 std::vector<double> AxisValues(double begin, double end, std::int64_t count) {
   if (count < 1) throw StudyError("A range needs at least one point");
-  if (!std::isfinite(begin) || !std::isfinite(end))
-    throw StudyError("A range needs finite ends");
+  if (!std::isfinite(begin) || !std::isfinite(end)) throw StudyError("A range needs finite ends");
   std::vector<double> values;
-  if (const std::string problem = TableSizeProblem(double(count), 1, "The range");
-      !problem.empty())
+  if (const std::string problem = TableSizeProblem(double(count), 1, "The range"); !problem.empty())
     throw StudyError(problem);
   values.reserve(std::size_t(count));
   for (std::int64_t i = 0; i < count; ++i)
-    values.push_back(count == 1 ? begin
-                     : i == count - 1
-                         ? end
-                         : begin + (end - begin) * double(i) / double(count - 1));
+    values.push_back(count == 1       ? begin
+                     : i == count - 1 ? end
+                                      : begin + (end - begin) * double(i) / double(count - 1));
   return values;
 }
 

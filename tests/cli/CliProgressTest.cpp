@@ -240,6 +240,35 @@ TEST_F(CliProgressTest, CtrlCEndsADDecompositionWithTheCellsItFinished) {
     ASSERT_GE(std::stoi(csv[i].substr(csv[i].rfind(',') + 1)), -1) << csv[i];
 }
 
+// Ctrl+C ends a study: the runs in progress stop, the finished points are written in their order
+// (the others left out), and the transcript says it stopped.
+TEST_F(CliProgressTest, CtrlCEndsASweepWithThePointsItFinished) {
+  Background cli({"sweep", kData + "closed-loop.shm", "--mark", "3:K=1:3:100000", "--measure",
+                  "final", "--curve", "5:1", "--time", "100", "--threads", "2", "--csv",
+                  Path("sweep.csv").string()},
+                 folder_, true);
+  ASSERT_TRUE(cli.Started());
+  cli.ReadTerminalUntil(
+      [](const std::string& seen) { return seen.find("point ") != std::string::npos; });
+  cli.Interrupt();
+  const int status = cli.Wait();
+  if (status == 0) GTEST_SKIP() << "the study was finished before it could be stopped";
+  EXPECT_EQ(cli::kInterrupted, status);
+  EXPECT_NE(std::string::npos, cli.Terminal().find("\rsweep ")) << cli.Terminal();
+  EXPECT_NE(std::string::npos, Out().find(" of 100000 points (stopped)")) << Out();
+  const auto csv = SplitLines(ReadText(Path("sweep.csv")));
+  ASSERT_FALSE(csv.empty());
+  EXPECT_EQ("3:K,final", csv[0]);
+  EXPECT_LT(csv.size(), 100001u);
+  double before = 0;
+  for (size_t i = 1; i < csv.size(); ++i) {
+    const double K = std::stod(csv[i].substr(0, csv[i].find(',')));
+    ASSERT_GT(K, before) << "rows in grid order";
+    before = K;
+    ASSERT_NEAR(K / (1 + K), std::stod(csv[i].substr(csv[i].find(',') + 1)), 1e-6) << csv[i];
+  }
+}
+
 // A search whose trials would take years is said first; Ctrl+C ends the trial in progress and
 // the search, which prints the best point so far (here the start) and keeps the scheme's values.
 TEST_F(CliProgressTest, VeryLargeSearchIsSaidFirstAndCtrlCEndsItWithTheBestPointSoFar) {

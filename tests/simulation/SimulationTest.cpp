@@ -1,5 +1,3 @@
-#include "simulation/Simulation.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,6 +9,7 @@
 #include "platform/scripted/ScriptedHost.h"
 #include "scheme/SchemeFile.h"
 #include "shell/Workbench.h"
+#include "simulation/Simulation.h"
 #include "support/CliRunner.h"
 #include "support/SchemeDrawing.h"
 
@@ -96,8 +95,7 @@ TEST_F(SimulationTest, TheRunDialogAndTheTypedCallComputeTheSame) {
     ASSERT_TRUE(dialogBench.RunCommand());
     dialogHost.QueueAnswer(c.answers);
     dialogBench.SolveCommand();
-    const auto byDialog =
-        RecordedCurvesOf(dialogBench.scheme(), dialogBench.runState().context);
+    const auto byDialog = RecordedCurvesOf(dialogBench.scheme(), dialogBench.runState().context);
 
     ASSERT_TRUE(bench.OpenScheme(kExample));
     const SimulationResult typed = bench.Simulate(c.options);
@@ -110,6 +108,23 @@ TEST_F(SimulationTest, TheRunDialogAndTheTypedCallComputeTheSame) {
     EXPECT_EQ(Extended(dialogBench.settings().EndTime), Extended(bench.settings().EndTime));
     EXPECT_EQ(Extended(dialogBench.settings().StepSize), Extended(bench.settings().StepSize));
   }
+}
+
+// The dialog shows the typed call's refusal and asks again until its values give a run.
+TEST_F(SimulationTest, TheRunDialogAsksAgainWithTheRefusalsMessage) {
+  ASSERT_TRUE(bench.OpenScheme(kExample));
+  ASSERT_TRUE(bench.RunCommand());
+  host.QueueAnswer({"0", "10"});
+  host.QueueAnswer({"0.5", "2"});
+  bench.SolveCommand();
+  EXPECT_EQ((std::vector<std::string>{
+                "prompt: Input Parameters: | Step(s)=0 | Time(s)=10",
+                "error: Step(s) and Time(s) must be positive, with Time(s) / Step(s) from 1 to "
+                "2147483647",
+                "prompt: Input Parameters: | Step(s)=0.5 | Time(s)=2"}),
+            host.Transcript());
+  EXPECT_EQ(4, bench.runState().context.N);
+  EXPECT_TRUE(bench.runState().context.hasResults);
 }
 
 TEST_F(SimulationTest, EachEndOfARunIsInTheRecord) {

@@ -1,5 +1,3 @@
-#include "studies/Study.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,17 +6,16 @@
 #include <string>
 #include <vector>
 
-#include <fstream>
-
 #include "scheme/SchemeFile.h"
-#include "support/CliRunner.h"
+#include "studies/Study.h"
 
 namespace veltan {
 namespace {
 
 const std::string kExample = std::string(VELTAN_DATA_DIR) + "/examples/closed-loop.shm";
 
-bool SameBits(const std::vector<std::vector<double>>& a, const std::vector<std::vector<double>>& b) {
+bool SameBits(const std::vector<std::vector<double>>& a,
+              const std::vector<std::vector<double>>& b) {
   if (a.size() != b.size()) return false;
   for (size_t r = 0; r < a.size(); ++r) {
     if (a[r].size() != b[r].size()) return false;
@@ -33,8 +30,8 @@ Study LoopStudy(std::vector<StudyPoint> points, int threads = 1) {
   Study study;
   study.parameters = {{3, "K"}, {3, "T"}};
   study.points = std::move(points);
-  study.measures = {"final", "max", "min", "ise", "iae", "itae", "stable", "rise", "settling",
-                    "overshoot", "peak", "peak_time", "t1max"};
+  study.measures = {"final", "max",      "min",       "ise",  "iae",       "itae", "stable",
+                    "rise",  "settling", "overshoot", "peak", "peak_time", "t1max"};
   study.recorder = 5;
   study.curve = 1;
   study.simulation.step = 0.01L;
@@ -86,10 +83,10 @@ TEST(StudyPointsTest, MonteCarloDrawsDependOnTheSeedOnly) {
 TEST(StudyTest, RowsFollowThePointsWithTheirMeasures) {
   const auto points = GridPoints({{1, 2, 4}, {0.25, 0.5}});
   const StudyTable table = RunStudy({kExample, {}}, LoopStudy(points));
-  EXPECT_EQ((std::vector<std::string>{"3:K", "3:T", "final", "max", "min", "ise", "iae", "itae",
-                                      "stable", "rise", "settling", "overshoot", "peak",
-                                      "peak_time", "t1max"}),
-            table.columns);
+  EXPECT_EQ(
+      (std::vector<std::string>{"3:K", "3:T", "final", "max", "min", "ise", "iae", "itae", "stable",
+                                "rise", "settling", "overshoot", "peak", "peak_time", "t1max"}),
+      table.columns);
   ASSERT_EQ(points.size(), table.rows.size());
   EXPECT_FALSE(table.stopped);
   for (size_t r = 0; r < points.size(); ++r) {
@@ -155,7 +152,10 @@ TEST(StudyTest, BadInputIsRefusedBeforeAnyRun) {
        "value or take another step"},
       {"point size", [](Study& s) { s.points[0].pop_back(); },
        "Point 1 has 1 values for 2 parameters"},
-      {"measure", [](Study& s) { s.measures = {"final", "overshot"}; },
+      {"measure",
+       [](Study& s) {
+         s.measures = {"final", "overshot"};
+       },
        "Unknown measure 'overshot' (the measures are final, max, min, ise, iae, itae, t1max, "
        "stable, rise, settling, overshoot, peak, peak_time)"},
       {"curve", [](Study& s) { s.curve = 2; }, "Block 5 records no curve 2 (it records 1)"},
@@ -177,68 +177,6 @@ TEST(StudyTest, BadInputIsRefusedBeforeAnyRun) {
         EXPECT_EQ(c.message, error.what()) << c.what;
       }
     }
-  }
-}
-
-// --- veltan-cli sweep ---------------------------------------------------------------------------
-
-class SweepCliTest : public testing::CliFolderTest {};
-
-TEST_F(SweepCliTest, TheCsvHasAColumnPerParameterAndMeasureAndARowPerPoint) {
-  const std::string csv = Path("sweep.csv").string();
-  const auto result = Cli({"sweep", kExample, "--mark", "3:K=1:3:3", "--mark", "3:T=0.5:1:2",
-                           "--measure", "final,stable", "--curve", "5:1", "--csv", csv,
-                           "--threads", "2", "--time", "5"});
-  EXPECT_EQ(0, result.status) << result.out << result.err;
-  EXPECT_EQ("sweep: 6 of 6 points, 0 unstable\n", result.out);
-  const auto lines = testing::SplitLines(testing::ReadText(csv));
-  ASSERT_EQ(7u, lines.size());
-  EXPECT_EQ("3:K,3:T,final,stable", lines[0]);
-  EXPECT_EQ(0u, lines[1].rfind("1,0.5,0.49999", 0)) << lines[1];
-  EXPECT_EQ(0u, lines[2].rfind("1,1,0.4999", 0)) << lines[2];
-  EXPECT_EQ(0u, lines[6].rfind("3,1,0.74999", 0)) << lines[6];
-  EXPECT_EQ(',', lines[6][lines[6].size() - 2]);
-  EXPECT_EQ('1', lines[6].back());
-
-  // Monte Carlo: the same seed, the same file.
-  const std::string a = Path("a.csv").string(), b = Path("b.csv").string();
-  for (const std::string& out : {a, b})
-    EXPECT_EQ(0, Cli({"sweep", kExample, "--monte-carlo", "20", "--tolerance", "3:K=normal:0.1",
-                      "--seed", "5", "--measure", "final", "--curve", "5:1", "--csv", out})
-                     .status);
-  EXPECT_EQ(testing::ReadText(a), testing::ReadText(b));
-  EXPECT_EQ(21u, testing::SplitLines(testing::ReadText(a)).size());
-}
-
-TEST_F(SweepCliTest, ExitStatusesAndTheFileLeftAsItWas) {
-  const std::string csv = Path("kept.csv").string();
-  {
-    std::ofstream(csv) << "before\n";
-  }
-  struct Case {
-    std::vector<std::string> args;
-    int status;
-  };
-  const std::vector<Case> cases = {
-      {{"--mark", "3:K=1:2:2", "--curve", "5:1"}, 2},                         // no --measure
-      {{"--mark", "3:K=1:2", "--measure", "final", "--curve", "5:1"}, 2},     // no COUNT
-      {{"--mark", "3:K=1:2:0", "--measure", "final", "--curve", "5:1"}, 2},   // COUNT 0
-      {{"--mark", "3:K=1:2:2", "--measure", "fin", "--curve", "5:1"}, 2},     // measure
-      {{"--mark", "3:K=1:2:2", "--measure", "final", "--curve", "5"}, 2},     // curve
-      {{"--monte-carlo", "5", "--measure", "final", "--curve", "5:1"}, 2},    // no tolerance
-      {{"--mark", "3:Q=1:2:2", "--measure", "final", "--curve", "5:1"}, 1},   // parameter
-      {{"--mark", "3:K=1:2:2", "--measure", "final", "--curve", "5:3"}, 1},   // no such curve
-      {{"--mark", "3:K=1:2:2", "--measure", "final", "--curve", "5:1", "--step", "0"}, 1},
-  };
-  for (const Case& c : cases) {
-    std::vector<std::string> args = {"sweep", kExample, "--csv", csv};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    const auto result = Cli(args);
-    EXPECT_EQ(c.status, result.status) << c.args[1] << "\n" << result.out << result.err;
-    if (c.status == 1) {
-      EXPECT_EQ(0u, result.out.rfind("error: ", 0)) << result.out;
-    }
-    EXPECT_EQ("before\n", testing::ReadText(csv));
   }
 }
 

@@ -91,13 +91,13 @@ const std::vector<Command>& Commands() {
        Tune},
       {"sweep",
        "sweep FILE --mark N:NAME=B:E:COUNT ... --measure M[,M...] --curve R:C --csv OUT\n"
-       "                           [--threads K] [--step H] [--time T]\n"
+       "                           [--threads K] [--step H] [--time T] [--json OUT]\n"
        "                           sweep FILE --monte-carlo RUNS --tolerance N:NAME=normal|uniform:REL\n"
        "                           ... [--seed S] --measure ... --curve R:C --csv OUT [...]\n"
        "                           M: final max min ise iae itae t1max stable rise settling\n"
        "                           overshoot peak peak_time",
        {"--mark", "--measure", "--curve", "--csv", "--threads", "--step", "--time",
-        "--monte-carlo", "--tolerance", "--seed"},
+        "--monte-carlo", "--tolerance", "--seed", "--json"},
        {},
        1,
        Sweep},

@@ -291,10 +291,10 @@ int Simulate(const Arguments& args, ScriptedHost& host) {
   }
   // The record of a run that was made; a refused run leaves an existing file as it was.
   if (args.Has("--json") && result.Ran())
-    WriteText(args.Option("--json"),
-              SimulationJson(args.positional[0], result,
-                             args.Has("--step-info") ? &stepInfos : nullptr),
-              host);
+    WriteText(
+        args.Option("--json"),
+        SimulationJson(args.positional[0], result, args.Has("--step-info") ? &stepInfos : nullptr),
+        host);
   return Status(host);
 }
 

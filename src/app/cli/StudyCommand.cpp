@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/cli/Cli.h"
+#include "app/cli/Json.h"
 #include "app/cli/Progress.h"
 #include "scheme/Parameters.h"
 #include "studies/Study.h"
@@ -65,8 +66,7 @@ int Sweep(const Arguments& args, ScriptedHost& host) {
   if (!args.Has("--curve")) return Usage("sweep needs --curve R:C (recorder block, curve)");
   if (!args.Has("--csv")) return Usage("sweep needs --csv OUT");
   const bool monteCarlo = args.Has("--monte-carlo");
-  if (monteCarlo && args.Has("--mark"))
-    return Usage("--mark (a grid) and --monte-carlo go apart");
+  if (monteCarlo && args.Has("--mark")) return Usage("--mark (a grid) and --monte-carlo go apart");
   if (!monteCarlo && (args.Has("--tolerance") || args.Has("--seed")))
     return Usage("--tolerance and --seed go with --monte-carlo");
   if (!monteCarlo && !args.Has("--mark")) return Usage("sweep needs --mark N:NAME=B:E:COUNT");
@@ -118,7 +118,8 @@ int Sweep(const Arguments& args, ScriptedHost& host) {
   {
     const std::string text = args.Option("--curve");
     const size_t colon = text.find(':');
-    const auto recorder = colon == std::string::npos ? std::nullopt : WholeOf(text.substr(0, colon));
+    const auto recorder =
+        colon == std::string::npos ? std::nullopt : WholeOf(text.substr(0, colon));
     const auto curve = colon == std::string::npos ? std::nullopt : WholeOf(text.substr(colon + 1));
     if (!recorder || !curve || *recorder < 1 || *recorder > 255 || *curve < 1 || *curve > 3)
       return Usage("--curve needs R:C, a recorder block 1..255 and a curve 1..3, not '" + text +
@@ -154,10 +155,14 @@ int Sweep(const Arguments& args, ScriptedHost& host) {
   const std::string& file = args.positional[0];
   auto bench = OpenBench(host, file);
   if (!bench) return kReportedError;
-  if (args.Has("--step")) study.simulation.step = *ParseParameterText(args.Option("--step"));
-  else study.simulation.step = bench->settings().StepSize;
-  if (args.Has("--time")) study.simulation.time = *ParseParameterText(args.Option("--time"));
-  else study.simulation.time = bench->settings().EndTime;
+  if (args.Has("--step"))
+    study.simulation.step = *ParseParameterText(args.Option("--step"));
+  else
+    study.simulation.step = bench->settings().StepSize;
+  if (args.Has("--time"))
+    study.simulation.time = *ParseParameterText(args.Option("--time"));
+  else
+    study.simulation.time = bench->settings().EndTime;
   const std::size_t columns = study.parameters.size() + study.measures.size();
   try {
     if (monteCarlo) {
@@ -183,14 +188,15 @@ int Sweep(const Arguments& args, ScriptedHost& host) {
   ProgressLine progress("sweep", !args.quiet, host);
   StudyTable table;
   try {
-    table = RunStudy(StudySource{file, {}}, study,
-                     [&](std::size_t done, std::size_t total) {
-                       progress.Update(double(done) / double(total), [&] {
-                         return "point " + std::to_string(done) + " of " + std::to_string(total) +
-                                ", " + std::to_string(study.threads) + " threads";
-                       });
-                     },
-                     &InterruptFlag());
+    table = RunStudy(
+        StudySource{file, {}}, study,
+        [&](std::size_t done, std::size_t total) {
+          progress.Update(double(done) / double(total), [&] {
+            return "point " + std::to_string(done) + " of " + std::to_string(total) + ", " +
+                   std::to_string(study.threads) + " threads";
+          });
+        },
+        &InterruptFlag());
   } catch (const std::runtime_error& error) {
     progress.Clear();
     host.ShowError(error.what());
@@ -215,6 +221,28 @@ int Sweep(const Arguments& args, ScriptedHost& host) {
       ++unstable;
   }
   WriteText(args.Option("--csv"), csv, host);
+  if (args.Has("--json")) {
+    Json record = Json::MakeObject();
+    record.Set("command", "sweep");
+    record.Set("file", file);
+    record.Set("points", static_cast<long long>(table.rows.size()));
+    record.Set("done", static_cast<long long>(table.DoneCount()));
+    record.Set("stopped", table.stopped);
+    if (stableColumn != table.columns.end())
+      record.Set("unstable", static_cast<long long>(unstable));
+    Json columnNames = Json::MakeArray();
+    for (const std::string& name : table.columns) columnNames.Push(name);
+    record.Set("columns", std::move(columnNames));
+    Json rows = Json::MakeArray();
+    for (size_t r = 0; r < table.rows.size(); ++r) {
+      if (!table.done[r]) continue;
+      Json row = Json::MakeArray();
+      for (const double value : table.rows[r]) row.Push(value);
+      rows.Push(std::move(row));
+    }
+    record.Set("rows", std::move(rows));
+    WriteText(args.Option("--json"), record.Dump(), host);
+  }
   std::cout << "sweep: " << table.DoneCount() << " of " << table.rows.size() << " points"
             << (table.stopped ? " (stopped)" : "");
   if (stableColumn != table.columns.end()) std::cout << ", " << unstable << " unstable";
