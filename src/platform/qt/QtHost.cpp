@@ -4,7 +4,6 @@
 #include <QMessageBox>
 
 #include "platform/Folders.h"
-#include "platform/VectorState.h"
 #include "platform/qt/QtSerialPort.h"
 #include "scheme/forms/TGMenu21Form.h"
 #include "serial/SerialLink.h"
@@ -52,7 +51,6 @@ void QtHost::ShowError(const std::string& text) {
     return;
   }
   QMessageBox::critical(parent_, ErrorCaption(), Shown(text));
-  ClearUpperVectorState();
 }
 
 void QtHost::ShowCompileError(const QString& detail) {
@@ -61,21 +59,18 @@ void QtHost::ShowCompileError(const QString& detail) {
   heldCompileError_.clear();
   QMessageBox::critical(parent_, ErrorCaption(),
                         detail.isEmpty() ? heading : heading + "\n\n" + detail);
-  ClearUpperVectorState();
 }
 
 void QtHost::ShowNotice(const std::string& text) {
   if (quiet_) return;
   if (window_.NoticeToResults(Shown(text))) return;
   QMessageBox::information(parent_, NoticeCaption(), Shown(text));
-  ClearUpperVectorState();
 }
 
 void QtHost::ShowMessage(const std::string& text) {
   if (quiet_) return;
   QMessageBox box(QMessageBox::NoIcon, QString(), Shown(text), QMessageBox::Ok, parent_);
   box.exec();
-  ClearUpperVectorState();
 }
 
 void QtHost::ShowStatus(const std::string& text) { window_.ShowStatusText(Shown(text)); }
@@ -83,44 +78,36 @@ void QtHost::ShowStatus(const std::string& text) { window_.ShowStatusText(Shown(
 bool QtHost::PromptParameters(const std::string& caption, std::vector<PromptRow>& rows) {
   if (window_.AnswerFromMemory(rows)) return true;
   const bool accepted = dialog_->Prompt(QString::fromStdString(caption), rows);
-  ClearUpperVectorState();
   if (accepted) window_.Answered(rows);
   return accepted;
 }
 
 int QtHost::ViewGraph(const GraphRequest& request) {
   const int exit = window_.ShowGraph(request);
-  ClearUpperVectorState();
   return exit;
 }
 void QtHost::SetRunControlsEnabled(bool running) {
   window_.SetRunControlsEnabled(running);
-  ClearUpperVectorState();
 }
 int QtHost::ProgressStripWidth() const { return window_.ProgressWidth(); }
 void QtHost::ClearProgress() {
   window_.SetProgress(-1);
-  ClearUpperVectorState();
 }
 void QtHost::AdvanceProgress(int x) {
   window_.SetProgress(x);
-  ClearUpperVectorState();
 }
 void QtHost::ShowCount(const std::string& text) {
   window_.SetCountText(QString::fromStdString(text));
-  ClearUpperVectorState();
 }
 void QtHost::ShowElapsed(const std::string& text) {
   window_.SetElapsedText(QString::fromStdString(text));
 }
 void QtHost::ProcessEvents() {
   QCoreApplication::processEvents();
-  ClearUpperVectorState();
 }
 void QtHost::WaitForEvents() {
   // The 10 ms timer wakes the wait at the latest.
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-  ClearUpperVectorState();
 }
 
 bool QtHost::EscapePressed() {
@@ -128,7 +115,6 @@ bool QtHost::EscapePressed() {
   if (!escapeClock_.isValid() || escapeClock_.elapsed() >= 50) {
     escapeClock_.restart();
     QCoreApplication::processEvents();
-    ClearUpperVectorState();
   }
   return window_.TakeEscape();
 }
