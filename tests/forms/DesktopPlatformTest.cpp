@@ -6,6 +6,7 @@
 #include "platform/VectorState.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtKeys.h"
+#include "platform/qt/WindowPlacement.h"
 
 using namespace veltan;
 
@@ -71,6 +72,27 @@ class DesktopPlatformTest : public QObject {
     // Only typed characters or the scheme window's moves reach its dispatchers.
     if (code == KeyCode::Left || code == KeyCode::Tab) QVERIFY(KeyCode::IsSchemeKey(key.code));
     if (code == KeyCode::F1 || code == KeyCode::Delete) QVERIFY(!KeyCode::IsSchemeKey(key.code));
+  }
+
+  // A viewer beside the Methods window: right where it fits, else left, else narrowed to the
+  // larger room (never below the narrowest width), and always on the screen.
+  void viewersOpenBesideTheAnchor() {
+    const QRect screen(0, 0, 1400, 900);
+    struct Case {
+      QRect anchor, expected;
+      int overlap;
+    };
+    for (const Case& c : {
+             Case{QRect(0, 400, 630, 470), QRect(630, 345, 700, 555), 0},  // right, raised
+             Case{QRect(770, 100, 630, 470), QRect(70, 100, 700, 555), 0},  // left
+             Case{QRect(0, 0, 800, 400), QRect(800, 0, 600, 555), 0},       // narrowed to fit
+             Case{QRect(370, 160, 630, 470), QRect(920, 160, 480, 555), 80},  // the narrowest
+         }) {
+      const QRect frame = PlaceBeside(c.anchor, QSize(700, 555), 480, screen);
+      QCOMPARE(frame, c.expected);
+      QVERIFY(screen.contains(frame));
+      QCOMPARE(frame.intersected(c.anchor).width(), c.overlap);
+    }
   }
 
   void everyEventReturnsACleanVectorState() {

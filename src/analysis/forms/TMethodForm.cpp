@@ -16,6 +16,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -337,6 +338,14 @@ void TMethodForm::ShowMethods(MethodList list, bool synthesisChoice) {
   formula_->Clear();
   synthesisChoice_->setVisible(synthesisChoice);
   ShowMethodList(list);
+  if (!placed_) {
+    // First at the screen's bottom left, leaving the scheme's top and the screen's right to the
+    // graph viewers; after that it keeps the place it is given.
+    placed_ = true;
+    const QRect screen = (parentWidget() ? parentWidget()->screen() : this->screen())
+                             ->availableGeometry();
+    move(screen.left(), std::max(screen.top(), screen.bottom() - frameGeometry().height() - 30));
+  }
   show();
   raise();
 }

@@ -8,6 +8,7 @@
 
 #include "blocks/RecordingBlocks.h"
 #include "graphs/forms/TFormGraphPg.h"
+#include "platform/qt/WindowPlacement.h"
 #include "scheme/Catalogue.h"
 #include "scheme/Parameters.h"
 #include "scheme/SchemeFile.h"
@@ -222,22 +223,17 @@ int TFormMain::ShowGraph(const GraphRequest& request) {
   graphViewer_->SetLanguage(language_);
   graphViewer_->SetCurveNames(names);
   graphViewer_->SetPrinter(&print_->Printer());
-  // A viewer opened from the Methods window goes beside it, not over it.
+  // A viewer opened from the Methods window goes beside it, not over it, narrowed where the
+  // screen has not room enough for its whole width.
   if (methodForm_->isVisible()) {
-    const QRect methods = methodForm_->frameGeometry();
-    const QRect screen = methodForm_->screen()->availableGeometry();
-    const QSize size = graphViewer_->frameGeometry().size();
-    // The side with more room; where neither holds the whole viewer, it keeps to the screen.
-    const int roomRight = screen.right() - methods.right(),
-              roomLeft = methods.left() - screen.left();
-    QPoint place(methods.right() + 1, methods.top());
-    if (roomRight >= size.width() || roomRight >= roomLeft)
-      place.setX(std::min(methods.right() + 1, screen.right() - size.width() + 1));
-    else
-      place.setX(std::max(screen.left(), methods.left() - size.width()));
-    place.setY(std::clamp(place.y(), screen.top(),
-                          std::max(screen.top(), screen.bottom() - size.height())));
-    graphViewer_->move(place);
+    constexpr int kNarrowest = 480;
+    const QSize frameExtra = graphViewer_->frameGeometry().size() - graphViewer_->size();
+    const QSize wanted = graphViewer_->size().expandedTo(QSize(700, 555)) + frameExtra;
+    const QRect frame =
+        PlaceBeside(methodForm_->frameGeometry(), wanted, kNarrowest,
+                    methodForm_->screen()->availableGeometry());
+    graphViewer_->resize(frame.size() - frameExtra);
+    graphViewer_->move(frame.topLeft());
   }
   const int exit = graphViewer_->Viewing(request);
   RedrawAll();
