@@ -867,6 +867,16 @@ class MainWindowTest : public QObject {
     QVERIFY(bar->isVisible());
   }
 
+  // A short message leaves the window manager room for the caption in every language.
+  void messageBoxesLeaveRoomForTheirCaption() {
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8("Предупреждение"), "?",
+                    QMessageBox::Ok, window_.get());
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QVERIFY(box.width() >= box.fontMetrics().horizontalAdvance(box.windowTitle()) + 100);
+    box.close();
+  }
+
   // File > Open of a picture puts it under the scheme; the scheme and its name stay, and New
   // takes the picture away.
   void pictureOpensAsTheBackground() {

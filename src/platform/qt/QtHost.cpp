@@ -1,5 +1,6 @@
 #include "platform/qt/QtHost.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMessageBox>
 
@@ -16,7 +17,14 @@ QtHost::QtHost(QWidget* parent, HostWindow& window)
       window_(window),
       dialog_(new TGMenu21Form(parent)),
       serialPort_(std::make_unique<QtSerialPort>()),
-      serial_(std::make_unique<SerialLink>(*serialPort_, *this)) {}
+      serial_(std::make_unique<SerialLink>(*serialPort_, *this)) {
+  // A message box is as wide as its text and buttons need; a short text would leave a window
+  // manager too little title bar for the caption ("Предупреждение"), so every box of the
+  // program is at least this wide.
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+      app && !app->styleSheet().contains("qt_msgbox_label"))
+    app->setStyleSheet(app->styleSheet() + "QLabel#qt_msgbox_label { min-width: 22em; }");
+}
 
 QtHost::~QtHost() = default;
 
