@@ -189,7 +189,7 @@ void TFormMain::LoadTestScheme(int code) {
          "Continue?"),
       QMessageBox::Ok | QMessageBox::Cancel);
   if (answer != QMessageBox::Ok) return;
-  bench_.EditCommand();
+  regime_.EnterEdit();
   if (!OpenScheme(path)) return;
   lastTestScheme_ = name;
   titleOverride_ = "VELTAN For Windows : Test scheme.";
