@@ -35,7 +35,11 @@ TEST(RegimeMachine, EmptyAndFaultySchemes) {
   EXPECT_FALSE(w.bench.scheme().Compiled.has_value());
 
   w.regime.EnterEdit();
-  PlaceBlock(w.bench.scheme(), 10, 10, 62);  // a link whose input nothing feeds
+  // A line that runs into the side of a vertical piece.
+  PlaceBlock(w.bench.scheme(), 2, 2, 33);
+  PlaceBlock(w.bench.scheme(), 8, 2, 62);
+  Put(w.bench.scheme(), 5, 3, kHorizontal);
+  Put(w.bench.scheme(), 6, 3, kVertical);
   EXPECT_EQ(w.regime.EnterRun(), RunEntry::Faulty);
   EXPECT_EQ(w.regime.Current(), Regime::Edit);
   EXPECT_FALSE(w.bench.scheme().Compiled.has_value());
