@@ -278,7 +278,7 @@ class MainWindowTest : public QObject {
     methods.close();
     QVERIFY(!methods.isVisible());
 
-    MoveCursorTo(19, 1);  // the frequency-characteristics block at (18, 0)
+    MoveCursorTo(20, 3);  // the frequency-characteristics block at (19, 2)
     // The Entry of this scheme is remembered: it is not asked again, and the window shows it.
     Keys(View(), Qt::Key_Return);
     QCOMPARE(methods.EntryField()->text(), QString("1"));

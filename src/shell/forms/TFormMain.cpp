@@ -161,7 +161,11 @@ TFormMain::TFormMain(const QString& programFolder, QWidget* parent)
   schemeView_->setFocus();
 }
 
-TFormMain::~TFormMain() = default;
+TFormMain::~TFormMain() {
+  // The run-time panel's serial page refers to the host's serial link, a member that goes before
+  // the base class deletes the child widgets: the panel goes first.
+  delete Panel4_;
+}
 
 void TFormMain::AttachScheme() {
   bench_.scheme().SetListener(this);
