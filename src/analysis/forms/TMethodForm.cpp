@@ -339,12 +339,14 @@ void TMethodForm::ShowMethods(MethodList list, bool synthesisChoice) {
   synthesisChoice_->setVisible(synthesisChoice);
   ShowMethodList(list);
   if (!placed_) {
-    // First at the screen's bottom left, leaving the scheme's top and the screen's right to the
-    // graph viewers; after that it keeps the place it is given.
+    // First at the bottom left, above the main window's status line, leaving the scheme's top
+    // and the screen's right to the graph viewers; after that it keeps the place it is given.
     placed_ = true;
-    const QRect screen = (parentWidget() ? parentWidget()->screen() : this->screen())
-                             ->availableGeometry();
-    move(screen.left(), std::max(screen.top(), screen.bottom() - frameGeometry().height() - 30));
+    const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
+    const QRect screen = (main ? main->screen() : this->screen())->availableGeometry();
+    const int bottom = main ? std::min(screen.bottom(), main->geometry().bottom() - 40)
+                            : screen.bottom();
+    move(screen.left(), std::max(screen.top(), bottom - frameGeometry().height()));
   }
   show();
   raise();
