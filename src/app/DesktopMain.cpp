@@ -1,6 +1,5 @@
 // veltan: the desktop workbench.
 #include "platform/qt/QtApplication.h"
-
 #include "shell/forms/TFormMain.h"
 
 int main(int argc, char** argv) {

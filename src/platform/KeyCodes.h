@@ -40,8 +40,20 @@ enum Code : int {
 // Esc and Space. Others leave the editor's memory of the last key alone.
 constexpr bool IsSchemeKey(int code) {
   switch (code) {
-    case Tab: case Enter: case Esc: case Space: case Home: case Up: case PgUp: case Left:
-    case Right: case End: case Down: case PgDn: case CtrlLeft: case CtrlRight:
+    case Tab:
+    case Enter:
+    case Esc:
+    case Space:
+    case Home:
+    case Up:
+    case PgUp:
+    case Left:
+    case Right:
+    case End:
+    case Down:
+    case PgDn:
+    case CtrlLeft:
+    case CtrlRight:
       return true;
     default:
       return false;

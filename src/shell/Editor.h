@@ -53,7 +53,8 @@ class Editor {
   bool AutomaticArrows = true;
   bool Saved = true;  // cleared by any edit or bank pick
 
-  // The editor step (regimes Edit and ToEdit), one call per key (platform/KeyCodes.h). Returns true when cells changed.
+  // The editor step (regimes Edit and ToEdit), one call per key (platform/KeyCodes.h). Returns true
+  // when cells changed.
   bool Step(int key, KeyFlags flags, const VisibleArea& view);
   // Cursor movement of both dispatchers; clamps the cursor to 1..88. Home goes to the visible
   // top-left cell plus one, End to the visible bottom-right cell less three.

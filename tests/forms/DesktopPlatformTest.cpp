@@ -57,8 +57,8 @@ class DesktopPlatformTest : public QObject {
     QTest::newRow("H") << int(Qt::Key_H) << shift << "H" << int('H') << true;
     QTest::newRow("l") << int(Qt::Key_L) << 0 << "l" << int('l') << true;
     QTest::newRow("shift alone") << int(Qt::Key_Shift) << shift << "" << 0 << false;
-    QTest::newRow("beyond a byte") << int(Qt::Key_unknown) << 0 << QString(QChar(0x0436)) << 0
-                                   << false;
+    QTest::newRow("beyond a byte")
+        << int(Qt::Key_unknown) << 0 << QString(QChar(0x0436)) << 0 << false;
   }
   void keysConvertToTheEngineCodes() {
     QFETCH(int, qtKey);
@@ -83,9 +83,9 @@ class DesktopPlatformTest : public QObject {
       int overlap;
     };
     for (const Case& c : {
-             Case{QRect(0, 400, 630, 470), QRect(630, 345, 700, 555), 0},  // right, raised
-             Case{QRect(770, 100, 630, 470), QRect(70, 100, 700, 555), 0},  // left
-             Case{QRect(0, 0, 800, 400), QRect(800, 0, 600, 555), 0},       // narrowed to fit
+             Case{QRect(0, 400, 630, 470), QRect(630, 345, 700, 555), 0},     // right, raised
+             Case{QRect(770, 100, 630, 470), QRect(70, 100, 700, 555), 0},    // left
+             Case{QRect(0, 0, 800, 400), QRect(800, 0, 600, 555), 0},         // narrowed to fit
              Case{QRect(370, 160, 630, 470), QRect(920, 160, 480, 555), 80},  // the narrowest
          }) {
       const QRect frame = PlaceBeside(c.anchor, QSize(700, 555), 480, screen);

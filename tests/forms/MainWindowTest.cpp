@@ -392,11 +392,11 @@ class MainWindowTest : public QObject {
     PlaceFromBank(33, 3, 8);
     window_->ParametrsClick();
     window_->SwitchLanguage(Language::Romanian);
-    QVERIFY(!window_->parameterTable()
-                 .Grid()
-                 ->findItems(QString::fromUtf8("Semnal treaptă de amplitudine dată"),
-                             Qt::MatchExactly)
-                 .isEmpty());
+    QVERIFY(
+        !window_->parameterTable()
+             .Grid()
+             ->findItems(QString::fromUtf8("Semnal treaptă de amplitudine dată"), Qt::MatchExactly)
+             .isEmpty());
     window_->SwitchLanguage(Language::English);
     QCOMPARE(window_->actions().Solve1->text(), QString("&Solve"));
   }
@@ -869,8 +869,8 @@ class MainWindowTest : public QObject {
 
   // A short message leaves the window manager room for the caption in every language.
   void messageBoxesLeaveRoomForTheirCaption() {
-    QMessageBox box(QMessageBox::Warning, QString::fromUtf8("Предупреждение"), "?",
-                    QMessageBox::Ok, window_.get());
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8("Предупреждение"), "?", QMessageBox::Ok,
+                    window_.get());
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     QVERIFY(box.width() >= box.fontMetrics().horizontalAdvance(box.windowTitle()) + 100);

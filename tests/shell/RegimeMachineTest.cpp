@@ -1,8 +1,7 @@
-#include "shell/RegimeMachine.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/scripted/ScriptedHost.h"
+#include "shell/RegimeMachine.h"
 #include "support/SchemeDrawing.h"
 
 namespace veltan {

@@ -1,8 +1,8 @@
-#include "shell/RomanianText.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include "shell/RomanianText.h"
 
 namespace veltan {
 namespace {
@@ -28,13 +28,15 @@ TEST(RomanianText, WritesTheDiacriticsOfWholeWordsOnly) {
 
 TEST(RomanianText, OnlyRomanianBlockNamesChange) {
   EXPECT_EQ(ShownBlockName(1, BlockNameLanguage::Romanian), "Săgeată dreapta");
-  EXPECT_EQ(ShownBlockName(1, BlockNameLanguage::English), BlockName(1, BlockNameLanguage::English));
+  EXPECT_EQ(ShownBlockName(1, BlockNameLanguage::English),
+            BlockName(1, BlockNameLanguage::English));
   EXPECT_EQ(ShownBlockName(22, BlockNameLanguage::Russian), BlockName(22));
   // Every Romanian block name stays a name (no word lost or merged).
   for (int code = 17; code <= 147; ++code) {
     const std::string plain = BlockName(code, BlockNameLanguage::Romanian);
     const std::string shown = ShownBlockName(code, BlockNameLanguage::Romanian);
-    EXPECT_EQ(std::count(plain.begin(), plain.end(), ' '), std::count(shown.begin(), shown.end(), ' '))
+    EXPECT_EQ(std::count(plain.begin(), plain.end(), ' '),
+              std::count(shown.begin(), shown.end(), ' '))
         << code;
   }
 }

@@ -344,8 +344,8 @@ void TMethodForm::ShowMethods(MethodList list, bool synthesisChoice) {
     placed_ = true;
     const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
     const QRect screen = (main ? main->screen() : this->screen())->availableGeometry();
-    const int bottom = main ? std::min(screen.bottom(), main->geometry().bottom() - 40)
-                            : screen.bottom();
+    const int bottom =
+        main ? std::min(screen.bottom(), main->geometry().bottom() - 40) : screen.bottom();
     move(screen.left(), std::max(screen.top(), bottom - frameGeometry().height()));
   }
   show();
@@ -370,9 +370,7 @@ void TMethodForm::RelabelList(MethodList list, const std::vector<std::string>& c
   for (int i = 0; i < count; ++i) widget->item(i)->setText(QString::fromStdString(captions[i]));
 }
 
-void TMethodForm::CloseMethods() {
-  close();
-}
+void TMethodForm::CloseMethods() { close(); }
 
 void TMethodForm::ShowTransferFunction(const Polynomial& n, const Polynomial& d) {
   formula_->SetTransferFunction(n, d);
@@ -397,9 +395,7 @@ QString TMethodForm::Shown(const std::string& text) const {
   return QString::fromStdString(TranslateMessage(text, language_));
 }
 
-void TMethodForm::AddResult(const std::string& line) {
-  resultMemo_->appendPlainText(Shown(line));
-}
+void TMethodForm::AddResult(const std::string& line) { resultMemo_->appendPlainText(Shown(line)); }
 
 bool TMethodForm::TakeNotice(const QString& text) {
   if (!methodRunning_ || !isVisible()) return false;

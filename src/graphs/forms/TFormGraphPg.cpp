@@ -472,8 +472,8 @@ bool TFormGraphPg::KeyDown(QWidget* receiver, QKeyEvent* event) {
     return true;
   }
   // The viewing has no Ctrl moves; F12 acts as Enter.
-  const EngineKey key = ToEngineKey(event->key(), event->modifiers() & ~Qt::ControlModifier,
-                                    event->text());
+  const EngineKey key =
+      ToEngineKey(event->key(), event->modifiers() & ~Qt::ControlModifier, event->text());
   const int code = key.code == F12 ? Enter : key.code;
   if (code == 0) return false;
   PressKey(code);

@@ -90,29 +90,18 @@ bool QtHost::PromptParameters(const std::string& caption, std::vector<PromptRow>
   return accepted;
 }
 
-int QtHost::ViewGraph(const GraphRequest& request) {
-  const int exit = window_.ShowGraph(request);
-  return exit;
-}
-void QtHost::SetRunControlsEnabled(bool running) {
-  window_.SetRunControlsEnabled(running);
-}
+int QtHost::ViewGraph(const GraphRequest& request) { return window_.ShowGraph(request); }
+void QtHost::SetRunControlsEnabled(bool running) { window_.SetRunControlsEnabled(running); }
 int QtHost::ProgressStripWidth() const { return window_.ProgressWidth(); }
-void QtHost::ClearProgress() {
-  window_.SetProgress(-1);
-}
-void QtHost::AdvanceProgress(int x) {
-  window_.SetProgress(x);
-}
+void QtHost::ClearProgress() { window_.SetProgress(-1); }
+void QtHost::AdvanceProgress(int x) { window_.SetProgress(x); }
 void QtHost::ShowCount(const std::string& text) {
   window_.SetCountText(QString::fromStdString(text));
 }
 void QtHost::ShowElapsed(const std::string& text) {
   window_.SetElapsedText(QString::fromStdString(text));
 }
-void QtHost::ProcessEvents() {
-  QCoreApplication::processEvents();
-}
+void QtHost::ProcessEvents() { QCoreApplication::processEvents(); }
 void QtHost::WaitForEvents() {
   // The 10 ms timer wakes the wait at the latest.
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);

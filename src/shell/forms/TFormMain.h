@@ -288,7 +288,7 @@ class TFormMain final : public QMainWindow,
   };
   std::map<std::string, RememberedRun> runMemory_;
   std::map<std::string, int> entryMemory_;
-  int viewingBlock_ = 0;  // the block whose Enter shows a graph
+  int viewingBlock_ = 0;     // the block whose Enter shows a graph
   QElapsedTimer workClock_;  // since the program started
   bool clockShowsWork_ = false;
   QString programFolder_;

@@ -409,10 +409,10 @@ void TFormMain::ReportFault() {
   }
   QString where = tr("cell %1, %2").arg(cell.column).arg(cell.row);
   if (const BlockObject* block = scheme.BlockAt(cell.column, cell.row))
-    where =
-        tr("block %1 (%2)")
-            .arg(block->Number)
-            .arg(QString::fromStdString(ShownBlockName(block->Code, BlockNameLanguageOf(language_))));
+    where = tr("block %1 (%2)")
+                .arg(block->Number)
+                .arg(QString::fromStdString(
+                    ShownBlockName(block->Code, BlockNameLanguageOf(language_))));
   const QString text = tr("Error at %1: %2. The faulty cells are marked red.").arg(where, what);
   ShowReport("fault", text, 15000);
   // The one box of a compile error says where and what.
@@ -438,8 +438,8 @@ void TFormMain::ShowBank(bool shown) { bankPanel_->setVisible(shown); }
 
 void TFormMain::BankPicked(int code) {
   if (!editor_.PickFromBank(static_cast<std::uint8_t>(code))) {
-    ShowStatusText(QString::fromStdString(ShownBlockName(code, BlockNameLanguageOf(language_))) + ": " +
-                   tr("not available in this version."));
+    ShowStatusText(QString::fromStdString(ShownBlockName(code, BlockNameLanguageOf(language_))) +
+                   ": " + tr("not available in this version."));
     return;
   }
   Edited();

@@ -229,9 +229,8 @@ int TFormMain::ShowGraph(const GraphRequest& request) {
     constexpr int kNarrowest = 480;
     const QSize frameExtra = graphViewer_->frameGeometry().size() - graphViewer_->size();
     const QSize wanted = graphViewer_->size().expandedTo(QSize(700, 555)) + frameExtra;
-    const QRect frame =
-        PlaceBeside(methodForm_->frameGeometry(), wanted, kNarrowest,
-                    methodForm_->screen()->availableGeometry());
+    const QRect frame = PlaceBeside(methodForm_->frameGeometry(), wanted, kNarrowest,
+                                    methodForm_->screen()->availableGeometry());
     graphViewer_->resize(frame.size() - frameExtra);
     graphViewer_->move(frame.topLeft());
   }

@@ -3,9 +3,9 @@
 #include <QDialog>
 #include <QLabel>
 #include <QScrollArea>
-#include <QVBoxLayout>
 #include <QScrollBar>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cstdlib>
 
