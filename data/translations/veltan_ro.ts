@@ -853,10 +853,6 @@ Primite: %4 (ultimul %5)</translation>
         <translation>Panoul timpului real</translation>
     </message>
     <message>
-        <source>scheme (*.shm *.sht);;all files (*)</source>
-        <translation>schemă (*.shm *.sht);;toate fișierele (*)</translation>
-    </message>
-    <message>
         <source>Save As</source>
         <translation>Salvează ca</translation>
     </message>
@@ -1143,6 +1139,14 @@ Le păstrați? Anularea (Undo) readuce valorile vechi.</translation>
     <message>
         <source>Recorder %1: %2</source>
         <translation>Înregistratorul %1: %2</translation>
+    </message>
+    <message>
+        <source>Cannot read the picture %1</source>
+        <translation>Imaginea %1 nu poate fi citită</translation>
+    </message>
+    <message>
+        <source>scheme (*.shm *.sht);;picture (*.bmp *.png *.ico *.svg);;all files (*)</source>
+        <translation>schemă (*.shm *.sht);;imagine (*.bmp *.png *.ico *.svg);;toate fișierele (*)</translation>
     </message>
 </context>
 <context>
@@ -1972,6 +1976,18 @@ Blocul COM-port trimite un caracter și citește ultimul caracter primit la fiec
     <message>
         <source>PI regulator, M = %1</source>
         <translation>Regulator PI, M = %1</translation>
+    </message>
+    <message>
+        <source>%1  Kr is not limited by M (any gain keeps the oscillation index)     %2  no Kr found for this Ti (the reason is in the results)</source>
+        <translation>%1  Kr nu este limitat de M (orice amplificare păstrează indicele de oscilație)     %2  niciun Kr găsit pentru acest Ti (motivul este în rezultate)</translation>
+    </message>
+    <message>
+        <source>No Kr was found for this Ti: see the results</source>
+        <translation>Niciun Kr găsit pentru acest Ti: vedeți rezultatele</translation>
+    </message>
+    <message>
+        <source>Kr is not limited by M for this Ti</source>
+        <translation>Kr nu este limitat de M pentru acest Ti</translation>
     </message>
 </context>
 </TS>

@@ -853,10 +853,6 @@ Received: %4 (last %5)</source>
         <translation>Панель реального времени</translation>
     </message>
     <message>
-        <source>scheme (*.shm *.sht);;all files (*)</source>
-        <translation>схема (*.shm *.sht);;все файлы (*)</translation>
-    </message>
-    <message>
         <source>Save As</source>
         <translation>Сохранить как</translation>
     </message>
@@ -1143,6 +1139,14 @@ Keep them? Undo brings the old values back.</source>
     <message>
         <source>Recorder %1: %2</source>
         <translation>Регистратор %1: %2</translation>
+    </message>
+    <message>
+        <source>Cannot read the picture %1</source>
+        <translation>Не удается прочитать рисунок %1</translation>
+    </message>
+    <message>
+        <source>scheme (*.shm *.sht);;picture (*.bmp *.png *.ico *.svg);;all files (*)</source>
+        <translation>схема (*.shm *.sht);;рисунок (*.bmp *.png *.ico *.svg);;все файлы (*)</translation>
     </message>
 </context>
 <context>
@@ -1972,6 +1976,18 @@ The COM-port block sends one character and reads the last one received at every 
     <message>
         <source>PI regulator, M = %1</source>
         <translation>ПИ-регулятор, M = %1</translation>
+    </message>
+    <message>
+        <source>%1  Kr is not limited by M (any gain keeps the oscillation index)     %2  no Kr found for this Ti (the reason is in the results)</source>
+        <translation>%1  Kr не ограничен M (любой коэффициент сохраняет показатель колебательности)     %2  Kr для этого Ti не найден (причина в результатах)</translation>
+    </message>
+    <message>
+        <source>No Kr was found for this Ti: see the results</source>
+        <translation>Kr для этого Ti не найден: см. результаты</translation>
+    </message>
+    <message>
+        <source>Kr is not limited by M for this Ti</source>
+        <translation>Kr не ограничен M для этого Ti</translation>
     </message>
 </context>
 </TS>

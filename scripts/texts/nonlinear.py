@@ -25,6 +25,17 @@ TEXTS = {
     "Regulator synthesis": ("Синтез регулятора", "Sinteza regulatorului"),
     "Show graph": ("Показать график", "Arată graficul"),
     "Ti values...": ("Значения Ti...", "Valorile Ti..."),
+    "%1  Kr is not limited by M (any gain keeps the oscillation index)     "
+    "%2  no Kr found for this Ti (the reason is in the results)": (
+        "%1  Kr не ограничен M (любой коэффициент сохраняет показатель колебательности)     "
+        "%2  Kr для этого Ti не найден (причина в результатах)",
+        "%1  Kr nu este limitat de M (orice amplificare păstrează indicele de oscilație)     "
+        "%2  niciun Kr găsit pentru acest Ti (motivul este în rezultate)"),
+    "No Kr was found for this Ti: see the results": (
+        "Kr для этого Ti не найден: см. результаты",
+        "Niciun Kr găsit pentru acest Ti: vedeți rezultatele"),
+    "Kr is not limited by M for this Ti": ("Kr не ограничен M для этого Ti",
+                                           "Kr nu este limitat de M pentru acest Ti"),
     "PI regulator, M = %1": ("ПИ-регулятор, M = %1", "Regulator PI, M = %1"),
     "PID regulator, M = %1, alpha = %2": ("ПИД-регулятор, M = %1, альфа = %2",
                                           "Regulator PID, M = %1, alfa = %2"),

@@ -110,8 +110,11 @@ TEXTS = {
     "Clear screen": ("Очистить экран", "Curăță ecranul"),
     "Write Block To...": ("Записать блок в...", "Scrie blocul în..."),
     "Read block from ...": ("Считать блок из ...", "Citește blocul din ..."),
-    "scheme (*.shm *.sht);;all files (*)": ("схема (*.shm *.sht);;все файлы (*)",
-                                             "schemă (*.shm *.sht);;toate fișierele (*)"),
+    "scheme (*.shm *.sht);;picture (*.bmp *.png *.ico *.svg);;all files (*)": (
+        "схема (*.shm *.sht);;рисунок (*.bmp *.png *.ico *.svg);;все файлы (*)",
+        "schemă (*.shm *.sht);;imagine (*.bmp *.png *.ico *.svg);;toate fișierele (*)"),
+    "Cannot read the picture %1": ("Не удается прочитать рисунок %1",
+                                   "Imaginea %1 nu poate fi citită"),
     "Save As": ("Сохранить как", "Salvează ca"),
     "scheme (*.shm)": ("схема (*.shm)", "schemă (*.shm)"),
     "Transfer function at block": ("Передаточная функция на блоке", "Funcția de transfer la blocul"),

@@ -1,10 +1,9 @@
 // veltan: the desktop workbench.
-#include <QApplication>
-
+#include "platform/qt/QtApplication.h"
 #include "shell/forms/TFormMain.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  veltan::QtApplication app(argc, argv);
   QApplication::setApplicationName("VELTAN");
   veltan::TFormMain window;
   window.showMaximized();

@@ -12,14 +12,14 @@
 #include "graphs/CurveArithmetic.h"
 #include "graphs/PlotEngine.h"
 #include "graphs/StepCharacteristics.h"
+#include "platform/KeyCodes.h"
 
 namespace veltan {
 
-// Keys of the viewing (scan and character codes).
+// Keys of the viewing: the common key codes and the viewer's own commands.
 namespace ViewerKey {
-constexpr int Tab = 9, Enter = 13, Esc = 27, Home = 71, Up = 72, PgUp = 73, Left = 75, ZoomIn = 76,
-              Right = 77, End = 79, Down = 80, PgDn = 81, Insert = 82, Delete = 83,
-              ZoomInCharacter = 108, Redraw = 111, ZoomedOut = 132;
+using namespace KeyCode;
+constexpr int ZoomIn = KeyCode::Center, ZoomInCharacter = 108, Redraw = 111, ZoomedOut = 132;
 }  // namespace ViewerKey
 
 // What the window does after the viewing has acted: ask for a point file and hand the name to

@@ -17,17 +17,17 @@ constexpr int kCursorMin = 1;
 constexpr int kCursorMax = 88;
 
 bool IsDirectionKey(int key) {
-  return key == EditorKey::Up || key == EditorKey::Down || key == EditorKey::Left ||
-         key == EditorKey::Right;
+  return key == KeyCode::Up || key == KeyCode::Down || key == KeyCode::Left ||
+         key == KeyCode::Right;
 }
 
 std::uint8_t ArrowOf(int key) {
   switch (key) {
-    case EditorKey::Up:
+    case KeyCode::Up:
       return 3;
-    case EditorKey::Left:
+    case KeyCode::Left:
       return 2;
-    case EditorKey::Right:
+    case KeyCode::Right:
       return 1;
     default:
       return 4;
@@ -41,7 +41,7 @@ struct LineJoin {
 };
 constexpr std::uint8_t kFourWay = 0;  // the crossing 11 with Num Lock on, else the junction 12
 
-using namespace EditorKey;
+using namespace KeyCode;
 
 // The cell being left gains an opening towards the direction of travel.
 // clang-format off
@@ -148,7 +148,7 @@ bool Editor::Step(int key, KeyFlags flags, const VisibleArea& view) {
   lastKey_ = key;
   bool changed = false;
   switch (key) {
-    case EditorKey::Enter: {
+    case KeyCode::Enter: {
       BeginChange();
       const PlaceResult result =
           scheme.PlaceElement(scheme.Cursor.column, scheme.Cursor.row, HeldElement);
@@ -157,7 +157,7 @@ bool Editor::Step(int key, KeyFlags flags, const VisibleArea& view) {
         bench_.host().ShowError("A scheme holds at most 255 blocks");
       break;
     }
-    case EditorKey::Space:
+    case KeyCode::Space:
       HeldElement = scheme.Cell(scheme.Cursor.column, scheme.Cursor.row);
       break;
     default:
@@ -201,36 +201,36 @@ void Editor::MoveCursor(int key, const VisibleArea& view) {
   Scheme& scheme = bench_.scheme();
   int column = scheme.Cursor.column, row = scheme.Cursor.row;
   switch (key) {
-    case EditorKey::Left:
+    case KeyCode::Left:
       --column;
       break;
-    case EditorKey::Right:
+    case KeyCode::Right:
       ++column;
       break;
-    case EditorKey::Up:
+    case KeyCode::Up:
       --row;
       break;
-    case EditorKey::Down:
+    case KeyCode::Down:
       ++row;
       break;
-    case EditorKey::PgUp:
+    case KeyCode::PgUp:
       row -= view.rows;
       break;
-    case EditorKey::PgDn:
+    case KeyCode::PgDn:
       row += view.rows;
       break;
-    case EditorKey::Home:
+    case KeyCode::Home:
       column = view.firstColumn + 1;
       row = view.firstRow + 1;
       break;
-    case EditorKey::End:
+    case KeyCode::End:
       column = view.firstColumn + view.columns - 1 - 3;
       row = view.firstRow + view.rows - 1 - 3;
       break;
-    case EditorKey::CtrlLeft:
+    case KeyCode::CtrlLeft:
       column -= view.columns;
       break;
-    case EditorKey::CtrlRight:
+    case KeyCode::CtrlRight:
       column += view.columns;
       break;
     default:
@@ -374,7 +374,7 @@ bool Editor::Redo() {
 void Editor::PlaceHeldAt(int column, int row) {
   Snapshot();
   SetCursor(column, row);
-  Step(EditorKey::Enter, {}, {});  // Enter uses no view
+  Step(KeyCode::Enter, {}, {});  // Enter uses no view
 }
 
 void Editor::EraseAt(int column, int row) {
@@ -403,11 +403,11 @@ bool Editor::WireTo(int column, int row, const VisibleArea& view) {
     const int dx = column - at.column, dy = row - at.row;
     if (dx == 0 && dy == 0) break;
     // Straight on while the mouse lies that way, else along the longer distance.
-    const bool wasHorizontal = drag_.direction == EditorKey::Left || drag_.direction == Right;
+    const bool wasHorizontal = drag_.direction == KeyCode::Left || drag_.direction == Right;
     bool horizontal =
         dy == 0 ||
         (dx != 0 && (drag_.direction == 0 ? std::abs(dx) >= std::abs(dy) : wasHorizontal));
-    const int key = horizontal ? (dx > 0 ? Right : EditorKey::Left) : (dy > 0 ? Down : Up);
+    const int key = horizontal ? (dx > 0 ? Right : KeyCode::Left) : (dy > 0 ? Down : Up);
     if (!drag_.changed && IsBlockObjectCode(scheme.Cell(at.column, at.row))) {
       // Still on the block pressed on: the line starts where the mouse leaves it.
       MoveCursor(key, view);

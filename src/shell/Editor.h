@@ -6,19 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/KeyCodes.h"
 #include "scheme/Scheme.h"
 
 namespace veltan {
 
 class Workbench;
 class UndoHistory;
-
-// Key codes handed to the dispatchers (scan codes of the keyboard, as the editor numbers them).
-namespace EditorKey {
-constexpr int Enter = 13, Esc = 27, Space = 32, Home = 71, Up = 72, PgUp = 73, Left = 75,
-              Right = 77, End = 79, Down = 80, PgDn = 81, CtrlUp = 73, CtrlDown = 81,
-              CtrlLeft = 115, CtrlRight = 116;
-}
 
 // Extended editor commands issued by menu short-cuts.
 enum EditorCommand : int {
@@ -59,7 +53,8 @@ class Editor {
   bool AutomaticArrows = true;
   bool Saved = true;  // cleared by any edit or bank pick
 
-  // The editor step (regimes Edit and ToEdit), one call per key. Returns true when cells changed.
+  // The editor step (regimes Edit and ToEdit), one call per key (platform/KeyCodes.h). Returns true
+  // when cells changed.
   bool Step(int key, KeyFlags flags, const VisibleArea& view);
   // Cursor movement of both dispatchers; clamps the cursor to 1..88. Home goes to the visible
   // top-left cell plus one, End to the visible bottom-right cell less three.

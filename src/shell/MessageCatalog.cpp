@@ -6,6 +6,7 @@
 
 #include "scheme/Catalogue.h"
 #include "shell/MessageTexts.h"
+#include "shell/RomanianText.h"
 
 namespace veltan {
 
@@ -84,7 +85,7 @@ std::string TranslatedBlockName(const std::string& name, Language language) {
       language == Language::Romanian ? BlockNameLanguage::Romanian : BlockNameLanguage::English;
   for (int code = kFirstBlockCode; code <= kLastBlockCode; ++code) {
     if (BlockName(code, BlockNameLanguage::Russian) != name) continue;
-    const std::string translated = BlockName(code, target);
+    const std::string translated = ShownBlockName(code, target);
     return translated.empty() ? name : translated;
   }
   return name;

@@ -7,6 +7,7 @@
 
 #include "scheme/LinePieces.h"
 #include "shell/ElementPictures.h"
+#include "shell/RomanianText.h"
 
 namespace veltan {
 
@@ -442,7 +443,7 @@ std::vector<PlacedLabel> LayOutLabels(Canvas& canvas, const Scheme& scheme,
     // The name on its side, else on the other; the description outward of it on the same side.
     std::optional<bool> nameBelow;
     if (options.showNames) {
-      const std::string text = BlockName(block->Code, options.language);
+      const std::string text = ShownBlockName(block->Code, options.language);
       if (!text.empty()) {
         for (bool side : {options.namesBelow, !options.namesBelow})
           if (place(*block, text, side ? below : above, true)) {

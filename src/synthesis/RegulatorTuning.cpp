@@ -431,6 +431,7 @@ void TuneSeries(AnalysisSession& session, const TransferFunction& w, RegulatorTy
     table.ti.push_back(values[i]);
     table.kr.push_back(fit.error.empty() && fit.limited ? fit.kr : 0);
     table.limited.push_back(fit.error.empty() && fit.limited);
+    table.failed.push_back(!fit.error.empty());
     memo.memo.push_back("ti     =" + TuningNumber(values[i]));
     AppendFit(memo, fit);
     if (fit.error.empty() && fit.limited) memo.memo.push_back("Kr =" + TuningNumber(fit.kr));

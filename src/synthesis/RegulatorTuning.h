@@ -80,7 +80,8 @@ struct TuningTable {
   RegulatorType type = RegulatorType::PI;
   Extended M = kOfferedOscillationIndex, alpha = 0;
   std::vector<Extended> ti, kr;
-  std::vector<bool> limited;  // false: Kr(Ti) is not limited by M (kr is then 0)
+  std::vector<bool> limited;  // false: Kr(Ti) is not limited by M, or no fit (kr is then 0)
+  std::vector<bool> failed;   // true: the fit found no Kr for this Ti (its reason is in the memo)
 };
 
 // The tangent from the origin to the curve Kr(Ti): the first column c for which no other limited

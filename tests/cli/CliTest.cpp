@@ -82,15 +82,15 @@ TEST_F(CliTest, InfoListsEveryBlockWithItsParameterRows) {
   const Result result = Cli({"info", kExample});
   EXPECT_EQ(0, result.status);
   EXPECT_EQ(
-      "1 33 2 5 Ступенчатое воздействие\n"
+      "1 33 3 7 Ступенчатое воздействие\n"
       "  C = 1\n"
-      "2 18 8 6 Блок вычитания\n"
-      "3 22 12 5 Апериодическое звено\n"
+      "2 18 9 8 Блок вычитания\n"
+      "3 22 13 7 Апериодическое звено\n"
       "  K = 2\n"
       "  T = 0.5\n"
       "  Nu = 0\n"
-      "4 60 18 0 Блок частотных характеристик\n"
-      "5 62 18 5 Блок временных характеристик\n",
+      "4 60 19 2 Блок частотных характеристик\n"
+      "5 62 19 7 Блок временных характеристик\n",
       result.out);
   EXPECT_EQ("", result.err);
 }
@@ -106,7 +106,7 @@ TEST_F(CliTest, InfoNamesTheBlocksInTheChosenLanguage) {
   for (const auto& c : cases) {
     const Result result = Cli({"info", kExample, "--language", c.language});
     EXPECT_EQ(0, result.status) << c.language;
-    const std::string row = std::string("3 22 12 5 ") + c.nameOfBlock3 + "\n  K = 2\n";
+    const std::string row = std::string("3 22 13 7 ") + c.nameOfBlock3 + "\n  K = 2\n";
     EXPECT_NE(std::string::npos, result.out.find(row)) << c.language << ":\n" << result.out;
   }
 }

@@ -278,7 +278,7 @@ class MainWindowTest : public QObject {
     methods.close();
     QVERIFY(!methods.isVisible());
 
-    MoveCursorTo(19, 1);  // the frequency-characteristics block at (18, 0)
+    MoveCursorTo(20, 3);  // the frequency-characteristics block at (19, 2)
     // The Entry of this scheme is remembered: it is not asked again, and the window shows it.
     Keys(View(), Qt::Key_Return);
     QCOMPARE(methods.EntryField()->text(), QString("1"));
@@ -387,6 +387,16 @@ class MainWindowTest : public QObject {
     QCOMPARE(window_->actions().New1->text(), QString::fromUtf8("&Nou"));
     QCOMPARE(StandardButtonTexts(), QString::fromUtf8("&Da &Nu Anulează"));
     QCOMPARE(window_->parameterTable().Grid()->item(0, 1)->text(), QString("Element aperiodic"));
+    // Romanian names are shown with their diacritics.
+    window_->SwitchLanguage(Language::Russian);
+    PlaceFromBank(33, 3, 8);
+    window_->ParametrsClick();
+    window_->SwitchLanguage(Language::Romanian);
+    QVERIFY(
+        !window_->parameterTable()
+             .Grid()
+             ->findItems(QString::fromUtf8("Semnal treaptă de amplitudine dată"), Qt::MatchExactly)
+             .isEmpty());
     window_->SwitchLanguage(Language::English);
     QCOMPARE(window_->actions().Solve1->text(), QString("&Solve"));
   }
@@ -855,6 +865,47 @@ class MainWindowTest : public QObject {
     QVERIFY(!bar->isVisible());
     window_->actions().ToolBar1->trigger();
     QVERIFY(bar->isVisible());
+  }
+
+  // A short message leaves the window manager room for the caption in every language.
+  void messageBoxesLeaveRoomForTheirCaption() {
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8("Предупреждение"), "?", QMessageBox::Ok,
+                    window_.get());
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QVERIFY(box.width() >= box.fontMetrics().horizontalAdvance(box.windowTitle()) + 100);
+    box.close();
+  }
+
+  // File > Open of a picture puts it under the scheme; the scheme and its name stay, and New
+  // takes the picture away.
+  void pictureOpensAsTheBackground() {
+    PlaceFromBank(22, 3, 3);
+    const std::string name = CurrentScheme().FileName;
+    QImage red(40, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString png = folder_.filePath("back.png");
+    QVERIFY(red.save(png));
+    QFile svg(folder_.filePath("back.svg"));
+    QVERIFY(svg.open(QIODevice::WriteOnly));
+    svg.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="30" height="10">)"
+              R"(<rect width="30" height="10" fill="blue"/></svg>)");
+    svg.close();
+    for (const QString& path : {png, svg.fileName()}) {
+      QVERIFY(IsBackgroundPictureName(path));
+      QVERIFY(window_->OpenBackground(path));
+      QVERIFY(!View()->Background().isNull());
+      QCOMPARE(CurrentScheme().FileName, name);
+      QCOMPARE(CurrentScheme().BlockCount(), 1);
+    }
+    QCOMPARE(View()->Background().pixelColor(5, 5), QColor(Qt::blue));
+    // The picture shows through the white of the drawing.
+    QCOMPARE(View()->grab().toImage().pixelColor(2, 2).blue(), 255);
+    QCOMPARE(View()->grab().toImage().pixelColor(2, 2).red(), 0);
+    window_->editor().Saved = true;
+    window_->New1Click();
+    QVERIFY(View()->Background().isNull());
+    QVERIFY(!IsBackgroundPictureName("scheme.shm"));
   }
 
   // A drag from one block to another draws the line with its arrow; a right drag erases it.

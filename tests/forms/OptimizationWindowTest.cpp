@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -329,9 +330,10 @@ class OptimizationWindowTest : public QObject {
     TTuningTableForm& form = window_->tuningTableForm();
     QVERIFY(!form.ShowNewTable());  // no table made yet
     TuningState& tuning = window_->bench().analysis().state().tuning;
-    tuning.table.ti = {1, 2, 3};
-    tuning.table.kr = {0.5, 1.5, 2};
-    tuning.table.limited = {true, true, false};
+    tuning.table.ti = {1, 2, 3, 4};
+    tuning.table.kr = {0.5, 1.5, 0, 0};
+    tuning.table.limited = {true, true, false, false};
+    tuning.table.failed = {false, false, false, true};
     ++tuning.revision;
     QVERIFY(form.ShowNewTable());
     QVERIFY(form.isVisible());
@@ -339,9 +341,16 @@ class OptimizationWindowTest : public QObject {
     QTableWidget* table = form.Table();
     QCOMPARE(table->verticalHeaderItem(0)->text(), QString("     Ti"));
     QCOMPARE(table->verticalHeaderItem(1)->text(), QString("     Kr"));
-    QCOMPARE(table->columnCount(), 3);
+    QCOMPARE(table->columnCount(), 4);
     QCOMPARE(table->item(1, 1)->text(), QString("1.5"));
-    QCOMPARE(table->item(1, 2)->text(), QString("-"));  // not limited by the index
+    // A gain the index does not limit and a failed fit have marks of their own, and the legend
+    // says which is which.
+    const QString unlimited = table->item(1, 2)->text(), noFit = table->item(1, 3)->text();
+    QVERIFY(unlimited != noFit);
+    QVERIFY(unlimited != "0" && noFit != "0");
+    const QString legend = form.findChild<QLabel*>("TuningLegend")->text();
+    QVERIFY(legend.contains(unlimited + "  Kr is not limited by M"));
+    QVERIFY(legend.contains(noFit + "  no Kr found"));
     QVERIFY(form.GraphButton()->isEnabled());
     QVERIFY(!form.ShowNewTable());
 

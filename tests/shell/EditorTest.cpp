@@ -19,7 +19,7 @@ namespace veltan {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace EditorKey;
+using namespace KeyCode;
 
 constexpr KeyFlags kPlain{};
 constexpr KeyFlags kShift{true, true, false};

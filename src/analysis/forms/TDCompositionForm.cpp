@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "platform/VectorState.h"
 #include "platform/qt/QtCanvas.h"
 
 namespace veltan {
@@ -55,7 +54,6 @@ void TDCompositionForm::Refresh() {
   if (sinceRepaint_.isValid() && sinceRepaint_.elapsed() < kRepaintMilliseconds) return;
   sinceRepaint_.start();
   repaint();
-  ClearUpperVectorState();
 }
 
 QString TDCompositionForm::Readout() const { return readout_->text(); }

@@ -16,6 +16,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -24,7 +25,6 @@
 #include "analysis/forms/TDCompositionForm.h"
 #include "analysis/forms/TRootsForm.h"
 #include "analysis/forms/TSquareFunctionalForm.h"
-#include "platform/VectorState.h"
 #include "shell/MessageCatalog.h"
 
 namespace veltan {
@@ -312,7 +312,6 @@ void TMethodForm::ItemChosen(QListWidgetItem* item) {
   methodRunning_ = true;
   session_.ChooseMethod(items[row]);
   methodRunning_ = false;
-  ClearUpperVectorState();
 }
 
 void TMethodForm::keyPressEvent(QKeyEvent* event) {
@@ -339,9 +338,18 @@ void TMethodForm::ShowMethods(MethodList list, bool synthesisChoice) {
   formula_->Clear();
   synthesisChoice_->setVisible(synthesisChoice);
   ShowMethodList(list);
+  if (!placed_) {
+    // First at the bottom left, above the main window's status line, leaving the scheme's top
+    // and the screen's right to the graph viewers; after that it keeps the place it is given.
+    placed_ = true;
+    const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
+    const QRect screen = (main ? main->screen() : this->screen())->availableGeometry();
+    const int bottom =
+        main ? std::min(screen.bottom(), main->geometry().bottom() - 40) : screen.bottom();
+    move(screen.left(), std::max(screen.top(), bottom - frameGeometry().height()));
+  }
   show();
   raise();
-  ClearUpperVectorState();
 }
 
 void TMethodForm::ShowMethodList(MethodList list) {
@@ -352,7 +360,6 @@ void TMethodForm::ShowMethodList(MethodList list) {
     widget->setCurrentRow(0);
     widget->setFocus();
   }
-  ClearUpperVectorState();
 }
 
 void TMethodForm::RelabelList(MethodList list, const std::vector<std::string>& captions) {
@@ -363,14 +370,10 @@ void TMethodForm::RelabelList(MethodList list, const std::vector<std::string>& c
   for (int i = 0; i < count; ++i) widget->item(i)->setText(QString::fromStdString(captions[i]));
 }
 
-void TMethodForm::CloseMethods() {
-  close();
-  ClearUpperVectorState();
-}
+void TMethodForm::CloseMethods() { close(); }
 
 void TMethodForm::ShowTransferFunction(const Polynomial& n, const Polynomial& d) {
   formula_->SetTransferFunction(n, d);
-  ClearUpperVectorState();
 }
 
 void TMethodForm::ShowCoefficients(const std::vector<std::string>& numerator,
@@ -380,24 +383,19 @@ void TMethodForm::ShowCoefficients(const std::vector<std::string>& numerator,
   for (const auto& line : numerator) numeratorMemo_->appendPlainText(QString::fromStdString(line));
   for (const auto& line : denominator)
     denominatorMemo_->appendPlainText(QString::fromStdString(line));
-  ClearUpperVectorState();
 }
 
 void TMethodForm::ClearResults() {
   resultMemo_->clear();
   // The method's name stays above its results.
   if (!heading_.isEmpty()) resultMemo_->appendPlainText(heading_);
-  ClearUpperVectorState();
 }
 
 QString TMethodForm::Shown(const std::string& text) const {
   return QString::fromStdString(TranslateMessage(text, language_));
 }
 
-void TMethodForm::AddResult(const std::string& line) {
-  resultMemo_->appendPlainText(Shown(line));
-  ClearUpperVectorState();
-}
+void TMethodForm::AddResult(const std::string& line) { resultMemo_->appendPlainText(Shown(line)); }
 
 bool TMethodForm::TakeNotice(const QString& text) {
   if (!methodRunning_ || !isVisible()) return false;
@@ -414,7 +412,6 @@ void TMethodForm::ShowEntry(int entry) {
 void TMethodForm::ShowResultValues(const std::vector<std::string>& values) {
   valuesListed_ = !values.empty();
   for (const auto& line : values) resultMemo_->appendPlainText(Shown(line));
-  ClearUpperVectorState();
 }
 
 void TMethodForm::OpenProgressWindow(const std::string& caption, int maximum) {
@@ -424,31 +421,26 @@ void TMethodForm::OpenProgressWindow(const std::string& caption, int maximum) {
   progress_->setWindowModality(Qt::WindowModal);
   progress_->setMinimumDuration(0);
   progress_->setValue(0);
-  ClearUpperVectorState();
 }
 
 bool TMethodForm::ProgressWindowAt(int position) {
   if (!progress_) return true;
   progress_->setValue(position);
   QCoreApplication::processEvents();
-  ClearUpperVectorState();
   return !progress_->wasCanceled();
 }
 
 void TMethodForm::CloseProgressWindow() {
   delete progress_;
   progress_ = nullptr;
-  ClearUpperVectorState();
 }
 
 void TMethodForm::ClearSurface() {
   if (surfaceTexts_) surface_.ClearSurface();
-  ClearUpperVectorState();
 }
 
 void TMethodForm::FillOnSurface(int left, int top, int right, int bottom, Color color) {
   if (surfaceTexts_) surface_.FillOnSurface(left, top, right, bottom, color);
-  ClearUpperVectorState();
 }
 
 void TMethodForm::WriteOnSurface(int x, int y, const std::string& text) {
@@ -458,18 +450,15 @@ void TMethodForm::WriteOnSurface(int x, int y, const std::string& text) {
   const QString shown = Shown(text).trimmed();
   const bool rule = !shown.isEmpty() && shown.count('-') == shown.size();
   if (!valuesListed_ && !shown.isEmpty() && !rule) resultMemo_->appendPlainText(shown);
-  ClearUpperVectorState();
 }
 
 void TMethodForm::WaitForKeyOrClick() {
   if (surfaceTexts_) surface_.WaitForKeyOrClick();
-  ClearUpperVectorState();
 }
 
 bool TMethodForm::AskYesNo(const std::string& question) {
   const auto answer = QMessageBox::question(this, tr("Confirm"), Shown(question),
                                             QMessageBox::Yes | QMessageBox::No);
-  ClearUpperVectorState();
   return answer == QMessageBox::Yes;
 }
 
@@ -493,7 +482,6 @@ void TMethodForm::OpenDecompositionMap(const DecompositionMap& map) {
   DCompositionForm().SetMap(&map);
   DCompositionForm().show();
   DCompositionForm().raise();
-  ClearUpperVectorState();
 }
 
 void TMethodForm::RefreshDecompositionMap() { DCompositionForm().Refresh(); }
@@ -506,13 +494,11 @@ void TMethodForm::HoldDecompositionMap() {
   form.exec();
   form.setModal(false);
   form.SetMap(nullptr);
-  ClearUpperVectorState();
 }
 
 void TMethodForm::CloseDecompositionMap() {
   DCompositionForm().hide();
   DCompositionForm().SetMap(nullptr);
-  ClearUpperVectorState();
 }
 
 }  // namespace veltan

@@ -120,6 +120,7 @@ class TMethodForm final : public QDialog, public MethodsWindow, public ResultVal
   MethodList shown_ = MethodList::None;
   Language language_ = Language::English;
   bool surfaceTexts_ = false;
+  bool placed_ = false;  // given its first place
   // The result being presented listed its values: its rounded surface texts stay off the panel.
   bool valuesListed_ = false;
   QString heading_;

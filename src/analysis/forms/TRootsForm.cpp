@@ -9,7 +9,6 @@
 #include <QTableWidget>
 
 #include "platform/Host.h"
-#include "platform/VectorState.h"
 #include "platform/qt/NumberText.h"
 
 namespace veltan {
@@ -94,7 +93,6 @@ void TRootsForm::Sync() {
   order_->setEnabled(model_.orderEnabled);
   coefficients_->setEnabled(model_.gridEnabled);
   solve_->setEnabled(model_.solveEnabled);
-  ClearUpperVectorState();
 }
 
 void TRootsForm::OkClick() {

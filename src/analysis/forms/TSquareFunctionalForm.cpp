@@ -9,7 +9,6 @@
 #include <QTableWidget>
 
 #include "platform/Host.h"
-#include "platform/VectorState.h"
 #include "platform/qt/NumberText.h"
 
 namespace veltan {
@@ -96,7 +95,6 @@ void TSquareFunctionalForm::Sync() {
   roots_->setEnabled(model_.choiceEnabled);
   grid_->setEnabled(model_.gridEnabled);
   solve_->setEnabled(model_.solveEnabled);
-  ClearUpperVectorState();
 }
 
 void TSquareFunctionalForm::OkClick() {

@@ -24,6 +24,7 @@
 #include "graphs/forms/TPntGridForm.h"
 #include "platform/Folders.h"
 #include "platform/qt/QtCanvas.h"
+#include "platform/qt/QtKeys.h"
 #include "shell/MessageCatalog.h"
 
 namespace veltan {
@@ -470,26 +471,10 @@ bool TFormGraphPg::KeyDown(QWidget* receiver, QKeyEvent* event) {
     commentsButton_->toggle();
     return true;
   }
-  // Special keys as their scan codes; F1..F10 are 59..68 and F12 acts as Enter.
-  static constexpr std::pair<int, int> kSpecialKeys[] = {
-      {Qt::Key_Tab, Tab},       {Qt::Key_PageUp, PgUp},   {Qt::Key_PageDown, PgDn},
-      {Qt::Key_End, End},       {Qt::Key_Home, Home},     {Qt::Key_Left, Left},
-      {Qt::Key_Up, Up},         {Qt::Key_Right, Right},   {Qt::Key_Down, Down},
-      {Qt::Key_Insert, Insert}, {Qt::Key_Delete, Delete}, {Qt::Key_F12, Enter}};
-  int code = 0;
-  for (const auto& [key, scan] : kSpecialKeys)
-    if (event->key() == key) code = scan;
-  if (event->key() >= Qt::Key_F1 && event->key() <= Qt::Key_F10)
-    code = 59 + (event->key() - Qt::Key_F1);
-  // Otherwise a typed character is its own code.
-  if (code == 0) {
-    if (event->key() == Qt::Key_Escape)
-      code = Esc;
-    else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-      code = Enter;
-    else if (!event->text().isEmpty() && event->text()[0].unicode() < 256)
-      code = event->text()[0].unicode();
-  }
+  // The viewing has no Ctrl moves; F12 acts as Enter.
+  const EngineKey key =
+      ToEngineKey(event->key(), event->modifiers() & ~Qt::ControlModifier, event->text());
+  const int code = key.code == F12 ? Enter : key.code;
   if (code == 0) return false;
   PressKey(code);
   return true;

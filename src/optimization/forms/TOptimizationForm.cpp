@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 
 #include "optimization/OptimizationSession.h"
-#include "platform/VectorState.h"
 #include "platform/qt/NumberText.h"
 #include "scheme/Parameters.h"
 #include "shell/MessageCatalog.h"
@@ -229,7 +228,6 @@ void TOptimizationForm::Sync() {
   optimizeButton_->setEnabled(!searching);
   pages_->setEnabled(!searching);
   syncing_ = false;
-  ClearUpperVectorState();
 }
 
 void TOptimizationForm::SetLanguage(Language language) {

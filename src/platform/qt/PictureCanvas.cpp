@@ -8,12 +8,9 @@
 
 namespace veltan {
 
+// The engine calls a canvas outside any event, so each call that reaches the toolkit's
+// text or raster routines returns with the vector state cleared.
 namespace {
-
-// Every call returns with the vector state the engine's arithmetic expects.
-struct ReturnClean {
-  ~ReturnClean() { ClearUpperVectorState(); }
-};
 
 // A fill at least this large (in pixels) is worth looking for the calls it covers.
 constexpr int kCoveringArea = 200;
@@ -90,7 +87,7 @@ void PictureCanvas::SetFont(const std::string& family, int size, bool bold) {
 void PictureCanvas::SetTextColor(Color color) { current_.text = color; }
 
 void PictureCanvas::TextOut(int x, int y, const std::string& utf8) {
-  ReturnClean clean;
+  VectorStateGuard guard;
   const QFontMetrics metrics(CanvasFont(current_.family, current_.fontSize, current_.bold));
   const QString text = QString::fromStdString(utf8);
   // Glyphs may reach a little beyond the advance and the line height.
@@ -99,7 +96,7 @@ void PictureCanvas::TextOut(int x, int y, const std::string& utf8) {
 }
 
 int PictureCanvas::TextWidth(const std::string& utf8) {
-  ReturnClean clean;
+  VectorStateGuard guard;
   return QFontMetrics(CanvasFont(current_.family, current_.fontSize, current_.bold))
       .horizontalAdvance(QString::fromStdString(utf8));
 }
@@ -118,7 +115,7 @@ void PictureCanvas::Clear() {
 }
 
 void PictureCanvas::Replay(QPainter& painter, const QRect& area) const {
-  ReturnClean clean;
+  VectorStateGuard guard;
   painter.save();
   QtCanvas canvas(painter);
   int applied = -1;

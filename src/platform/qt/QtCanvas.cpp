@@ -6,12 +6,8 @@
 
 namespace veltan {
 
-namespace {
-// Every call returns with the vector state the engine's arithmetic expects.
-struct ReturnClean {
-  ~ReturnClean() { ClearUpperVectorState(); }
-};
-}  // namespace
+// The engine calls a canvas outside any event, so each call that reaches the toolkit's
+// text or raster routines returns with the vector state cleared.
 
 QFont CanvasFont(const std::string& family, int size, bool bold) {
   QFont font(QString::fromStdString(family));
@@ -41,7 +37,7 @@ bool QtCanvas::PixelExact() {
 }
 
 void QtCanvas::SetPen(Color color, int width) {
-  ReturnClean clean;
+  VectorStateGuard guard;
   QPen pen(ToQColor(color));
   pen.setWidth(width);
   pen.setStyle(style_);
@@ -49,7 +45,7 @@ void QtCanvas::SetPen(Color color, int width) {
 }
 
 void QtCanvas::SetPenStyle(PenStyle style) {
-  ReturnClean clean;
+  VectorStateGuard guard;
   switch (style) {
     case PenStyle::Dash:
       style_ = Qt::DashLine;
@@ -70,7 +66,7 @@ void QtCanvas::SetPenStyle(PenStyle style) {
 }
 
 void QtCanvas::SetBrush(Color color) {
-  ReturnClean clean;
+  VectorStateGuard guard;
   brush_ = ToQColor(color);
   painter_.setBrush(brush_);
 }
@@ -81,7 +77,7 @@ void QtCanvas::MoveTo(int x, int y) {
 }
 
 void QtCanvas::LineTo(int x, int y) {
-  ReturnClean clean;
+  VectorStateGuard guard;
   // A patterned line drawn in short pieces goes on with its pattern where the last piece ended.
   const bool patterned = style_ != Qt::SolidLine;
   if (patterned) {
@@ -98,7 +94,7 @@ void QtCanvas::LineTo(int x, int y) {
 }
 
 void QtCanvas::Rectangle(int left, int top, int right, int bottom) {
-  ReturnClean clean;
+  VectorStateGuard guard;
   painter_.setBrush(brush_);
   if (PixelExact())
     painter_.drawRect(left, top, right - left, bottom - top);
@@ -107,13 +103,13 @@ void QtCanvas::Rectangle(int left, int top, int right, int bottom) {
 }
 
 void QtCanvas::FillRect(int left, int top, int right, int bottom) {
-  ReturnClean clean;
+  VectorStateGuard guard;
   PixelExact();
   painter_.fillRect(QRectF(left, top, right - left + 1, bottom - top + 1), brush_);
 }
 
 void QtCanvas::Ellipse(int left, int top, int right, int bottom) {
-  ReturnClean clean;
+  VectorStateGuard guard;
   painter_.setBrush(brush_);
   if (PixelExact())
     painter_.drawEllipse(left, top, right - left, bottom - top);
@@ -122,14 +118,14 @@ void QtCanvas::Ellipse(int left, int top, int right, int bottom) {
 }
 
 void QtCanvas::SetFont(const std::string& family, int size, bool bold) {
-  ReturnClean clean;
+  VectorStateGuard guard;
   painter_.setFont(CanvasFont(family, size, bold));
 }
 
 void QtCanvas::SetTextColor(Color color) { text_ = ToQColor(color); }
 
 void QtCanvas::TextOut(int x, int y, const std::string& utf8) {
-  ReturnClean clean;
+  VectorStateGuard guard;
   const QPen pen = painter_.pen();
   painter_.setPen(text_);
   const QFontMetrics metrics(painter_.font());
@@ -138,17 +134,17 @@ void QtCanvas::TextOut(int x, int y, const std::string& utf8) {
 }
 
 int QtCanvas::TextWidth(const std::string& utf8) {
-  ReturnClean clean;
+  VectorStateGuard guard;
   return QFontMetrics(painter_.font()).horizontalAdvance(QString::fromStdString(utf8));
 }
 
 void QtCanvas::SetClip(int left, int top, int right, int bottom) {
-  ReturnClean clean;
+  VectorStateGuard guard;
   painter_.setClipRect(left, top, right - left + 1, bottom - top + 1);
 }
 
 void QtCanvas::ResetClip() {
-  ReturnClean clean;
+  VectorStateGuard guard;
   painter_.setClipping(false);
 }
 

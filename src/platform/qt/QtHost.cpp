@@ -1,10 +1,10 @@
 #include "platform/qt/QtHost.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMessageBox>
 
 #include "platform/Folders.h"
-#include "platform/VectorState.h"
 #include "platform/qt/QtSerialPort.h"
 #include "scheme/forms/TGMenu21Form.h"
 #include "serial/SerialLink.h"
@@ -17,7 +17,14 @@ QtHost::QtHost(QWidget* parent, HostWindow& window)
       window_(window),
       dialog_(new TGMenu21Form(parent)),
       serialPort_(std::make_unique<QtSerialPort>()),
-      serial_(std::make_unique<SerialLink>(*serialPort_, *this)) {}
+      serial_(std::make_unique<SerialLink>(*serialPort_, *this)) {
+  // A message box is as wide as its text and buttons need; a short text would leave a window
+  // manager too little title bar for the caption ("Предупреждение"), so every box of the
+  // program is at least this wide.
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+      app && !app->styleSheet().contains("qt_msgbox_label"))
+    app->setStyleSheet(app->styleSheet() + "QLabel#qt_msgbox_label { min-width: 22em; }");
+}
 
 QtHost::~QtHost() = default;
 
@@ -52,7 +59,6 @@ void QtHost::ShowError(const std::string& text) {
     return;
   }
   QMessageBox::critical(parent_, ErrorCaption(), Shown(text));
-  ClearUpperVectorState();
 }
 
 void QtHost::ShowCompileError(const QString& detail) {
@@ -61,21 +67,18 @@ void QtHost::ShowCompileError(const QString& detail) {
   heldCompileError_.clear();
   QMessageBox::critical(parent_, ErrorCaption(),
                         detail.isEmpty() ? heading : heading + "\n\n" + detail);
-  ClearUpperVectorState();
 }
 
 void QtHost::ShowNotice(const std::string& text) {
   if (quiet_) return;
   if (window_.NoticeToResults(Shown(text))) return;
   QMessageBox::information(parent_, NoticeCaption(), Shown(text));
-  ClearUpperVectorState();
 }
 
 void QtHost::ShowMessage(const std::string& text) {
   if (quiet_) return;
   QMessageBox box(QMessageBox::NoIcon, QString(), Shown(text), QMessageBox::Ok, parent_);
   box.exec();
-  ClearUpperVectorState();
 }
 
 void QtHost::ShowStatus(const std::string& text) { window_.ShowStatusText(Shown(text)); }
@@ -83,44 +86,25 @@ void QtHost::ShowStatus(const std::string& text) { window_.ShowStatusText(Shown(
 bool QtHost::PromptParameters(const std::string& caption, std::vector<PromptRow>& rows) {
   if (window_.AnswerFromMemory(rows)) return true;
   const bool accepted = dialog_->Prompt(QString::fromStdString(caption), rows);
-  ClearUpperVectorState();
   if (accepted) window_.Answered(rows);
   return accepted;
 }
 
-int QtHost::ViewGraph(const GraphRequest& request) {
-  const int exit = window_.ShowGraph(request);
-  ClearUpperVectorState();
-  return exit;
-}
-void QtHost::SetRunControlsEnabled(bool running) {
-  window_.SetRunControlsEnabled(running);
-  ClearUpperVectorState();
-}
+int QtHost::ViewGraph(const GraphRequest& request) { return window_.ShowGraph(request); }
+void QtHost::SetRunControlsEnabled(bool running) { window_.SetRunControlsEnabled(running); }
 int QtHost::ProgressStripWidth() const { return window_.ProgressWidth(); }
-void QtHost::ClearProgress() {
-  window_.SetProgress(-1);
-  ClearUpperVectorState();
-}
-void QtHost::AdvanceProgress(int x) {
-  window_.SetProgress(x);
-  ClearUpperVectorState();
-}
+void QtHost::ClearProgress() { window_.SetProgress(-1); }
+void QtHost::AdvanceProgress(int x) { window_.SetProgress(x); }
 void QtHost::ShowCount(const std::string& text) {
   window_.SetCountText(QString::fromStdString(text));
-  ClearUpperVectorState();
 }
 void QtHost::ShowElapsed(const std::string& text) {
   window_.SetElapsedText(QString::fromStdString(text));
 }
-void QtHost::ProcessEvents() {
-  QCoreApplication::processEvents();
-  ClearUpperVectorState();
-}
+void QtHost::ProcessEvents() { QCoreApplication::processEvents(); }
 void QtHost::WaitForEvents() {
   // The 10 ms timer wakes the wait at the latest.
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-  ClearUpperVectorState();
 }
 
 bool QtHost::EscapePressed() {
@@ -128,7 +112,6 @@ bool QtHost::EscapePressed() {
   if (!escapeClock_.isValid() || escapeClock_.elapsed() >= 50) {
     escapeClock_.restart();
     QCoreApplication::processEvents();
-    ClearUpperVectorState();
   }
   return window_.TakeEscape();
 }

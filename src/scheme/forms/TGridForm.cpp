@@ -12,6 +12,7 @@
 
 #include "platform/qt/NumberText.h"
 #include "scheme/BlockObject.h"
+#include "shell/RomanianText.h"
 #include "shell/Workbench.h"
 
 namespace veltan {
@@ -104,7 +105,7 @@ void TGridForm::Refill() {
       ++index;
     }
     const std::string name =
-        row.number.empty() || !owner ? std::string() : BlockName(owner->Code, language_);
+        row.number.empty() || !owner ? std::string() : ShownBlockName(owner->Code, language_);
     const std::string parameter =
         owner ? ParameterCaption(*owner, index, row.parameter) : row.parameter;
     const QString cells[] = {QString::fromStdString(row.number), QString::fromStdString(name),

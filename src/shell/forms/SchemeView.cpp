@@ -1,10 +1,12 @@
 #include "shell/forms/SchemeView.h"
 
+#include <QFileInfo>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QSvgRenderer>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <cmath>
@@ -92,6 +94,13 @@ void SchemeView::paintEvent(QPaintEvent* event) {
       QPoint(int(std::floor(exposed.left() / s)), int(std::floor(exposed.top() / s))),
       QPoint(int(std::ceil(exposed.right() / s)), int(std::ceil(exposed.bottom() / s))));
   picture_.Replay(painter, area);
+  if (!background_.isNull()) {
+    // Multiplied into the drawing: the white cells show the picture, the lines stay dark.
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+    painter.drawImage(QPoint(0, 0), background_);
+    painter.restore();
+  }
 
   // The held element, faintly, where Enter would put it.
   if (ghost_ >= 0) {
@@ -219,6 +228,39 @@ void BankView::mousePressEvent(QMouseEvent* event) {
 void BankView::mouseMoveEvent(QMouseEvent* event) {
   const int code = CodeAt(event->position().toPoint());
   if (code >= 0) emit hovered(code);
+}
+
+void SchemeView::SetBackground(const QImage& image) {
+  background_ = image;
+  update();
+}
+
+bool IsBackgroundPictureName(const QString& path) {
+  static const QStringList kPictures = {"bmp", "png", "ico", "svg", "jpg", "jpeg", "gif"};
+  return kPictures.contains(QFileInfo(path).suffix().toLower());
+}
+
+QImage ReadBackgroundPicture(const QString& path) {
+  if (QFileInfo(path).suffix().toLower() == "svg") {
+    QSvgRenderer svg(path);
+    if (!svg.isValid()) return {};
+    QSize size = svg.defaultSize();
+    if (size.isEmpty()) size = QSize(SchemeView::kWidth, SchemeView::kHeight);
+    size = size.boundedTo(QSize(SchemeView::kWidth, SchemeView::kHeight) * 2);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    svg.render(&painter);
+    return image;
+  }
+  QImage image(path);
+  if (image.isNull()) return {};
+  // Transparent parts show the paper.
+  QImage opaque(image.size(), QImage::Format_RGB32);
+  opaque.fill(Qt::white);
+  QPainter painter(&opaque);
+  painter.drawImage(0, 0, image);
+  return opaque;
 }
 
 }  // namespace veltan

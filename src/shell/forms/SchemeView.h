@@ -40,6 +40,9 @@ class SchemeView final : public QWidget {
   int Ghost() const { return ghost_; }
   // Picture-pixel rectangles drawn over the scheme (advanced editor selection and drag outlines).
   void SetOverlay(const QRect& selection, const std::vector<QRect>& outlines);
+  // A picture under the scheme (empty: none), from its top-left corner at the picture's scale.
+  void SetBackground(const QImage& image);
+  const QImage& Background() const { return background_; }
   // The cell under a widget pixel.
   QPoint CellAt(const QPoint& pixel) const;
   // The text shown when the mouse rests on a cell (empty: none).
@@ -76,7 +79,14 @@ class SchemeView final : public QWidget {
   int ghost_ = -1;
   QRect selection_;
   std::vector<QRect> outlines_;
+  QImage background_;
 };
+
+// Reads a picture file (BMP, PNG, ICO, SVG, or any other format the toolkit reads) for the
+// scheme's background. A null image when it cannot be read.
+QImage ReadBackgroundPicture(const QString& path);
+// Whether a file name is one of the background pictures rather than a scheme.
+bool IsBackgroundPictureName(const QString& path);
 
 // The bank of blocks: the small bank (codes 0..21) above the big bank (codes 22..147).
 class BankView final : public QWidget {

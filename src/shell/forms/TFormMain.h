@@ -23,6 +23,7 @@
 #include "platform/qt/QtHost.h"
 #include "shell/Configuration.h"
 #include "shell/Editor.h"
+#include "shell/RegimeMachine.h"
 #include "shell/SchemePainter.h"
 #include "shell/UndoHistory.h"
 #include "shell/Workbench.h"
@@ -134,6 +135,8 @@ class TFormMain final : public QMainWindow,
   // Commands.
   void New1Click();
   bool OpenScheme(const QString& path);
+  // A picture (BMP, PNG, ICO, SVG) under the scheme, until the next New or Open of a scheme.
+  bool OpenBackground(const QString& path);
   // Brings the window up to a scheme just opened: views, lists, title, undo buttons, drawing.
   void SchemeOpened();
   void Open1Click();
@@ -285,7 +288,7 @@ class TFormMain final : public QMainWindow,
   };
   std::map<std::string, RememberedRun> runMemory_;
   std::map<std::string, int> entryMemory_;
-  int viewingBlock_ = 0;  // the block whose Enter shows a graph
+  int viewingBlock_ = 0;     // the block whose Enter shows a graph
   QElapsedTimer workClock_;  // since the program started
   bool clockShowsWork_ = false;
   QString programFolder_;
@@ -294,6 +297,7 @@ class TFormMain final : public QMainWindow,
   Workbench bench_;
   UndoHistory undo_;
   Editor editor_;
+  RegimeMachine regime_{bench_};
   Language language_ = Language::English;
   QTranslator translator_;
 
@@ -351,7 +355,6 @@ class TFormMain final : public QMainWindow,
   QString titleOverride_;
   bool bankSelectionBig_ = true;
   QString lastTestScheme_;
-  Regime previousMode_ = Regime::Edit;
   // Advanced editor dragging.
   QPoint dragStart_;
   bool selecting_ = false;

@@ -6,9 +6,12 @@
 #include <algorithm>
 
 #include "platform/Folders.h"
+#include "platform/KeyCodes.h"
+#include "platform/qt/QtKeys.h"
 #include "scheme/AtomicFile.h"
 #include "scheme/Catalogue.h"
 #include "scheme/SchemeFile.h"
+#include "shell/RomanianText.h"
 #include "shell/forms/SchemeView.h"
 #include "shell/forms/TFormMain.h"
 #include "shell/forms/TestSchemes.h"
@@ -24,71 +27,26 @@ void TFormMain::FormKeyDown(QKeyEvent* event) {
     awaitingKeyOrClick_ = false;
     return;
   }
-  const bool ctrl = event->modifiers() & Qt::ControlModifier;
   const bool shift = event->modifiers() & Qt::ShiftModifier;
-  int code = 0;
-  switch (event->key()) {
-    case Qt::Key_NumLock:
-      numLock_ = !numLock_;
-      break;
-    case Qt::Key_ScrollLock:
-      scrollLock_ = !scrollLock_;
-      break;
-    case Qt::Key_Left:
-      code = ctrl ? EditorKey::CtrlLeft : EditorKey::Left;
-      break;
-    case Qt::Key_Right:
-      code = ctrl ? EditorKey::CtrlRight : EditorKey::Right;
-      break;
-    case Qt::Key_Up:
-      code = ctrl ? EditorKey::CtrlUp : EditorKey::Up;
-      break;
-    case Qt::Key_Down:
-      code = ctrl ? EditorKey::CtrlDown : EditorKey::Down;
-      break;
-    case Qt::Key_PageUp:
-      code = EditorKey::PgUp;
-      break;
-    case Qt::Key_PageDown:
-      code = EditorKey::PgDn;
-      break;
-    case Qt::Key_Home:
-      code = EditorKey::Home;
-      break;
-    case Qt::Key_End:
-      code = EditorKey::End;
-      break;
-    case Qt::Key_Space:
-      code = EditorKey::Space;
-      break;
-    case Qt::Key_Escape:
-      code = EditorKey::Esc;
-      break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      code = EditorKey::Enter;
-      break;
-    case Qt::Key_Tab:
-      code = 9;
-      break;
-    default:
-      break;
-  }
+  if (event->key() == Qt::Key_NumLock) numLock_ = !numLock_;
+  if (event->key() == Qt::Key_ScrollLock) scrollLock_ = !scrollLock_;
+  // The editor, the bank and the run take keys, not typed characters.
+  const EngineKey key = ToEngineKey(*event);
+  const int code = !key.typed && KeyCode::IsSchemeKey(key.code) ? key.code : 0;
   LockPanel_->setText(QString("%1 %2").arg(numLock_ ? "NUM" : "   ", scrollLock_ ? "SCRL" : ""));
   if (code == 0) return;
   ClearErasedReport();
   if (running_) {
     // Esc stops the run as Stop does.
-    if (code == EditorKey::Esc) {
+    if (code == KeyCode::Esc) {
       escapePending_ = true;
       bench_.runState().StopRequested = true;
     }
     return;
   }
   const Regime mode = bench_.ModeWord;
-  if (code == 9) {  // Tab: into the bank, and between its two parts
-    if (mode == Regime::Edit) {
-      bench_.ModeWord = Regime::Bank;
+  if (code == KeyCode::Tab) {  // into the bank, and between its two parts
+    if (regime_.EnterBank()) {
       bankSelectionBig_ = true;
       ShowBank(true);
       if (bigBank_->Selected() < 22) bigBank_->SetSelected(22);
@@ -97,7 +55,7 @@ void TFormMain::FormKeyDown(QKeyEvent* event) {
         bankSelectionBig_ = false;
         if (smallBank_->Selected() < 0) smallBank_->SetSelected(0);
       } else {
-        bench_.ModeWord = Regime::Edit;
+        regime_.LeaveBank();
       }
     }
     UpdateModePanel();
@@ -109,7 +67,7 @@ void TFormMain::FormKeyDown(QKeyEvent* event) {
   }
   const VisibleArea view = Visible();
   if (mode == Regime::Run) {
-    if (code == EditorKey::Enter) {
+    if (code == KeyCode::Enter) {
       ChangeParameters1Click();
       return;
     }
@@ -118,10 +76,10 @@ void TFormMain::FormKeyDown(QKeyEvent* event) {
     return;
   }
   if (mode != Regime::Edit && mode != Regime::AdvRed) return;
-  const bool drawing = shift && (code == EditorKey::Left || code == EditorKey::Right ||
-                                 code == EditorKey::Up || code == EditorKey::Down);
+  const bool drawing = shift && (code == KeyCode::Left || code == KeyCode::Right ||
+                                 code == KeyCode::Up || code == KeyCode::Down);
   // A snapshot before each placement and at the start of each line stroke.
-  if (code == EditorKey::Enter || (drawing && !lineStroke_)) undo_.Save(bench_);
+  if (code == KeyCode::Enter || (drawing && !lineStroke_)) undo_.Save(bench_);
   lineStroke_ = drawing;
   KeyFlags flags;
   flags.shift = shift;
@@ -129,7 +87,7 @@ void TFormMain::FormKeyDown(QKeyEvent* event) {
   flags.scrollLock = scrollLock_;
   const auto before = BlockPlaces();
   editor_.Step(code, flags, view);
-  if (code == EditorKey::Enter) ReportErased(before);
+  if (code == KeyCode::Enter) ReportErased(before);
   Edited();
   ScrollToCursor();
 }
@@ -140,15 +98,15 @@ void TFormMain::BankKey(int key) {
   const int first = bankSelectionBig_ ? 22 : 0, last = bankSelectionBig_ ? 147 : 21;
   const int perRow = bankSelectionBig_ ? 3 : 9;
   if (code < first) code = first;
-  if (key == EditorKey::Left) code -= 1;
-  if (key == EditorKey::Right) code += 1;
-  if (key == EditorKey::Up) code -= perRow;
-  if (key == EditorKey::Down) code += perRow;
+  if (key == KeyCode::Left) code -= 1;
+  if (key == KeyCode::Right) code += 1;
+  if (key == KeyCode::Up) code -= perRow;
+  if (key == KeyCode::Down) code += perRow;
   code = std::clamp(code, first, last);
   bank->SetSelected(code);
   if (bankSelectionBig_) bigBankScroll_->ensureVisible(100, ((code - 22) / 3) * 40 + 30, 10, 40);
   BankHovered(code);
-  if (key == EditorKey::Enter || key == EditorKey::Space) BankPicked(code);
+  if (key == KeyCode::Enter || key == KeyCode::Space) BankPicked(code);
 }
 
 // --- mouse ------------------------------------------------------------------------------------
@@ -408,7 +366,7 @@ void TFormMain::ReportErased(const std::vector<std::tuple<int, int, int>>& befor
   QStringList erased;
   for (const auto& [column, row, code] : before)
     if (std::find(after.begin(), after.end(), std::tuple(column, row, code)) == after.end())
-      erased << QString::fromStdString(BlockName(code, BlockNameLanguageOf(language_)));
+      erased << QString::fromStdString(ShownBlockName(code, BlockNameLanguageOf(language_)));
   if (erased.isEmpty()) return;
   ShowReport("erased", tr("Erased: %1. Ctrl+Z brings it back.").arg(erased.join(", ")), 6000);
 }
@@ -451,10 +409,10 @@ void TFormMain::ReportFault() {
   }
   QString where = tr("cell %1, %2").arg(cell.column).arg(cell.row);
   if (const BlockObject* block = scheme.BlockAt(cell.column, cell.row))
-    where =
-        tr("block %1 (%2)")
-            .arg(block->Number)
-            .arg(QString::fromStdString(BlockName(block->Code, BlockNameLanguageOf(language_))));
+    where = tr("block %1 (%2)")
+                .arg(block->Number)
+                .arg(QString::fromStdString(
+                    ShownBlockName(block->Code, BlockNameLanguageOf(language_))));
   const QString text = tr("Error at %1: %2. The faulty cells are marked red.").arg(where, what);
   ShowReport("fault", text, 15000);
   // The one box of a compile error says where and what.
@@ -468,7 +426,7 @@ QString TFormMain::SchemeTooltip(int column, int row) {
   QString text =
       QString("%1. %2")
           .arg(block->Number)
-          .arg(QString::fromStdString(BlockName(block->Code, BlockNameLanguageOf(language_))));
+          .arg(QString::fromStdString(ShownBlockName(block->Code, BlockNameLanguageOf(language_))));
   const std::string& description = scheme.Descriptions[block->Number - 1];
   if (!description.empty()) text += "\n" + QString::fromStdString(description);
   return text;
@@ -480,14 +438,14 @@ void TFormMain::ShowBank(bool shown) { bankPanel_->setVisible(shown); }
 
 void TFormMain::BankPicked(int code) {
   if (!editor_.PickFromBank(static_cast<std::uint8_t>(code))) {
-    ShowStatusText(QString::fromStdString(BlockName(code, BlockNameLanguageOf(language_))) + ": " +
-                   tr("not available in this version."));
+    ShowStatusText(QString::fromStdString(ShownBlockName(code, BlockNameLanguageOf(language_))) +
+                   ": " + tr("not available in this version."));
     return;
   }
   Edited();
   (IsLargeBlock(code) ? smallBank_ : bigBank_)->SetSelected(-1);
   if (bench_.ModeWord == Regime::Bank) {
-    bench_.ModeWord = Regime::Edit;
+    regime_.LeaveBank();
     UpdateModePanel();
   }
   BankHovered(code);
@@ -497,14 +455,14 @@ void TFormMain::BankPicked(int code) {
 void TFormMain::BankHovered(int code) {
   InfoPanel_->setProperty("initial", false);
   InfoPanel_->setText(tr(" Block : ") +
-                      QString::fromStdString(BlockName(code, BlockNameLanguageOf(language_))));
+                      QString::fromStdString(ShownBlockName(code, BlockNameLanguageOf(language_))));
   InfoPanel_->setStyleSheet("font-weight: bold; font-size: 12pt; color: #008B8B;");
 }
 
 void TFormMain::BankHelp(int code, QPoint where) {
   QMenu menu(this);
   QAction* name =
-      menu.addAction(QString::fromStdString(BlockName(code, BlockNameLanguageOf(language_))));
+      menu.addAction(QString::fromStdString(ShownBlockName(code, BlockNameLanguageOf(language_))));
   QAction* test = menu.addAction(tr("&Load the test scheme"));
   test->setEnabled(!TestSchemeFor(code).isEmpty());
   QAction* description = menu.addAction(tr("&Description"));
@@ -516,6 +474,39 @@ void TFormMain::BankHelp(int code, QPoint where) {
     LoadTestScheme(code);
   else if (chosen == description)
     ShowTestDescription();
+}
+
+// --- undo, redo and the advanced editor ------------------------------------------------------
+
+void TFormMain::Undo1Click() { StepHistory(true); }
+
+void TFormMain::Redo1Click() { StepHistory(false); }
+
+void TFormMain::StepHistory(bool back) {
+  if (running_) return;
+  {
+    RegimeMachine::Loading loading(regime_);
+    back ? editor_.Undo() : editor_.Redo();
+  }
+  AttachScheme();
+  RefillLists();
+  UpdateUndoButtons();
+  UpdateModePanel();
+  RedrawAll();
+  Edited();
+}
+
+void TFormMain::AdvancedEditorClick() {
+  if (running_) return;
+  Scheme& scheme = bench_.scheme();
+  scheme.Marked.Clear();
+  const bool entering = regime_.ToggleAdvanced();
+  for (QAction* a : {actions_.Edit1, actions_.Bank1, actions_.Run2, actions_.Solve1})
+    a->setEnabled(!entering);
+  for (QAction* a : {buttons_.Editbtn, buttons_.BankBtn, buttons_.Runbtn, buttons_.SolveBtn})
+    a->setEnabled(!entering);
+  UpdateModePanel();
+  RedrawAll();
 }
 
 }  // namespace veltan

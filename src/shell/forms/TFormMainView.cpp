@@ -1,12 +1,16 @@
-// The main window's view of the scheme: its zoom, and the tool bars arranged for the window's
-// width.
+// The main window's view of the scheme: drawing it, the visible cells and the cursor, the zoom
+// and the map, and the tool bars arranged for the window's width.
+#include <QDialog>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cstdlib>
 
 #include "shell/forms/SchemeView.h"
+#include "shell/forms/TDiscrip.h"
 #include "shell/forms/TFormMain.h"
 
 namespace veltan {
@@ -75,6 +79,79 @@ void TFormMain::ArrangeToolBars() {
     else
       insertToolBarBreak(listBar_);
   }
+}
+
+PaintOptions TFormMain::Options() const {
+  PaintOptions options;
+  options.showNames = actions_.BlockNames1->isChecked();
+  options.showDescriptions = actions_.Explanations1->isChecked();
+  options.language = BlockNameLanguageOf(language_);
+  options.advancedEditor = bench_.ModeWord == Regime::AdvRed;
+  if (discrip_) discrip_->ApplyTo(options);
+  return options;
+}
+
+void TFormMain::RedrawAll() {
+  RedrawScheme(schemeView_->Drawing(), bench_.scheme(), Options());
+  if (bench_.runState().context.hasResults)
+    for (const auto& block : bench_.scheme().BlockList())
+      block->Refresh(schemeView_->Drawing(), bench_.runState().context);
+  schemeView_->update();
+}
+
+void TFormMain::CellsChanged(int left, int top, int right, int bottom) {
+  // Block numbers and labels reach beyond the cells: redraw a margin around the change, clipped
+  // to it so that text crossing its border is not drawn twice.
+  left = std::max(left - 7, 0);
+  right = std::min(right + 7, kGridSize - 1);
+  top = std::max(top - 4, 0);
+  bottom = std::min(bottom + 4, kGridSize - 1);
+  const QRect pixels(left * CellWidth, top * CellHeight, (right - left + 1) * CellWidth,
+                     (bottom - top + 1) * CellHeight);
+  Canvas& canvas = schemeView_->Drawing();
+  canvas.SetClip(pixels.left(), pixels.top(), pixels.right(), pixels.bottom());
+  RedrawCells(canvas, bench_.scheme(), left, top, right, bottom, Options());
+  canvas.ResetClip();
+  schemeView_->PictureChanged(pixels);
+}
+
+VisibleArea TFormMain::Visible() const {
+  // In cells of the picture, whatever the zoom.
+  const double s = schemeView_->Scale();
+  VisibleArea area;
+  area.firstColumn = int(schemeScroll_->horizontalScrollBar()->value() / s) / CellWidth;
+  area.firstRow = int(schemeScroll_->verticalScrollBar()->value() / s) / CellHeight;
+  area.columns = std::max(1, int(schemeScroll_->viewport()->width() / s) / CellWidth);
+  area.rows = std::max(1, int(schemeScroll_->viewport()->height() / s) / CellHeight);
+  return area;
+}
+
+void TFormMain::ScrollToCursor() {
+  const auto& cursor = bench_.scheme().Cursor;
+  schemeView_->SetCursorCell(cursor.column, cursor.row);
+  const double s = schemeView_->Scale();
+  const int x = int((cursor.column * CellWidth + 31) * s),
+            y = int((cursor.row * CellHeight + 16) * s);
+  if (actions_.CentreElement1->isChecked())
+    schemeScroll_->ensureVisible(x, y, schemeScroll_->viewport()->width() / 2,
+                                 schemeScroll_->viewport()->height() / 2);
+  else
+    schemeScroll_->ensureVisible(x, y, int(40 * s), int(25 * s));
+}
+
+void TFormMain::ZoomMapClick() {
+  // The whole drawing scaled into one window: a map of the scheme.
+  QDialog map(this);
+  map.setObjectName("SchemeMap");
+  map.setWindowTitle(tr("Want it to scale? Look at the map! ..:_Title"));
+  auto* picture = new QLabel;
+  const double ratio = devicePixelRatioF();
+  QImage drawing = schemeView_->Render(0.5 * ratio);
+  drawing.setDevicePixelRatio(ratio);
+  picture->setPixmap(QPixmap::fromImage(drawing));
+  auto* layout = new QVBoxLayout(&map);
+  layout->addWidget(picture);
+  map.exec();
 }
 
 }  // namespace veltan

@@ -14,7 +14,6 @@
 #include <QVBoxLayout>
 
 #include "platform/Host.h"
-#include "platform/VectorState.h"
 #include "platform/qt/NumberText.h"
 #include "scheme/Parameters.h"
 #include "shell/MessageCatalog.h"
@@ -110,7 +109,6 @@ void TSystemParametersForm::ResizeGrid(int i) {
     if (c >= before) grid->setItem(0, c, new QTableWidgetItem("1"));
   }
   grid->setHorizontalHeaderLabels(headers);
-  ClearUpperVectorState();
 }
 
 std::string TSystemParametersForm::ReadPlant(SynthesisPlant& plant) const {
@@ -237,7 +235,6 @@ void TRegulatorsForm::Calculate() {
   }
   for (const std::string& note : result.notes)
     notes_->appendPlainText(QString::fromStdString(TranslateMessage(note, language_)));
-  ClearUpperVectorState();
 }
 
 }  // namespace veltan

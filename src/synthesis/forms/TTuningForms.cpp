@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 #include "methods/AnalysisSession.h"
-#include "platform/VectorState.h"
 #include "platform/qt/NumberText.h"
 #include "scheme/Parameters.h"
 #include "synthesis/RegulatorTuning.h"
@@ -19,6 +18,12 @@
 namespace veltan {
 
 // --- the table of Kr(Ti) -------------------------------------------------------------------------
+
+namespace {
+// The Kr row's two marks for a column without a gain.
+const QString kUnlimited = QStringLiteral("\u221E");  // not limited by the index
+const QString kNoFit = QStringLiteral("\u00D7");      // the fit failed
+}  // namespace
 
 TTuningTableForm::TTuningTableForm(AnalysisSession& session, QWidget* parent)
     : QDialog(parent), session_(session) {
@@ -43,6 +48,10 @@ TTuningTableForm::TTuningTableForm(AnalysisSession& session, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(heading_);
   layout->addWidget(table_, 1);
+  legend_ = new QLabel;
+  legend_->setObjectName("TuningLegend");
+  legend_->setWordWrap(true);
+  layout->addWidget(legend_);
   layout->addLayout(buttons);
   tiCount_ = new TTiCountForm(session_, this);
   connect(graph_, &QPushButton::clicked, this, [this] { RunIntegralTimeChoice(session_); });
@@ -55,6 +64,9 @@ TTuningTableForm::TTuningTableForm(AnalysisSession& session, QWidget* parent)
 
 void TTuningTableForm::RetranslateUi() {
   setWindowTitle(tr("Regulator synthesis"));
+  legend_->setText(tr("%1  Kr is not limited by M (any gain keeps the oscillation index)     "
+                      "%2  no Kr found for this Ti (the reason is in the results)")
+                       .arg(kUnlimited, kNoFit));
   graph_->setText(tr("Show graph"));
   values_->setText(tr("Ti values..."));
   close_->setText(tr("&Close"));
@@ -79,14 +91,18 @@ void TTuningTableForm::Refill() {
     const int column = static_cast<int>(c);
     table_->setItem(0, column,
                     new QTableWidgetItem(QString::fromStdString(TuningNumber(table.ti[c]))));
-    // A gain the index does not limit has no value to show.
+    // A gain the index does not limit and a fit that failed are told apart (see the legend).
     const bool limited = c < table.limited.size() && table.limited[c];
-    table_->setItem(1, column,
-                    new QTableWidgetItem(limited ? QString::fromStdString(TuningNumber(table.kr[c]))
-                                                 : QString("-")));
+    const bool failed = c < table.failed.size() && table.failed[c];
+    auto* cell = new QTableWidgetItem(limited  ? QString::fromStdString(TuningNumber(table.kr[c]))
+                                      : failed ? QString(kNoFit)
+                                               : QString(kUnlimited));
+    if (!limited)
+      cell->setToolTip(failed ? tr("No Kr was found for this Ti: see the results")
+                              : tr("Kr is not limited by M for this Ti"));
+    table_->setItem(1, column, cell);
   }
   graph_->setEnabled(TangentColumn(table).has_value());
-  ClearUpperVectorState();
 }
 
 bool TTuningTableForm::ShowNewTable() {
@@ -174,7 +190,6 @@ void TTiCountForm::ResizeGrid() {
     if (c >= before) values_->setItem(0, c, new QTableWidgetItem(QString::number(c + 1)));
   }
   values_->setHorizontalHeaderLabels(headers);
-  ClearUpperVectorState();
 }
 
 bool TTiCountForm::Tune() {

@@ -38,6 +38,7 @@ class TTuningTableForm final : public QDialog {
   AnalysisSession& session_;
   int shownRevision_ = 0;
   QLabel* heading_;
+  QLabel* legend_ = nullptr;  // what the two marks of the Kr row mean
   QTableWidget* table_;
   QPushButton *graph_, *values_, *close_;
   TTiCountForm* tiCount_;
