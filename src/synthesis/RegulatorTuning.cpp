@@ -375,6 +375,77 @@ MethodResult IntegralTimeChoice(const TuningTable& table) {
   return out;
 }
 
+TuningReport TuneRegulator(const Polynomial& n, const Polynomial& d, const TuningOptions& options) {
+  TuningReport report;
+  report.type = options.type;
+  if (!(options.M >= kSmallestOscillationIndex)) {
+    report.error = kOscillationIndexError;
+    return report;
+  }
+  if (const auto error = FrequencyRangeError(options.range)) {
+    report.error = *error;
+    return report;
+  }
+  const std::vector<Extended> frequencies = FrequencyGrid(options.range);
+  if (options.type == RegulatorType::P) {
+    report.fit = FitMCircle(n, d, options.M, frequencies);
+    report.construction = PRegulatorTuning(n, d, options.M, frequencies);
+    report.found = report.fit.error.empty() && report.fit.limited;
+    report.kr = report.found ? report.fit.kr : 0;
+    return report;
+  }
+  std::vector<Extended> values;
+  if (options.tiValues) {
+    values = *options.tiValues;
+    if (values.empty() || values.size() > static_cast<size_t>(kMaxIntegralTimes)) {
+      report.error = "Give 1 to " + std::to_string(kMaxIntegralTimes) + " Ti values";
+      return report;
+    }
+    for (const Extended ti : values)
+      if (!(ti > 0)) {
+        report.error = "Ti must be greater than 0";
+        return report;
+      }
+  } else {
+    report.error = IntegralTimesError(options.tiBegin, options.tiEnd, options.tiStep);
+    if (!report.error.empty()) return report;
+    values = IntegralTimes(options.tiBegin, options.tiEnd, options.tiStep);
+  }
+  TuningTable& table = report.table;
+  table.type = options.type;
+  table.M = options.M;
+  table.alpha = options.type == RegulatorType::PID ? Extended(options.alpha) : 0;
+  MethodResult& memo = report.construction;
+  memo.clearMemo = true;
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (options.progress &&
+        !options.progress(static_cast<int>(i), static_cast<int>(values.size()))) {
+      report.cancelled = true;
+      break;
+    }
+    Polynomial loopN, loopD;
+    RegulatedLoop(options.type, values[i], table.alpha, n, d, loopN, loopD);
+    const MCircleFit fit = FitMCircle(loopN, loopD, table.M, frequencies);
+    table.ti.push_back(values[i]);
+    table.kr.push_back(fit.error.empty() && fit.limited ? fit.kr : 0);
+    table.limited.push_back(fit.error.empty() && fit.limited);
+    memo.memo.push_back("ti     =" + TuningNumber(values[i]));
+    AppendFit(memo, fit);
+    if (fit.error.empty() && fit.limited) memo.memo.push_back("Kr =" + TuningNumber(fit.kr));
+    if (options.drawEach) memo.plots.push_back(MCirclePlot(loopN, loopD, table.M, frequencies, fit));
+  }
+  if (report.cancelled) memo.memo.push_back("Interrupted by the user");
+  report.chosen = TangentColumn(table);
+  report.choice = IntegralTimeChoice(table);
+  if (report.chosen) {
+    report.found = true;
+    report.kr = table.kr[*report.chosen];
+    report.ti = table.ti[*report.chosen];
+    report.td = table.alpha * report.ti;
+  }
+  return report;
+}
+
 namespace {
 
 // Asks M until it is at least kSmallestOscillationIndex; nothing when cancelled.
@@ -402,66 +473,61 @@ bool AskIntegralTimes(AnalysisSession& session, RegulatorType type) {
   }
 }
 
-void TuneSeries(AnalysisSession& session, const TransferFunction& w, RegulatorType type,
-                const std::vector<Extended>& values) {
+// The frequency range and M asked, then the tuning of the probe's W, shown.
+void TuneAndShow(AnalysisSession& session, const TransferFunction& w, TuningOptions options) {
   AnalysisState& analysis = session.state();
   if (!AskFrequencyRange(session, analysis.frequency, false)) return;
   const auto M = AskOscillationIndex(session);
   if (!M) return;
-  const std::vector<Extended> frequencies = FrequencyGrid(analysis.frequency);
-  TuningTable table;
-  table.type = type;
-  table.M = *M;
-  table.alpha = type == RegulatorType::PID ? Extended(analysis.tuning.alpha) : 0;
+  options.M = *M;
+  options.range = analysis.frequency;
+  options.drawEach = analysis.tuning.drawEach;
+  options.alpha = analysis.tuning.alpha;
   MethodsWindow& window = session.host().Methods();
-  window.OpenProgressWindow("Я думаю !!! Iteration", static_cast<int>(values.size()));
-  MethodResult memo;
-  memo.clearMemo = true;
-  std::vector<GraphRequest> drawings;
-  bool cancelled = false;
-  for (size_t i = 0; i < values.size(); ++i) {
-    if (!window.ProgressWindowAt(static_cast<int>(i))) {
-      cancelled = true;
-      break;
-    }
-    Polynomial loopN, loopD;
-    RegulatedLoop(type, values[i], table.alpha, w.N, w.D, loopN, loopD);
-    const MCircleFit fit = FitMCircle(loopN, loopD, table.M, frequencies);
-    table.ti.push_back(values[i]);
-    table.kr.push_back(fit.error.empty() && fit.limited ? fit.kr : 0);
-    table.limited.push_back(fit.error.empty() && fit.limited);
-    memo.memo.push_back("ti     =" + TuningNumber(values[i]));
-    AppendFit(memo, fit);
-    if (fit.error.empty() && fit.limited) memo.memo.push_back("Kr =" + TuningNumber(fit.kr));
-    if (analysis.tuning.drawEach)
-      drawings.push_back(MCirclePlot(loopN, loopD, table.M, frequencies, fit));
+  const bool series = options.type != RegulatorType::P;
+  if (series) {
+    const int count = options.tiValues ? static_cast<int>(options.tiValues->size())
+                                       : static_cast<int>(IntegralTimes(options.tiBegin,
+                                                                        options.tiEnd,
+                                                                        options.tiStep)
+                                                              .size());
+    window.OpenProgressWindow("Я думаю !!! Iteration", count);
+    options.progress = [&](int position, int) { return window.ProgressWindowAt(position); };
   }
-  window.CloseProgressWindow();
-  if (cancelled) memo.memo.push_back("Interrupted by the user");
-  memo.plots = std::move(drawings);
-  session.Present(memo);
-  analysis.tuning.table = std::move(table);
-  ++analysis.tuning.revision;
+  TuningReport report = TuneRegulator(w.N, w.D, options);
+  if (series) window.CloseProgressWindow();
+  PresentTuningReport(session, report);
 }
 
 }  // namespace
+
+void PresentTuningReport(AnalysisSession& session, const TuningReport& report) {
+  if (!report.error.empty()) {
+    session.host().ShowError(report.error);
+    return;
+  }
+  session.Present(report.construction);
+  if (report.type == RegulatorType::P) return;
+  session.state().tuning.table = report.table;
+  ++session.state().tuning.revision;
+}
 
 void RunRegulatorTuning(AnalysisSession& session, FrequencyBlock& probe) {
   const auto w = session.Analysed(probe);
   if (!w) return;
   const int code = session.MethodCode;
+  TuningOptions options;
   if (code == 1979) {
-    AnalysisState& analysis = session.state();
-    if (!AskFrequencyRange(session, analysis.frequency, false)) return;
-    const auto M = AskOscillationIndex(session);
-    if (!M) return;
-    session.Present(PRegulatorTuning(w->N, w->D, *M, FrequencyGrid(analysis.frequency)));
+    TuneAndShow(session, *w, options);
     return;
   }
-  const RegulatorType type = code == 1981 ? RegulatorType::PID : RegulatorType::PI;
-  if (!AskIntegralTimes(session, type)) return;
+  options.type = code == 1981 ? RegulatorType::PID : RegulatorType::PI;
+  if (!AskIntegralTimes(session, options.type)) return;
   const TuningState& state = session.state().tuning;
-  TuneSeries(session, *w, type, IntegralTimes(state.tiBegin, state.tiEnd, state.tiStep));
+  options.tiBegin = state.tiBegin;
+  options.tiEnd = state.tiEnd;
+  options.tiStep = state.tiStep;
+  TuneAndShow(session, *w, options);
 }
 
 void RunIntegralTimeTuning(AnalysisSession& session, RegulatorType type,
@@ -480,7 +546,10 @@ void RunIntegralTimeTuning(AnalysisSession& session, RegulatorType type,
       return;
     }
   session.state().tuning.tiValues = values;
-  TuneSeries(session, *w, type, values);
+  TuningOptions options;
+  options.type = type;
+  options.tiValues = values;
+  TuneAndShow(session, *w, options);
 }
 
 void RunIntegralTimeChoice(AnalysisSession& session) {

@@ -16,6 +16,7 @@
 // origin touches the curve Kr(Ti). A PID regulator adds Td = alpha Ti.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -103,6 +104,49 @@ struct TuningState {
   int revision = 0;
 };
 
+// What a tuning asks, as values: the dialogs' defaults as the members' defaults.
+struct TuningOptions {
+  RegulatorType type = RegulatorType::P;
+  Extended M = kOfferedOscillationIndex;  // "Zadanii M"
+  FrequencyRange range;                   // the characteristic's frequencies
+  // PI and PID: "Ti beg", "Ti end", "Ti step"; PID: "alifa-dif", Td = alpha Ti.
+  Real48 tiBegin = 1, tiEnd = 10, tiStep = 1, alpha = 0.25;
+  // PI and PID: these integral times in place of the series (the Ti window's values).
+  std::optional<std::vector<Extended>> tiValues;
+  bool drawEach = false;  // PI and PID: the construction for every Ti
+  // PI and PID: called before each Ti with its index and the number of them; false ends the
+  // table with the values so far.
+  std::function<bool(int position, int count)> progress;
+};
+
+// What a tuning found.
+struct TuningReport {
+  // A refusal (M below the smallest index, a frequency range or Ti series that makes none);
+  // nothing else is then set.
+  std::string error;
+  RegulatorType type = RegulatorType::P;
+  // P: the circle fitted to the characteristic.
+  MCircleFit fit;
+  // P: the memo and the construction's plot. PI and PID: the memo of every Ti and the drawings
+  // asked for.
+  MethodResult construction;
+  // PI and PID: the table Kr(Ti), whether it was cut short, the tangent's column and
+  // "Показать график" on it.
+  TuningTable table;
+  bool cancelled = false;
+  std::optional<size_t> chosen;
+  MethodResult choice;
+  // The regulator found: Kr, and for PI and PID the chosen Ti (Ki = 1/Ti) and for PID Td.
+  bool found = false;
+  Extended kr = 0, ti = 0, td = 0;
+};
+
+// Tunes the regulator of the plant W = N/D. Asks nothing and shows nothing.
+TuningReport TuneRegulator(const Polynomial& n, const Polynomial& d, const TuningOptions& options);
+
+// Shows a report as the list's item does: the error, or the memo and plots; a PI or PID table
+// is kept for "Показать график".
+void PresentTuningReport(AnalysisSession& session, const TuningReport& report);
 // The regulator-type list's items ("  P      -regulator", ...; MethodCode 1979..1981).
 void RunRegulatorTuning(AnalysisSession& session, FrequencyBlock& probe);
 // The PI or PID tuning of the last probe for the Ti values typed in the Ti window.
