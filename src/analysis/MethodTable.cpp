@@ -9,10 +9,8 @@
 #include "analysis/StabilityCriteria.h"
 #include "analysis/StabilityMargins.h"
 #include "analysis/TransferFunctionRoots.h"
-#include "nonlinear/HarmonicLinearization.h"
-#include "nonlinear/PopovCriterion.h"
-#include "synthesis/RegulatorSynthesis.h"
-#include "synthesis/RegulatorTuning.h"
+#include "methods/NonlinearMethods.h"
+#include "methods/SynthesisMethods.h"
 
 namespace veltan {
 

@@ -17,8 +17,6 @@
 
 namespace veltan {
 
-class AnalysisSession;
-
 inline constexpr const char* kHarmonicImpossible = "Гармоническая линеаризация невозможна";
 inline constexpr const char* kNotStable = " System not stabil ";
 inline constexpr const char* kCannotSolve = "I am can't solve this problem";
@@ -121,15 +119,5 @@ void RegisterStudyParameters(const Scheme& scheme, ParameterRegistry& registry);
 // marked parameter (which keeps its own value afterwards). Asks nothing and shows nothing.
 HarmonicReport HarmonicLinearization(const Scheme& scheme, ParameterRegistry& registry,
                                      const HarmonicOptions& options);
-
-// The command "Garmonic &Linearization" of the compiled scheme in the session: one solve, or a
-// study when one parameter is marked. The nonlinear block is block `number`, or with 0 the last
-// in list order of those harmonic balance treats.
-void RunHarmonicLinearization(AnalysisSession& session, int number = 0);
-// Shows a report as the command does (the errors, the message box, the study's relabelled
-// Harmonic list and memo table) and keeps a study's points for the list's plots.
-void PresentHarmonicReport(AnalysisSession& session, HarmonicReport report);
-// The Harmonic list's items: the last study's frequency or amplitude plot.
-void RunHarmonicStudyPlot(AnalysisSession& session);
 
 }  // namespace veltan

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "analysis/AnalysisSession.h"
 #include "nonlinear/HarmonicLinearization.h"
 #include "nonlinear/NonlinearLoop.h"
 #include "nonlinear/RealRoots.h"
@@ -306,36 +305,6 @@ PopovReport PopovCriterion(const Scheme& scheme, const PopovOptions& options) {
     report.error = error.what();
   }
   return report;
-}
-
-bool PopovLinearPart(AnalysisSession& session, int number, Polynomial& n, Polynomial& d) {
-  Scheme* scheme = session.RunScheme();
-  if (!scheme) return false;
-  const std::string error = ComposePopovLinearPart(*scheme, number, n, d);
-  if (!error.empty()) session.host().ShowError(error);
-  return error.empty();
-}
-
-void RunPopov(AnalysisSession& session, int number) {
-  Scheme* scheme = session.RunScheme();
-  if (!scheme) return;
-  PresentPopovReport(session, PopovCriterion(*scheme, {number, std::nullopt}));
-}
-
-void PresentPopovReport(AnalysisSession& session, const PopovReport& report) {
-  if (!report.error.empty()) {
-    session.host().ShowError(report.error);
-    return;
-  }
-  session.host().ShowMessage(report.verdict);
-  if (report.hodograph) session.Present(*report.hodograph);
-}
-
-void RunModifiedHodograph(AnalysisSession& session, FrequencyBlock& probe) {
-  const auto w = session.Analysed(probe);
-  if (!w) return;
-  if (!AskFrequencyRange(session, session.state().frequency, false)) return;
-  session.Present(ModifiedHodograph(w->N, w->D, session.state().frequency));
 }
 
 }  // namespace veltan

@@ -23,9 +23,6 @@
 
 namespace veltan {
 
-class AnalysisSession;
-class FrequencyBlock;
-
 inline constexpr const char* kWhereIsNonlinearBlock = "Где нелинейный блок ?";
 inline constexpr const char* kOnlyForHigherOrder = " Only for n > 2 ";
 
@@ -84,16 +81,5 @@ std::string ComposePopovLinearPart(const Scheme& scheme, int& number, Polynomial
                                    Polynomial& d);
 // "&Popov" on the compiled scheme. Asks nothing and shows nothing.
 PopovReport PopovCriterion(const Scheme& scheme, const PopovOptions& options);
-
-// The command "&Popov" on the compiled scheme in the session, for block `number` or with 0 the
-// last in list order of those the criterion treats.
-void RunPopov(AnalysisSession& session, int number = 0);
-// Shows a report as the command does: the error or the message box, then the hodograph.
-void PresentPopovReport(AnalysisSession& session, const PopovReport& report);
-// The linear part the criterion reads around block `number`, -N/D; an error shown and false
-// when it cannot be composed.
-bool PopovLinearPart(AnalysisSession& session, int number, Polynomial& n, Polynomial& d);
-// The stability list's item "Modif Godograf Popova" on the probe's transfer function.
-void RunModifiedHodograph(AnalysisSession& session, FrequencyBlock& probe);
 
 }  // namespace veltan

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "analysis/AnalysisSession.h"
 #include "scheme/Parameters.h"
 
 namespace veltan {
@@ -213,53 +212,6 @@ SynthesisResult Synthesize(const SynthesisOptions& options) {
       return result;
     }
   return SynthesizeRegulators(plant, options.type1, options.type2);
-}
-
-bool AskSynthesisOptions(AnalysisSession& session, SynthesisOptions& options) {
-  session.Present(SynthesisTypeList());
-  auto coefficient = [](const Polynomial& p, int i) {
-    return i <= p.degree ? p.coef[i] : Real48(0);
-  };
-  SynthesisPlant& plant = options.plant;
-  Real48 m1 = coefficient(plant.M1, 0), n10 = coefficient(plant.N1, 0),
-         n11 = coefficient(plant.N1, 1), m3 = coefficient(plant.M3, 0),
-         n30 = coefficient(plant.N3, 0), n31 = coefficient(plant.N3, 1),
-         n32 = coefficient(plant.N3, 2), first = options.type1, second = options.type2;
-  for (;;) {
-    if (!session.dialog().EditValues({{"W1: M1(p) coef.0", &m1, nullptr},
-                                      {"W1: N1(p) coef.0", &n10, nullptr},
-                                      {"W1: N1(p) coef.1", &n11, nullptr},
-                                      {"W3: M3(p) coef.0", &m3, nullptr},
-                                      {"W3: N3(p) coef.0", &n30, nullptr},
-                                      {"W3: N3(p) coef.1", &n31, nullptr},
-                                      {"W3: N3(p) coef.2", &n32, nullptr},
-                                      {"Regulator RG1 type (1 P, 2 PI, 3 PID):", &first, nullptr},
-                                      {"Regulator RG2 type (1 P, 2 PI, 3 PID):", &second, nullptr}},
-                                     "Sintez of the regulator"))
-      return false;
-    const Extended a = std::trunc(Extended(first)), b = std::trunc(Extended(second));
-    if (a >= 1 && a <= 3 && b >= 1 && b <= 3) {
-      options.type1 = static_cast<int>(a);
-      options.type2 = static_cast<int>(b);
-      break;
-    }
-    session.host().ShowError("Regulator type must be 1, 2 or 3");
-  }
-  plant.M1 = Polynomial::FromCoefficients({m1});
-  plant.N1 = Polynomial::FromCoefficients({n10, n11});
-  plant.M3 = Polynomial::FromCoefficients({m3});
-  plant.N3 = Polynomial::FromCoefficients({n30, n31, n32});
-  return true;
-}
-
-void RunRegulatorSynthesis(AnalysisSession& session, FrequencyBlock&) {
-  SynthesizeByPrompts(session);
-}
-
-void SynthesizeByPrompts(AnalysisSession& session) {
-  SynthesisOptions options;
-  if (!AskSynthesisOptions(session, options)) return;
-  session.Present(SynthesisReportOfRegulators(Synthesize(options)));
 }
 
 }  // namespace veltan

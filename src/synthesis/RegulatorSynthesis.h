@@ -20,9 +20,6 @@
 
 namespace veltan {
 
-class AnalysisSession;
-class FrequencyBlock;
-
 // Orders the synthesis takes: below 10.
 inline constexpr int kMaxSynthesisOrder = 9;
 inline constexpr const char* kNOrderTooBig = " N(p) polinom order too big, try again ";
@@ -96,15 +93,5 @@ SynthesisResult Synthesize(const SynthesisOptions& options);
 MethodResult SynthesisReportOfRegulators(const SynthesisResult& result);
 // The memo's list of the regulator types, shown before they are asked.
 MethodResult SynthesisTypeList();
-
-// The synthesis from one dialog that asks the coefficients the rule reads (M1 = m0,
-// N1 = n0 + n1 s, M3 = m0, N3 = n0 + n1 s + n2 s^2) and the two types, the result on the
-// drawing surface.
-void SynthesizeByPrompts(AnalysisSession& session);
-// The dialog alone: fills `options` (false when cancelled); a type other than 1..3 is refused
-// and asked again.
-bool AskSynthesisOptions(AnalysisSession& session, SynthesisOptions& options);
-// The synthesis list's item "Sintez of the regulator" (MethodCode 341): the prompt form.
-void RunRegulatorSynthesis(AnalysisSession& session, FrequencyBlock& probe);
 
 }  // namespace veltan

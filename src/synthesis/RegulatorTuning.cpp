@@ -5,7 +5,6 @@
 #include <complex>
 #include <limits>
 
-#include "analysis/AnalysisSession.h"
 #include "scheme/Parameters.h"
 
 namespace veltan {
@@ -444,116 +443,6 @@ TuningReport TuneRegulator(const Polynomial& n, const Polynomial& d, const Tunin
     report.td = table.alpha * report.ti;
   }
   return report;
-}
-
-namespace {
-
-// Asks M until it is at least kSmallestOscillationIndex; nothing when cancelled.
-std::optional<Extended> AskOscillationIndex(AnalysisSession& session) {
-  Real48 M = kOfferedOscillationIndex;
-  for (;;) {
-    if (!session.dialog().EditValues({{"Zadanii M", &M, nullptr}})) return std::nullopt;
-    if (Extended(M) >= kSmallestOscillationIndex) return Extended(M);
-    session.host().ShowError(kOscillationIndexError);
-  }
-}
-
-// Asks "Ti beg", "Ti end", "Ti step" (and "alifa-dif" for PID) until they make a series.
-bool AskIntegralTimes(AnalysisSession& session, RegulatorType type) {
-  TuningState& state = session.state().tuning;
-  for (;;) {
-    std::vector<ParameterDialog::Row> rows = {{"Ti beg", &state.tiBegin, nullptr},
-                                              {"Ti end", &state.tiEnd, nullptr},
-                                              {"Ti step", &state.tiStep, nullptr}};
-    if (type == RegulatorType::PID) rows.push_back({"alifa-dif", &state.alpha, nullptr});
-    if (!session.dialog().EditValues(rows)) return false;
-    const std::string error = IntegralTimesError(state.tiBegin, state.tiEnd, state.tiStep);
-    if (error.empty()) return true;
-    session.host().ShowError(error);
-  }
-}
-
-// The frequency range and M asked, then the tuning of the probe's W, shown.
-void TuneAndShow(AnalysisSession& session, const TransferFunction& w, TuningOptions options) {
-  AnalysisState& analysis = session.state();
-  if (!AskFrequencyRange(session, analysis.frequency, false)) return;
-  const auto M = AskOscillationIndex(session);
-  if (!M) return;
-  options.M = *M;
-  options.range = analysis.frequency;
-  options.drawEach = analysis.tuning.drawEach;
-  options.alpha = analysis.tuning.alpha;
-  MethodsWindow& window = session.host().Methods();
-  const bool series = options.type != RegulatorType::P;
-  if (series) {
-    const int count = options.tiValues ? static_cast<int>(options.tiValues->size())
-                                       : static_cast<int>(IntegralTimes(options.tiBegin,
-                                                                        options.tiEnd,
-                                                                        options.tiStep)
-                                                              .size());
-    window.OpenProgressWindow("Я думаю !!! Iteration", count);
-    options.progress = [&](int position, int) { return window.ProgressWindowAt(position); };
-  }
-  TuningReport report = TuneRegulator(w.N, w.D, options);
-  if (series) window.CloseProgressWindow();
-  PresentTuningReport(session, report);
-}
-
-}  // namespace
-
-void PresentTuningReport(AnalysisSession& session, const TuningReport& report) {
-  if (!report.error.empty()) {
-    session.host().ShowError(report.error);
-    return;
-  }
-  session.Present(report.construction);
-  if (report.type == RegulatorType::P) return;
-  session.state().tuning.table = report.table;
-  ++session.state().tuning.revision;
-}
-
-void RunRegulatorTuning(AnalysisSession& session, FrequencyBlock& probe) {
-  const auto w = session.Analysed(probe);
-  if (!w) return;
-  const int code = session.MethodCode;
-  TuningOptions options;
-  if (code == 1979) {
-    TuneAndShow(session, *w, options);
-    return;
-  }
-  options.type = code == 1981 ? RegulatorType::PID : RegulatorType::PI;
-  if (!AskIntegralTimes(session, options.type)) return;
-  const TuningState& state = session.state().tuning;
-  options.tiBegin = state.tiBegin;
-  options.tiEnd = state.tiEnd;
-  options.tiStep = state.tiStep;
-  TuneAndShow(session, *w, options);
-}
-
-void RunIntegralTimeTuning(AnalysisSession& session, RegulatorType type,
-                           const std::vector<Extended>& values) {
-  FrequencyBlock* probe = session.LastProbeBlock();
-  if (!probe) return;
-  const auto w = session.Analysed(*probe);
-  if (!w) return;
-  if (values.empty() || values.size() > static_cast<size_t>(kMaxIntegralTimes)) {
-    session.host().ShowError("Give 1 to " + std::to_string(kMaxIntegralTimes) + " Ti values");
-    return;
-  }
-  for (const Extended ti : values)
-    if (!(ti > 0)) {
-      session.host().ShowError("Ti must be greater than 0");
-      return;
-    }
-  session.state().tuning.tiValues = values;
-  TuningOptions options;
-  options.type = type;
-  options.tiValues = values;
-  TuneAndShow(session, *w, options);
-}
-
-void RunIntegralTimeChoice(AnalysisSession& session) {
-  session.Present(IntegralTimeChoice(session.state().tuning.table));
 }
 
 }  // namespace veltan

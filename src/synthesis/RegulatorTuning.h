@@ -27,9 +27,6 @@
 
 namespace veltan {
 
-class AnalysisSession;
-class FrequencyBlock;
-
 inline constexpr Extended kSmallestOscillationIndex = 1.009L;
 inline constexpr Extended kOfferedOscillationIndex = 1.41L;
 inline constexpr const char* kOscillationIndexError = "Error!!! Please insert M>1,01";
@@ -143,16 +140,5 @@ struct TuningReport {
 
 // Tunes the regulator of the plant W = N/D. Asks nothing and shows nothing.
 TuningReport TuneRegulator(const Polynomial& n, const Polynomial& d, const TuningOptions& options);
-
-// Shows a report as the list's item does: the error, or the memo and plots; a PI or PID table
-// is kept for "Показать график".
-void PresentTuningReport(AnalysisSession& session, const TuningReport& report);
-// The regulator-type list's items ("  P      -regulator", ...; MethodCode 1979..1981).
-void RunRegulatorTuning(AnalysisSession& session, FrequencyBlock& probe);
-// The PI or PID tuning of the last probe for the Ti values typed in the Ti window.
-void RunIntegralTimeTuning(AnalysisSession& session, RegulatorType type,
-                           const std::vector<Extended>& values);
-// "Показать график" on the last table.
-void RunIntegralTimeChoice(AnalysisSession& session);
 
 }  // namespace veltan

@@ -6,7 +6,7 @@
 #include <complex>
 
 #include "blocks/Relays.h"
-#include "nonlinear/HarmonicLinearization.h"
+#include "methods/NonlinearMethods.h"
 #include "nonlinear/NonlinearLoop.h"
 #include "nonlinear/NonlinearSchemes.h"
 #include "nonlinear/RealRoots.h"

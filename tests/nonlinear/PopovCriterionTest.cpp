@@ -7,7 +7,7 @@
 
 #include "nonlinear/NonlinearLoop.h"
 #include "nonlinear/NonlinearSchemes.h"
-#include "nonlinear/PopovCriterion.h"
+#include "methods/NonlinearMethods.h"
 #include "platform/scripted/ScriptedHost.h"
 #include "shell/Workbench.h"
 #include "support/Polynomials.h"

@@ -8,7 +8,7 @@
 #include "scheme/CellCodes.h"
 #include "shell/Workbench.h"
 #include "support/Polynomials.h"
-#include "synthesis/RegulatorSynthesis.h"
+#include "methods/SynthesisMethods.h"
 
 namespace veltan {
 namespace {

@@ -11,7 +11,7 @@
 #include "scheme/CellCodes.h"
 #include "shell/Workbench.h"
 #include "support/Polynomials.h"
-#include "synthesis/RegulatorTuning.h"
+#include "methods/SynthesisMethods.h"
 
 namespace veltan {
 namespace {

@@ -11,6 +11,8 @@
 #include "app/cli/Json.h"
 #include "app/cli/Progress.h"
 #include "blocks/RecordingBlocks.h"
+#include "methods/NonlinearMethods.h"
+#include "methods/SynthesisMethods.h"
 #include "nonlinear/HarmonicLinearization.h"
 #include "nonlinear/NonlinearLoop.h"
 #include "nonlinear/PopovCriterion.h"

@@ -14,7 +14,7 @@
 #include "platform/VectorState.h"
 #include "platform/qt/NumberText.h"
 #include "scheme/Parameters.h"
-#include "synthesis/RegulatorTuning.h"
+#include "methods/SynthesisMethods.h"
 
 namespace veltan {
 
