@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "analysis/AnalysisSession.h"
+#include "methods/AnalysisSession.h"
 #include "analysis/Composition.h"
 #include "analysis/StabilityCriteria.h"
 #include "blocks/RecordingBlocks.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <complex>
 
-#include "analysis/AnalysisSession.h"
+#include "methods/AnalysisSession.h"
 #include "blocks/RecordingBlocks.h"
 
 namespace veltan {
@@ -174,7 +174,7 @@ namespace {
 
 void PlotCharacteristic(AnalysisSession& session, const TransferFunction& w) {
   if (!AskFrequencyRange(session, session.state().frequency, true)) return;
-  session.Present(FrequencyCharacteristic(w.N, w.D, session.MethodCode, session.state().frequency));
+  session.Present(FrequencyCharacteristic(w.N, w.D, CodeNumber(session.methodCode), session.state().frequency));
 }
 
 }  // namespace
@@ -182,7 +182,7 @@ void PlotCharacteristic(AnalysisSession& session, const TransferFunction& w) {
 void RunFrequencyCharacteristic(AnalysisSession& session, FrequencyBlock& probe) {
   const auto w = session.Analysed(probe);
   if (!w) return;
-  if (session.MethodCode == 51) session.state().nyquist = false;
+  if (session.methodCode == MethodCode::FrequencyResponse) session.state().nyquist = false;
   PlotCharacteristic(session, *w);
 }
 
@@ -191,7 +191,7 @@ void RunNyquist(AnalysisSession& session, FrequencyBlock& probe) {
   if (!w) return;
   if (!session.host().Methods().AskYesNo("Главная ОС должна быть разомкнута. Продолжить?")) return;
   session.SetMode(AnalysisMode::Character);
-  session.MethodCode = 51;
+  session.methodCode = MethodCode::FrequencyResponse;
   session.state().nyquist = true;
   PlotCharacteristic(session, *w);
 }

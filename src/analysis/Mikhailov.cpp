@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/AnalysisSession.h"
+#include "methods/AnalysisSession.h"
 #include "analysis/StabilityCriteria.h"
 #include "blocks/RecordingBlocks.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "analysis/AnalysisSession.h"
+#include "methods/AnalysisSession.h"
 #include "analysis/ResultValues.h"
 #include "blocks/RecordingBlocks.h"
 

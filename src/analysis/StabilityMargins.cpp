@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "analysis/AnalysisSession.h"
+#include "methods/AnalysisSession.h"
 #include "blocks/RecordingBlocks.h"
 
 namespace veltan {

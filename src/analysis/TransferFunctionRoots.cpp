@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "analysis/AnalysisSession.h"
+#include "methods/AnalysisSession.h"
 #include "analysis/ResultValues.h"
 #include "blocks/RecordingBlocks.h"
 #include "scheme/AtomicFile.h"
@@ -113,7 +113,7 @@ std::string WriteRootFiles(const std::string& folder, const RootList& roots) {
 void RunRoots(AnalysisSession& session, FrequencyBlock& probe) {
   const auto w = session.Analysed(probe);
   if (!w) return;
-  const int code = session.MethodCode;
+  const int code = CodeNumber(session.methodCode);
   const bool numerator = code == 41 || code == 43 || code == 45;
   const bool denominator = code != 41 && code != 43;
   std::vector<RootList> lists;
@@ -226,7 +226,7 @@ void RunRootsLevel(AnalysisSession& session, FrequencyBlock&) {
                   {captions.begin() + first, captions.begin() + last + 1}));
   };
   const size_t n = lists.size();
-  switch (session.MethodCode) {
+  switch (CodeNumber(session.methodCode)) {
     case 103:
       plot(0, n - 1);
       break;

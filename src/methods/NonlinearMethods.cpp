@@ -1,6 +1,6 @@
 #include "methods/NonlinearMethods.h"
 
-#include "analysis/AnalysisSession.h"
+#include "methods/AnalysisSession.h"
 #include "nonlinear/NonlinearLoop.h"
 
 namespace veltan {
@@ -81,7 +81,7 @@ void RunHarmonicLinearization(AnalysisSession& session, int number) {
 }
 
 void RunHarmonicStudyPlot(AnalysisSession& session) {
-  session.Present(HarmonicStudyPlot(session.state().harmonicStudy, session.MethodCode));
+  session.Present(HarmonicStudyPlot(session.state().harmonicStudy, CodeNumber(session.methodCode)));
 }
 
 bool PopovLinearPart(AnalysisSession& session, int number, Polynomial& n, Polynomial& d) {

@@ -1,6 +1,6 @@
 #include "methods/OptimizationMethods.h"
 
-#include "analysis/AnalysisSession.h"
+#include "methods/AnalysisSession.h"
 #include "blocks/RecordingBlocks.h"
 #include "optimization/OptimizationSession.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "analysis/AnalysisSession.h"
+#include "methods/AnalysisSession.h"
 
 namespace veltan {
 
@@ -123,7 +123,7 @@ void PresentTuningReport(AnalysisSession& session, const TuningReport& report) {
 void RunRegulatorTuning(AnalysisSession& session, FrequencyBlock& probe) {
   const auto w = session.Analysed(probe);
   if (!w) return;
-  const int code = session.MethodCode;
+  const int code = CodeNumber(session.methodCode);
   TuningOptions options;
   if (code == 1979) {
     TuneAndShow(session, *w, options);

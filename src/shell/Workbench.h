@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/AnalysisSession.h"
+#include "methods/AnalysisSession.h"
 #include "optimization/OptimizationSession.h"
 #include "platform/Host.h"
 #include "scheme/Parameters.h"

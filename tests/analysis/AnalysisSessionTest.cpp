@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "analysis/AnalysisSession.h"
+#include "methods/AnalysisSession.h"
 #include "analysis/CfFile.h"
 #include "blocks/RecordingBlocks.h"
 #include "platform/scripted/ScriptedHost.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <complex>
 
-#include "analysis/AnalysisSession.h"
+#include "methods/AnalysisSession.h"
 #include "analysis/FrequencyCharacteristics.h"
 #include "platform/scripted/ScriptedHost.h"
 #include "support/Polynomials.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "analysis/AnalysisSession.h"
+#include "methods/AnalysisSession.h"
 #include "blocks/RecordingBlocks.h"
 #include "graphs/GraphViewing.h"
 #include "platform/scripted/ScriptedHost.h"
@@ -59,7 +59,7 @@ TEST_F(MethodRoutinesTest, RouthWritesTheResultMemoAndTheVerdictBox) {
   Choose(Item(MethodList::Stability, 0));
   EXPECT_EQ("Sistem is stable", Window().Results().back());
   EXPECT_EQ((std::vector<std::string>{"notice: Sistem is stable"}), host_->Lines("notice: "));
-  EXPECT_EQ(27, bench_->analysis().MethodCode);
+  EXPECT_EQ(27, CodeNumber(bench_->analysis().methodCode));
 }
 
 TEST_F(MethodRoutinesTest, NyquistAsksWhetherTheMainLoopIsOpen) {
@@ -188,7 +188,7 @@ TEST_F(MethodRoutinesTest, ThePopovHodographTuningAndSynthesisItemsRun) {
   Open(AnalysisMode::Stability);
   host_->QueueAnswer({"0", "10", "0.1"});
   Choose(Item(MethodList::Stability, 4));
-  EXPECT_EQ(60, bench_->analysis().MethodCode);
+  EXPECT_EQ(60, CodeNumber(bench_->analysis().methodCode));
   ASSERT_EQ(1u, host_->Graphs().size());
   EXPECT_EQ(4, host_->Graphs()[0].plotKind);
   EXPECT_EQ("Godograf", host_->Graphs()[0].curves[0].caption);
@@ -200,7 +200,7 @@ TEST_F(MethodRoutinesTest, ThePopovHodographTuningAndSynthesisItemsRun) {
   host_->QueueAnswer({"0", "10", "0.1"});
   host_->QueueAnswer({"1.5"});
   Choose(Item(MethodList::RegulatorType, 0));
-  EXPECT_EQ(1979, bench_->analysis().MethodCode);
+  EXPECT_EQ(1979, CodeNumber(bench_->analysis().methodCode));
   EXPECT_NE(Window().Results().end(),
             std::find(Window().Results().begin(), Window().Results().end(),
                       "Результат настройки п-регулятора"));
@@ -208,13 +208,13 @@ TEST_F(MethodRoutinesTest, ThePopovHodographTuningAndSynthesisItemsRun) {
   host_->QueueAnswer({"0", "10", "0.1"});
   host_->QueueAnswer({"1.5"});
   Choose(Item(MethodList::RegulatorType, 1));
-  EXPECT_EQ(1980, bench_->analysis().MethodCode);
+  EXPECT_EQ(1980, CodeNumber(bench_->analysis().methodCode));
   EXPECT_EQ(3u, State().tuning.table.ti.size());
   host_->QueueAnswer({"1", "2", "1", "0.5"});
   host_->QueueAnswer({"0", "10", "0.1"});
   host_->QueueAnswer({"1.5"});
   Choose(Item(MethodList::RegulatorType, 2));
-  EXPECT_EQ(1981, bench_->analysis().MethodCode);
+  EXPECT_EQ(1981, CodeNumber(bench_->analysis().methodCode));
   EXPECT_EQ(RegulatorType::PID, State().tuning.table.type);
   EXPECT_EQ(0.5, double(State().tuning.table.alpha));
 
@@ -223,7 +223,7 @@ TEST_F(MethodRoutinesTest, ThePopovHodographTuningAndSynthesisItemsRun) {
            {"1", "0"}, {"1"}, {"3"}, {"2"}, {"2", "0"}, {"1"}, {"2"}, {"1"}, {"1"}, {"1", "1"}})
     host_->QueueAnswer(answer);
   Choose(Item(MethodList::Synthesis, 2));
-  EXPECT_EQ(341, bench_->analysis().MethodCode);
+  EXPECT_EQ(341, CodeNumber(bench_->analysis().methodCode));
   ASSERT_FALSE(Window().Surface().empty());
   EXPECT_EQ("Coefficients of the regulator W1 ", Window().Surface()[0]);
   EXPECT_TRUE(host_->Lines("error: ").empty());

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/AnalysisSession.h"
+#include "methods/AnalysisSession.h"
 #include "analysis/Composition.h"
 #include "analysis/DDecomposition.h"
 #include "blocks/RecordingBlocks.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/AnalysisSession.h"
+#include "methods/AnalysisSession.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/FuzzSchemes.h"
 #include "methods/NonlinearMethods.h"
@@ -160,7 +160,7 @@ inline std::string ExerciseCommand(FuzzInput& in, HarmonicOutcome& outcome) {
   if (study.values.size() > static_cast<size_t>(kFuzzStudyPoints) + 2)
     return "the study took more points than its range holds";
   for (int code : {41, 42}) {
-    session.MethodCode = code;
+    session.methodCode = static_cast<MethodCode>(code);
     RunHarmonicStudyPlot(session);
   }
   outcome.solved += !study.values.empty();

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/AnalysisSession.h"
+#include "methods/AnalysisSession.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/FuzzSchemes.h"
 #include "optimization/CriterionFormula.h"

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/AnalysisSession.h"
+#include "methods/AnalysisSession.h"
 #include "analysis/Composition.h"
-#include "analysis/MethodTable.h"
+#include "methods/MethodTable.h"
 #include "blocks/RecordingBlocks.h"
 #include "platform/Folders.h"
 #include "platform/scripted/ScriptedHost.h"

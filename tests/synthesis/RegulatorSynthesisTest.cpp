@@ -2,7 +2,7 @@
 // worked by hand, and the prompt form.
 #include <gtest/gtest.h>
 
-#include "analysis/AnalysisSession.h"
+#include "methods/AnalysisSession.h"
 #include "nonlinear/NonlinearSchemes.h"
 #include "platform/scripted/ScriptedHost.h"
 #include "scheme/CellCodes.h"

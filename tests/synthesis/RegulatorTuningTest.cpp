@@ -5,7 +5,7 @@
 #include <cmath>
 #include <complex>
 
-#include "analysis/AnalysisSession.h"
+#include "methods/AnalysisSession.h"
 #include "nonlinear/NonlinearSchemes.h"
 #include "platform/scripted/ScriptedHost.h"
 #include "scheme/CellCodes.h"

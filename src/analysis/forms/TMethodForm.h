@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-#include "analysis/AnalysisSession.h"
+#include "methods/AnalysisSession.h"
 #include "analysis/ResultValues.h"
 #include "core/Language.h"
 #include "platform/MethodsWindow.h"

@@ -10,7 +10,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "analysis/AnalysisSession.h"
+#include "methods/AnalysisSession.h"
 #include "platform/VectorState.h"
 #include "platform/qt/NumberText.h"
 #include "scheme/Parameters.h"

@@ -9,10 +9,11 @@
 #include <string>
 
 #include "analysis/AnalysisMode.h"
-#include "analysis/AnalysisState.h"
+#include "methods/AnalysisState.h"
 #include "analysis/Composition.h"
 #include "analysis/MethodResult.h"
-#include "analysis/MethodTable.h"
+#include "methods/MethodCode.h"
+#include "methods/MethodTable.h"
 #include "core/Polynomial.h"
 #include "platform/Host.h"
 #include "scheme/Parameters.h"
@@ -38,7 +39,7 @@ class AnalysisSession final : public FrequencyAnalysis {
   AnalysisMode mode() const { return mode_; }
   void SetMode(AnalysisMode mode) { mode_ = mode; }
   // The code of the method being chosen or run (0 when none).
-  int MethodCode = 0;
+  MethodCode methodCode = MethodCode::None;
 
   // Opening a probe (its Open, Enter on it, an analysis command): while a method runs, the
   // method runs on the probe's transfer function; otherwise the Methods window opens for the

@@ -1,4 +1,4 @@
-#include "analysis/AnalysisSession.h"
+#include "methods/AnalysisSession.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,36 +11,6 @@
 #include "scheme/CellCodes.h"
 
 namespace veltan {
-
-const char* AnalysisWord(AnalysisMode mode) {
-  switch (mode) {
-    case AnalysisMode::Character:
-      return "character";
-    case AnalysisMode::Stability:
-      return "stability";
-    case AnalysisMode::Quality:
-      return "quality";
-    case AnalysisMode::Root:
-      return "root";
-    case AnalysisMode::OptMaxAw:
-      return "optmaxaw";
-    case AnalysisMode::Other:
-      return "other";
-    case AnalysisMode::Synthesis:
-      return "sintez";
-    case AnalysisMode::None:
-      break;
-  }
-  return "";
-}
-
-std::optional<AnalysisMode> AnalysisModeFromWord(const std::string& word) {
-  for (AnalysisMode mode :
-       {AnalysisMode::Character, AnalysisMode::Stability, AnalysisMode::Quality, AnalysisMode::Root,
-        AnalysisMode::OptMaxAw, AnalysisMode::Other, AnalysisMode::Synthesis})
-    if (word == AnalysisWord(mode)) return mode;
-  return std::nullopt;
-}
 
 std::string CoefficientLine(char letter, int index, Extended value) {
   char buffer[96];
@@ -190,7 +160,7 @@ std::optional<TransferFunction> AnalysisSession::Analysed(FrequencyBlock& probe)
 void AnalysisSession::ChooseMethod(const MethodItem& item) {
   FrequencyBlock* probe = item.runAlone ? nullptr : LastProbeBlock();
   if (!probe && !item.runAlone) return;
-  MethodCode = item.methodCode;
+  methodCode = item.code;
   if (!item.run && !item.runAlone) {
     host_.ShowNotice(std::string(item.caption) + ": not available yet");
     return;

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "analysis/AnalysisMode.h"
+#include "methods/MethodCode.h"
 #include "platform/MethodsWindow.h"
 
 namespace veltan {
@@ -21,7 +22,7 @@ using SessionRoutine = void (*)(AnalysisSession& session);
 struct MethodItem {
   MethodList list;
   const char* caption;    // the list item's text
-  int methodCode;         // MethodCode while the method runs
+  MethodCode code;        // the session's code while the method runs
   const char* batchName;  // veltan-cli's name for it, or nullptr
   MethodRoutine run;      // nullptr: not built yet (or runAlone runs it)
   SessionRoutine runAlone = nullptr;
