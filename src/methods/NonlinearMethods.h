@@ -21,7 +21,6 @@ void PresentHarmonicReport(AnalysisSession& session, HarmonicReport report);
 // The Harmonic list's items: the last study's frequency or amplitude plot.
 void RunHarmonicStudyPlot(AnalysisSession& session);
 
-
 // The command "&Popov" on the compiled scheme in the session, for block `number` or with 0 the
 // last in list order of those the criterion treats.
 void RunPopov(AnalysisSession& session, int number = 0);
@@ -32,6 +31,5 @@ void PresentPopovReport(AnalysisSession& session, const PopovReport& report);
 bool PopovLinearPart(AnalysisSession& session, int number, Polynomial& n, Polynomial& d);
 // The stability list's item "Modif Godograf Popova" on the probe's transfer function.
 void RunModifiedHodograph(AnalysisSession& session, FrequencyBlock& probe);
-
 
 }  // namespace veltan

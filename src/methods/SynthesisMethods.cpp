@@ -53,7 +53,6 @@ void SynthesizeByPrompts(AnalysisSession& session) {
   session.Present(SynthesisReportOfRegulators(Synthesize(options)));
 }
 
-
 namespace {
 
 // Asks M until it is at least kSmallestOscillationIndex; nothing when cancelled.

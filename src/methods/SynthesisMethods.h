@@ -20,9 +20,8 @@ void SynthesizeByPrompts(AnalysisSession& session);
 // The dialog alone: fills `options` (false when cancelled); a type other than 1..3 is refused
 // and asked again.
 bool AskSynthesisOptions(AnalysisSession& session, SynthesisOptions& options);
-// The synthesis list's item "Sintez of the regulator" (MethodCode 341): the prompt form.
+// The synthesis list's item "Sintez of the regulator" (MethodCode 341): the one dialog.
 void RunRegulatorSynthesis(AnalysisSession& session, FrequencyBlock& probe);
-
 
 // Shows a report as the list's item does: the error, or the memo and plots; a PI or PID table
 // is kept for "Показать график".
@@ -34,6 +33,5 @@ void RunIntegralTimeTuning(AnalysisSession& session, RegulatorType type,
                            const std::vector<Extended>& values);
 // "Показать график" on the last table.
 void RunIntegralTimeChoice(AnalysisSession& session);
-
 
 }  // namespace veltan
