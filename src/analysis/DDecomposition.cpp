@@ -4,10 +4,8 @@
 #include <chrono>
 #include <cmath>
 
-#include "methods/AnalysisSession.h"
 #include "analysis/Composition.h"
 #include "analysis/StabilityCriteria.h"
-#include "blocks/RecordingBlocks.h"
 #include "scheme/SchemeCompiler.h"
 #include "scheme/SchemeFile.h"
 
@@ -225,139 +223,6 @@ std::string RunDecompositionSweep(const DecompositionJob& job, DecompositionMap&
   sweep.Start();
   sweep.Join();
   return sweep.Error();
-}
-
-// --- the Methods window's routine --------------------------------------------------------------
-
-namespace {
-
-std::optional<ParameterLocation> Locate(const Scheme& scheme, const ParameterRecord* record) {
-  for (const auto& block : scheme.BlockList()) {
-    const auto& parameters = block->Parameters();
-    for (size_t i = 0; i < parameters.size(); ++i)
-      if (&parameters[i] == record) return ParameterLocation{block->Number, static_cast<int>(i)};
-  }
-  return std::nullopt;
-}
-
-// Asks the ranges and counts until they make a map; false when a form is cancelled.
-bool AskRanges(AnalysisSession& session, const std::string& xName, const std::string& yName,
-               DecompositionRanges& ranges) {
-  const std::string labels[] = {xName + "(begin)", xName + "(end)", yName + "(begin)",
-                                yName + "(end)"};
-  do {
-    if (!session.dialog().EditValues({{labels[0].c_str(), &ranges.x0, nullptr},
-                                      {labels[1].c_str(), &ranges.x1, nullptr},
-                                      {labels[2].c_str(), &ranges.y0, nullptr},
-                                      {labels[3].c_str(), &ranges.y1, nullptr}}))
-      return false;
-  } while (!(ranges.x1 > ranges.x0 && ranges.y1 > ranges.y0));
-  for (;;) {
-    Real48 nx = ranges.nx, ny = ranges.ny;
-    if (!session.dialog().EditValues({{"Num. of X", &nx, nullptr}, {"Num. of Y", &ny, nullptr}}))
-      return false;
-    const Extended rx = std::round(Extended(nx)), ry = std::round(Extended(ny));
-    if (rx > 0 && ry > 0) {
-      const Extended cells = (rx + 1) * (ry + 1);
-      if (cells > kMaxDecompositionCells) {
-        session.host().ShowError("A map of " + FormatGeneral(cells, 12, 2) +
-                                 " cells is too large: at most " +
-                                 std::to_string(kMaxDecompositionCells));
-        continue;
-      }
-      ranges.nx = static_cast<int>(rx);
-      ranges.ny = static_cast<int>(ry);
-      return true;
-    }
-  }
-}
-
-}  // namespace
-
-void RunDDecomposition(AnalysisSession& session, FrequencyBlock& probe) {
-  Scheme* scheme = session.RunScheme();
-  if (!scheme || !scheme->Compiled) return;
-  ParameterRegistry& registry = session.registry();
-  registry.Clear();
-  for (const auto& block : scheme->BlockList()) block->RegisterParameters(registry);
-  int marked = 0;
-  for (const auto& block : scheme->BlockList())
-    for (const auto& record : block->Parameters()) marked += record.mark != 0;
-  if (marked != 2 || registry.Count() != 2) {
-    session.host().ShowNotice("The number of the checked coefficients must be 2");
-    return;
-  }
-  const std::string xName = registry.Entry(0).name, yName = registry.Entry(1).name;
-  const auto xAt = Locate(*scheme, &registry.Entry(0)), yAt = Locate(*scheme, &registry.Entry(1));
-  if (!xAt || !yAt) return;
-  DecompositionRanges& ranges = session.state().decomposition;
-  if (!AskRanges(session, xName, yName, ranges)) return;
-
-  DecompositionJob job;
-  job.entry = probe.Entry;
-  job.probe = probe.Number;
-  job.x = *xAt;
-  job.y = *yAt;
-  // One composition first, on the scheme as it is: a refusal is reported once, and its time
-  // tells how long the sweep would take.
-  const auto started = std::chrono::steady_clock::now();
-  Polynomial n = Polynomial::Constant(1), d = Polynomial::Constant(1);
-  if (job.entry == 0) {
-    d = job.typedD = probe.OwnDenominator;
-  } else {
-    CompositionResult result;
-    try {
-      result = ComposeTransferFunction(scheme->Compiled->BlocksByNumber,
-                                       scheme->Compiled->Connections, job.entry, job.probe, n, d);
-    } catch (const std::exception& error) {
-      result = {false, error.what()};
-    }
-    if (!result.ok) {
-      session.host().ShowError(result.message);
-      return;
-    }
-  }
-  if (TrimmedDenominator(d).degree > kMaxCriteriaDegree) {
-    session.host().ShowError(*CriteriaInputError(d));
-    return;
-  }
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  const int threads = session.state().decompositionThreads > 0
-                          ? session.state().decompositionThreads
-                          : std::max(1u, std::thread::hardware_concurrency());
-  auto map = std::make_shared<DecompositionMap>(xName, yName, ranges);
-  const double expected = seconds * map->CellCount() / threads;
-  if (expected > kMaxDecompositionSeconds) {
-    session.host().ShowError(
-        "A map of " + std::to_string(map->CellCount()) + " cells would take about " +
-        std::to_string(static_cast<long>(expected / 60)) + " minutes; choose fewer cells");
-    return;
-  }
-  job.schemeBytes = SchemeBytes(*scheme);
-
-  MethodsWindow& window = session.host().Methods();
-  session.state().decompositionMap = map;
-  window.OpenProgressWindow("D Composition", static_cast<int>(map->CellCount()));
-  window.OpenDecompositionMap(*map);
-  DecompositionSweep sweep(std::move(job), *map, threads);
-  sweep.Start();
-  for (;;) {
-    const bool finished = sweep.Finished();
-    if (!window.ProgressWindowAt(static_cast<int>(map->Done())) && !sweep.Cancelled())
-      sweep.Cancel();
-    window.RefreshDecompositionMap();
-    if (finished) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(15));
-  }
-  sweep.Join();
-  window.CloseProgressWindow();
-  if (!sweep.Error().empty()) {
-    window.CloseDecompositionMap();
-    session.host().ShowError(sweep.Error());
-    return;
-  }
-  window.HoldDecompositionMap();
 }
 
 }  // namespace veltan

@@ -18,9 +18,6 @@
 
 namespace veltan {
 
-class AnalysisSession;
-class FrequencyBlock;
-
 // The ranges and cell counts, kept between runs.
 struct DecompositionRanges {
   Real48 x0 = 0, x1 = 10, y0 = 0, y1 = 10;
@@ -147,7 +144,5 @@ std::string RunDecompositionSweep(const DecompositionJob& job, DecompositionMap&
 
 // The number of right roots of D by Routh's table, -1 when it cannot be determined or D = 0.
 int DecompositionCellValue(const Polynomial& d);
-
-void RunDDecomposition(AnalysisSession& session, FrequencyBlock& probe);
 
 }  // namespace veltan

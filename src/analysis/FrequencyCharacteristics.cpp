@@ -3,8 +3,6 @@
 #include <cmath>
 #include <complex>
 
-#include "methods/AnalysisSession.h"
-#include "blocks/RecordingBlocks.h"
 
 namespace veltan {
 
@@ -148,52 +146,5 @@ MethodResult FrequencyCharacteristic(const Polynomial& n, const Polynomial& d, i
   return out;
 }
 
-bool AskFrequencyRange(AnalysisSession& session, FrequencyRange& range, bool offerLog) {
-  for (;;) {
-    FrequencyRange asked = range;
-    Real48 points = asked.logPoints;
-    std::vector<ParameterDialog::Row> rows = {{"w(begin)", &asked.begin, nullptr},
-                                              {"w(end)", &asked.end, nullptr},
-                                              {"step", &asked.step, nullptr}};
-    if (offerLog) rows.push_back({"log points (0: step)", &points, nullptr});
-    if (!session.dialog().EditValues(rows)) return false;
-    const Extended rounded = std::round(Extended(points));
-    asked.logPoints = rounded < 0 ? -1 : rounded > kMaxFrequencyPoints ? -1 : int(rounded);
-    range.begin = asked.begin;
-    range.end = asked.end;
-    range.step = asked.step;
-    if (asked.logPoints >= 0) range.logPoints = asked.logPoints;
-    const auto error = FrequencyRangeError(asked);
-    if (!error) return true;
-    // An empty range is asked again without a word.
-    if (asked.begin != asked.end) session.host().ShowError(*error);
-  }
-}
-
-namespace {
-
-void PlotCharacteristic(AnalysisSession& session, const TransferFunction& w) {
-  if (!AskFrequencyRange(session, session.state().frequency, true)) return;
-  session.Present(FrequencyCharacteristic(w.N, w.D, CodeNumber(session.methodCode), session.state().frequency));
-}
-
-}  // namespace
-
-void RunFrequencyCharacteristic(AnalysisSession& session, FrequencyBlock& probe) {
-  const auto w = session.Analysed(probe);
-  if (!w) return;
-  if (session.methodCode == MethodCode::FrequencyResponse) session.state().nyquist = false;
-  PlotCharacteristic(session, *w);
-}
-
-void RunNyquist(AnalysisSession& session, FrequencyBlock& probe) {
-  const auto w = session.Analysed(probe);
-  if (!w) return;
-  if (!session.host().Methods().AskYesNo("Главная ОС должна быть разомкнута. Продолжить?")) return;
-  session.SetMode(AnalysisMode::Character);
-  session.methodCode = MethodCode::FrequencyResponse;
-  session.state().nyquist = true;
-  PlotCharacteristic(session, *w);
-}
 
 }  // namespace veltan

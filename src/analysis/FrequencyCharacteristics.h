@@ -11,9 +11,6 @@
 
 namespace veltan {
 
-class AnalysisSession;
-class FrequencyBlock;
-
 // A range of angular frequency. With logPoints = 0 the grid is w(begin), w(begin) + step, ...
 // below w(end) (the running w a 6-byte real); with logPoints >= 2 it is logPoints frequencies
 // spaced evenly in lg w from w(begin) to w(end), and the plot's frequency axis is logarithmic.
@@ -40,13 +37,5 @@ std::optional<Extended> Phase(Extended p, Extended q);
 // phase of 0) or leaves the 6-byte range are left out.
 MethodResult FrequencyCharacteristic(const Polynomial& n, const Polynomial& d, int methodCode,
                                      const FrequencyRange& range);
-
-// Asks "w(begin)", "w(end)", "step" (and, with `offerLog`, the points of a logarithmic grid) on
-// one form, offering `range`, until the answer makes a grid; false when the form is cancelled.
-bool AskFrequencyRange(AnalysisSession& session, FrequencyRange& range, bool offerLog);
-
-// The Methods window's routines: items 51..56 and Nyquist's.
-void RunFrequencyCharacteristic(AnalysisSession& session, FrequencyBlock& probe);
-void RunNyquist(AnalysisSession& session, FrequencyBlock& probe);
 
 }  // namespace veltan

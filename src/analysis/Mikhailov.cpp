@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "methods/AnalysisSession.h"
 #include "analysis/StabilityCriteria.h"
-#include "blocks/RecordingBlocks.h"
 
 namespace veltan {
 
@@ -207,18 +205,6 @@ MethodResult MikhailovHodograph(const Polynomial& d, const FrequencyRange& range
   plot.curves.push_back(std::move(curve));
   out.plots.push_back(std::move(plot));
   return out;
-}
-
-void RunMikhailov(AnalysisSession& session, FrequencyBlock& probe) {
-  const auto w = session.Analysed(probe);
-  if (!w) return;
-  const MethodResult verdict = MikhailovMethod(w->D);
-  session.Present(verdict);
-  if (!verdict.error.empty()) return;
-  FrequencyRange& range = session.state().hodograph;
-  range.logPoints = 0;
-  if (!AskFrequencyRange(session, range, false)) return;
-  session.Present(MikhailovHodograph(w->D, range));
 }
 
 }  // namespace veltan

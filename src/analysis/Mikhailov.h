@@ -13,9 +13,6 @@
 
 namespace veltan {
 
-class AnalysisSession;
-class FrequencyBlock;
-
 struct QuadraticFactorRoots {
   bool ok = true;  // false: the search gave up; `roots` holds those found before
   std::vector<std::complex<Extended>> roots;
@@ -44,7 +41,5 @@ MikhailovResult MikhailovCriterion(const Polynomial& d);
 MethodResult MikhailovMethod(const Polynomial& d);
 // The hodograph (X along the horizontal axis, Y along the vertical) over a range.
 MethodResult MikhailovHodograph(const Polynomial& d, const FrequencyRange& range);
-
-void RunMikhailov(AnalysisSession& session, FrequencyBlock& probe);
 
 }  // namespace veltan

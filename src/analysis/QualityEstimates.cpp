@@ -3,9 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "methods/AnalysisSession.h"
-#include "analysis/ResultValues.h"
-#include "blocks/RecordingBlocks.h"
 
 namespace veltan {
 
@@ -19,23 +16,6 @@ std::string Format(const char* format, Extended value) {
   char buffer[96];
   std::snprintf(buffer, sizeof buffer, format, static_cast<double>(value));
   return buffer;
-}
-
-// Asks an order between 1 and kMaxPrintedOrder under `label`; false when cancelled.
-bool AskOrder(AnalysisSession& session, const char* label, int& order) {
-  Real48 value = order;
-  for (;;) {
-    if (!session.dialog().EditValues({{label, &value, nullptr}})) return false;
-    const Extended rounded = std::round(Extended(value));
-    if (rounded > kMaxPrintedOrder) {
-      session.host().ShowNotice(" Maximum points may be 5 ");
-    } else if (rounded < 1) {
-      session.host().ShowNotice(" Minimum points may be 1 ");
-    } else {
-      order = static_cast<int>(rounded);
-      return true;
-    }
-  }
 }
 
 }  // namespace
@@ -160,72 +140,6 @@ MethodResult SquareFunctionalPrint(const Polynomial& input) {
   }
   out.waitOnSurface = true;
   return out;
-}
-
-void RunErrorCoefficients(AnalysisSession& session, FrequencyBlock& probe) {
-  const auto w = session.Analysed(probe);
-  if (!w) return;
-  Real48 unusedCount = 0, unusedList = 0, k = session.state().errorCoefficientCount;
-  if (!session.dialog().EditValues({{"Input quantity of koef:", &unusedCount, nullptr},
-                                    {" C[0],C[1],.... C[k]  ", &unusedList, nullptr},
-                                    {"k", &k, nullptr}}))
-    return;
-  const Extended truncated = std::trunc(Extended(k));
-  const int count = truncated < -1 ? -1 : truncated > 1000 ? 1000 : static_cast<int>(truncated);
-  if (count >= 0 && count <= kMaxErrorCoefficient) session.state().errorCoefficientCount = count;
-  const MethodResult result = ErrorCoefficientsMethod(w->N, w->D, count);
-  if (result.error.empty()) {
-    // The coefficients at full precision for the results panel.
-    std::vector<std::string> values;
-    const ErrorCoefficients coefficients = ComputeErrorCoefficients(w->N, w->D, count);
-    for (size_t i = 0; i < coefficients.C.size(); ++i)
-      values.push_back("C" + std::to_string(i) + " = " + Format("%.6g", coefficients.C[i]));
-    ShowResultValues(session.host().Methods(), values);
-  }
-  session.Present(result);
-}
-
-void RunSquareIntegralEstimation(AnalysisSession& session, FrequencyBlock&) {
-  session.host().Methods().ShowMethodList(MethodList::IntegralKey);
-}
-
-void RunSquareFunctionalByCoefficients(AnalysisSession& session, FrequencyBlock&) {
-  int order = 1;
-  if (!AskOrder(session, "Polinom order:", order)) return;
-  std::vector<Extended> c;
-  for (int i = 0; i <= order; ++i) {
-    Real48 value = 1;
-    const std::string label = "C" + std::to_string(i);
-    if (!session.dialog().EditValues({{label.c_str(), &value, nullptr}})) return;
-    c.push_back(value);
-  }
-  session.Present(SquareFunctionalPrint(Polynomial::FromCoefficients(c)));
-}
-
-void RunSquareFunctionalByRoots(AnalysisSession& session, FrequencyBlock&) {
-  int count = 1;
-  if (!AskOrder(session, "Number of roots", count)) return;
-  std::vector<Extended> re, im;
-  for (int i = 1; i <= count; ++i) {
-    Real48 x = -1, y = 0;
-    const std::string reLabel = "Re(RootN" + std::to_string(i) + ")";
-    const std::string imLabel = "Im(RootN" + std::to_string(i) + ")";
-    if (!session.dialog().EditValues(
-            {{reLabel.c_str(), &x, nullptr}, {imLabel.c_str(), &y, nullptr}}))
-      return;
-    re.push_back(x);
-    im.push_back(y);
-  }
-  const PolynomialFromRoots formed = PolynomialWithRoots(re, im);
-  if (!formed.error.empty()) {
-    session.host().ShowError(formed.error);
-    return;
-  }
-  session.Present(SquareFunctionalPrint(formed.p));
-}
-
-void RunSquareFunctionalOfD(AnalysisSession& session, FrequencyBlock& probe) {
-  if (const auto w = session.Analysed(probe)) session.Present(SquareFunctionalPrint(w->D));
 }
 
 }  // namespace veltan

@@ -12,9 +12,6 @@
 
 namespace veltan {
 
-class AnalysisSession;
-class FrequencyBlock;
-
 // The largest k the error coefficients take: 33! is the last factorial a 6-byte real holds.
 inline constexpr int kMaxErrorCoefficient = 33;
 
@@ -49,13 +46,5 @@ PolynomialFromRoots PolynomialWithRoots(const std::vector<Extended>& re,
 // polynomial and of the functional, and the T values (orders 1..5), then a wait.
 inline constexpr int kMaxPrintedOrder = 5;
 MethodResult SquareFunctionalPrint(const Polynomial& c);
-
-// The Methods window's routines: "Error coeficients" (101), "Square integral estimation" (331)
-// and its three ways of giving the polynomial (106, 107, 108).
-void RunErrorCoefficients(AnalysisSession& session, FrequencyBlock& probe);
-void RunSquareIntegralEstimation(AnalysisSession& session, FrequencyBlock& probe);
-void RunSquareFunctionalByCoefficients(AnalysisSession& session, FrequencyBlock& probe);
-void RunSquareFunctionalByRoots(AnalysisSession& session, FrequencyBlock& probe);
-void RunSquareFunctionalOfD(AnalysisSession& session, FrequencyBlock& probe);
 
 }  // namespace veltan

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "methods/AnalysisSession.h"
-#include "blocks/RecordingBlocks.h"
 
 namespace veltan {
 
@@ -260,14 +258,6 @@ MethodResult HurwitzMethod(const Polynomial& d) {
   }
   out.memo.push_back(out.verdict);
   return out;
-}
-
-void RunRouth(AnalysisSession& session, FrequencyBlock& probe) {
-  if (const auto w = session.Analysed(probe)) session.Present(RouthMethod(w->D));
-}
-
-void RunHurwitz(AnalysisSession& session, FrequencyBlock& probe) {
-  if (const auto w = session.Analysed(probe)) session.Present(HurwitzMethod(w->D));
 }
 
 }  // namespace veltan

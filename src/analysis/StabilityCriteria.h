@@ -11,9 +11,6 @@
 
 namespace veltan {
 
-class AnalysisSession;
-class FrequencyBlock;
-
 // The criteria hold the coefficients in fixed tables: degrees above this are refused.
 inline constexpr int kMaxCriteriaDegree = 30;
 
@@ -56,9 +53,5 @@ struct HurwitzResult {
 
 HurwitzResult HurwitzDeterminants(const Polynomial& d);
 MethodResult HurwitzMethod(const Polynomial& d);
-
-// The Methods window's routines.
-void RunRouth(AnalysisSession& session, FrequencyBlock& probe);
-void RunHurwitz(AnalysisSession& session, FrequencyBlock& probe);
 
 }  // namespace veltan

@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <limits>
 
-#include "methods/AnalysisSession.h"
-#include "blocks/RecordingBlocks.h"
 
 namespace veltan {
 
@@ -440,12 +438,6 @@ MethodResult MarginsMethod(const Polynomial& n, const Polynomial& d) {
   for (GraphRequest* plot : {&bode, &phasePlot, &nyquistPlot})
     if (!plot->curves.front().x.empty()) out.plots.push_back(*plot);
   return out;
-}
-
-void RunStabilityMargins(AnalysisSession& session, FrequencyBlock& probe) {
-  const auto w = session.Analysed(probe);
-  if (!w) return;
-  session.Present(MarginsMethod(w->N, w->D));
 }
 
 }  // namespace veltan

@@ -17,9 +17,6 @@
 
 namespace veltan {
 
-class AnalysisSession;
-class FrequencyBlock;
-
 struct PhaseCrossing {
   double frequency = 0;  // w, rad/s
   double gain = 0;       // gm = 1 / |W(jw)|
@@ -67,8 +64,5 @@ MethodResult MarginsMethod(const Polynomial& n, const Polynomial& d);
 // lowest crossing (or pole or zero) to two above the highest.
 std::vector<double> MarginsFrequencyGrid(const Polynomial& n, const Polynomial& d,
                                          const StabilityMargins& margins, int points = 400);
-
-// The Methods window's routine: the margins of the probe's transfer function.
-void RunStabilityMargins(AnalysisSession& session, FrequencyBlock& probe);
 
 }  // namespace veltan

@@ -4,9 +4,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "methods/AnalysisSession.h"
-#include "analysis/ResultValues.h"
-#include "blocks/RecordingBlocks.h"
 #include "scheme/AtomicFile.h"
 
 namespace veltan {
@@ -29,27 +26,6 @@ std::string WriteFile(const std::filesystem::path& path, const std::string& text
   } catch (const std::exception&) {
     return "Cannot write " + path.string();
   }
-}
-
-// A complex number with six significant digits in each part ("-0.5 + j0.866025", "-2").
-std::string ComplexValue(Extended re, Extended im) {
-  char buffer[96];
-  if (im == 0) {
-    std::snprintf(buffer, sizeof buffer, "%.6g", static_cast<double>(re));
-  } else {
-    std::snprintf(buffer, sizeof buffer, "%.6g %c j%.6g", static_cast<double>(re),
-                  im < 0 ? '-' : '+', static_cast<double>(std::fabs(im)));
-  }
-  return buffer;
-}
-
-// The roots as the results panel lists them.
-std::vector<std::string> RootValues(const std::vector<RootList>& lists) {
-  std::vector<std::string> values;
-  for (const RootList& roots : lists)
-    for (int t = 0; t < roots.Count(); ++t)
-      values.push_back("s" + std::to_string(t) + " = " + ComplexValue(roots.re[t], roots.im[t]));
-  return values;
 }
 
 }  // namespace
@@ -108,149 +84,6 @@ std::string WriteRootFiles(const std::string& folder, const RootList& roots) {
   }
   const std::string result = WriteFile(mcad / "root_u.prn", u);
   return result.empty() ? WriteFile(mcad / "root_v.prn", v) : result;
-}
-
-void RunRoots(AnalysisSession& session, FrequencyBlock& probe) {
-  const auto w = session.Analysed(probe);
-  if (!w) return;
-  const int code = CodeNumber(session.methodCode);
-  const bool numerator = code == 41 || code == 43 || code == 45;
-  const bool denominator = code != 41 && code != 43;
-  std::vector<RootList> lists;
-  std::vector<std::string> captions;
-  if (numerator) {
-    lists.push_back(FindRoots(w->N));
-    captions.push_back(code == 45 ? "N(s)" : "Indicator");
-    session.state().numeratorRoots = lists.back();
-  }
-  if (denominator) {
-    lists.push_back(FindRoots(w->D));
-    captions.push_back(code == 45 ? "D(s)" : "Indicator");
-    session.state().denominatorRoots = lists.back();
-  }
-  MethodResult listing = RootsListing(lists);
-  if (listing.error.empty()) ShowResultValues(session.host().Methods(), RootValues(lists));
-  session.Present(listing);
-  if (!listing.error.empty()) return;
-  for (const RootList& roots : lists)
-    if (!roots.Complete())
-      session.host().ShowNotice("Found " + std::to_string(roots.Count()) + " of " +
-                                std::to_string(roots.degree) + " roots");
-  const RootList& last = lists.back().Count() > 0 ? lists.back() : lists.front();
-  const std::string written = WriteRootFiles(session.host().ProgramFolder(), last);
-  if (!written.empty()) session.host().ShowError(written);
-  if (code >= 43) {
-    MethodResult field;
-    field.plots.push_back(RootField(lists, captions));
-    session.Present(field);
-  }
-}
-
-void RunRootsAnimation(AnalysisSession& session, FrequencyBlock& probe) {
-  Scheme* scheme = session.RunScheme();
-  if (!scheme) return;
-  ParameterRegistry& registry = session.registry();
-  registry.Clear();
-  for (const auto& block : scheme->BlockList()) block->RegisterParameters(registry);
-  if (registry.Count() == 0) {
-    session.host().ShowNotice(" Variable paramter not choised ");
-    return;
-  }
-  if (registry.Count() >= 2) {
-    session.host().ShowNotice(" Too many variable parameters ");
-    return;
-  }
-  ParameterRecord& parameter = registry.Entry(0);
-  const std::string beginLabel = parameter.name + "(begin)", endLabel = parameter.name + "(end)";
-  Real48 begin = 50, end = 70, steps = 5;
-  int count = 0;
-  for (;;) {
-    if (!session.dialog().EditValues({{beginLabel.c_str(), &begin, nullptr},
-                                      {endLabel.c_str(), &end, nullptr},
-                                      {"Steps count", &steps, nullptr}}))
-      return;
-    const Extended rounded = std::round(Extended(steps));
-    if (rounded > kMaxAnimationSteps) {
-      session.host().ShowNotice(" Maximum points may be 5 ");
-    } else if (rounded < 2) {
-      session.host().ShowNotice(" Minimum points may be 2 ");
-    } else {
-      count = static_cast<int>(rounded);
-      break;
-    }
-  }
-  const Extended step = (Extended(end) - Extended(begin)) / (count - 1);
-  const Real48 original = parameter.value;
-  std::vector<AnimationStep> kept;
-  for (int v = 1; v <= count; ++v) {
-    parameter.value = Extended(begin) + (v - 1) * step;
-    const auto w = session.Compose(probe);
-    if (!w) break;
-    std::string text = "step:" + std::to_string(v) + " Num:" + std::to_string(w->D.degree) + "\n";
-    for (const Real48& c : w->D.coef) text += Number(c) + "\n";
-    const std::string written =
-        WriteFile(std::filesystem::path(session.host().ProgramFolder()) / "tmpfile.txt", text);
-    if (!written.empty()) session.host().ShowError(written);
-    AnimationStep current{parameter.value, FindRoots(w->D)};
-    MethodResult listing = RootsListing({current.roots});
-    if (listing.error.empty())
-      ShowResultValues(session.host().Methods(), RootValues({current.roots}));
-    listing.surface.push_back({250, 240, "Step N " + std::to_string(v)});
-    session.Present(listing);
-    kept.push_back(std::move(current));
-  }
-  // The scheme keeps its own value: the animation only looked at others.
-  parameter.value = original;
-  session.Compose(probe);
-  if (kept.empty()) return;
-  session.state().animationParameter = parameter.name;
-  session.state().animation = std::move(kept);
-  session.host().Methods().ShowMethodList(MethodList::RootsLevel);
-}
-
-void RunRootsLevel(AnalysisSession& session, FrequencyBlock&) {
-  const auto& steps = session.state().animation;
-  if (steps.empty()) {
-    session.host().ShowError("No roots animation has been run");
-    return;
-  }
-  std::vector<RootList> lists;
-  std::vector<std::string> captions;
-  for (size_t v = 0; v < steps.size(); ++v) {
-    lists.push_back(steps[v].roots);
-    captions.push_back("Step N " + std::to_string(v + 1));
-  }
-  auto plot = [&](size_t first, size_t last) {  // steps first..last as one plot
-    return session.host().ViewGraph(
-        RootField({lists.begin() + first, lists.begin() + last + 1},
-                  {captions.begin() + first, captions.begin() + last + 1}));
-  };
-  const size_t n = lists.size();
-  switch (CodeNumber(session.methodCode)) {
-    case 103:
-      plot(0, n - 1);
-      break;
-    case 104:
-      // One set at a time: PgUp goes back, Home and End to the first and last, Esc stops,
-      // any other key goes on.
-      for (size_t v = 0; v < n;) {
-        const int key = plot(v, v);
-        if (key == GraphViewer::kExitEsc) break;
-        if (key == GraphViewer::kExitPgUp)
-          v = v > 0 ? v - 1 : 0;
-        else if (key == GraphViewer::kExitHome)
-          v = 0;
-        else if (key == GraphViewer::kExitEnd)
-          v = n - 1 == v ? n : n - 1;
-        else
-          ++v;
-      }
-      break;
-    default:
-      for (size_t v = 0; v < n; ++v)
-        if (plot(0, v) == GraphViewer::kExitEsc) break;
-      break;
-  }
 }
 
 }  // namespace veltan

@@ -11,9 +11,6 @@
 
 namespace veltan {
 
-class AnalysisSession;
-class FrequencyBlock;
-
 // The listing of one or more root lists, one after another, on a cyan field from (250, 240);
 // "Not found roots" when none holds a root. The first text row is at y = 250. A memo line says
 // when roots were taken as eigenvalues.
@@ -31,11 +28,5 @@ struct AnimationStep {
   RootList roots;
 };
 inline constexpr int kMaxAnimationSteps = 5;
-
-// The Methods window's routines: the roots list (41..45), the roots animation (311) and its
-// three ways of showing the steps (103..105).
-void RunRoots(AnalysisSession& session, FrequencyBlock& probe);
-void RunRootsAnimation(AnalysisSession& session, FrequencyBlock& probe);
-void RunRootsLevel(AnalysisSession& session, FrequencyBlock& probe);
 
 }  // namespace veltan

@@ -60,6 +60,19 @@ bool AskCoefficients(ParameterDialog& dialog, const char* name, int order, Polyn
 }  // namespace
 
 bool AnalysisSession::AskEntry(FrequencyBlock& probe) {
+  if (presetInput_) {
+    probe.Entry = static_cast<std::uint8_t>(std::clamp(presetInput_->entry, 0, 255));
+    if (probe.Entry != 0) return true;
+    const TransferFunction& typed = presetInput_->typed;
+    probe.OwnNumerator = typed.N;
+    probe.OwnDenominator = typed.D;
+    probe.NumeratorInitial = probe.DenominatorInitial = Polynomial{};
+    probe.NumeratorInitial.degree = typed.N.degree;
+    probe.NumeratorInitial.coef.assign(typed.N.coef.size(), Real48(0));
+    probe.DenominatorInitial.degree = typed.D.degree;
+    probe.DenominatorInitial.coef.assign(typed.D.coef.size(), Real48(0));
+    return true;
+  }
   Real48 entry = probe.Entry;
   if (!dialog_.EditValues({{"Entry", &entry, nullptr}})) return false;
   probe.Entry =
@@ -173,6 +186,20 @@ void AnalysisSession::ChooseMethod(const MethodItem& item) {
       item.run(*this, *probe);
   } catch (const std::exception& error) {
     // Arithmetic overflow, a scheme too large to compose: the method ends with the message.
+    host_.ShowError(error.what());
+  }
+  methodRunning_ = false;
+}
+
+void AnalysisSession::RunMethod(MethodCode code,
+                                const std::function<void(FrequencyBlock& probe)>& body) {
+  FrequencyBlock* probe = LastProbeBlock();
+  if (!probe) return;
+  methodCode = code;
+  methodRunning_ = true;
+  try {
+    body(*probe);
+  } catch (const std::exception& error) {
     host_.ShowError(error.what());
   }
   methodRunning_ = false;

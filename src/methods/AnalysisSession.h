@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "methods/AnalysisState.h"
 #include "analysis/Composition.h"
 #include "analysis/MethodResult.h"
+#include "analysis/TransferFunction.h"
 #include "methods/MethodCode.h"
 #include "methods/MethodTable.h"
 #include "core/Polynomial.h"
@@ -23,8 +25,11 @@ namespace veltan {
 
 class FrequencyBlock;
 
-struct TransferFunction {
-  Polynomial N, D;
+// What a probe's opening takes in place of the Entry form (and, for Entry 0, the forms of the
+// typed transfer function): the input block, and N(s)/D(s) for Entry 0.
+struct ProbeInput {
+  int entry = 1;
+  TransferFunction typed;
 };
 
 class AnalysisSession final : public FrequencyAnalysis {
@@ -55,6 +60,10 @@ class AnalysisSession final : public FrequencyAnalysis {
   void SetMaxAmplitudeSearch(ProbeRoutine routine) { maxAmplitudeSearch_ = std::move(routine); }
   // A method chosen in the Methods window runs on the last probe opened.
   void ChooseMethod(const MethodItem& item);
+  // Runs `body` on the last probe opened as a chosen item runs: with the method's code set, the
+  // probe's openings left to the method, and what the method throws shown as an error. Nothing
+  // runs without a probe.
+  void RunMethod(MethodCode code, const std::function<void(FrequencyBlock& probe)>& body);
   // The Methods window closed: no list, no mode.
   void CloseMethods();
 
@@ -79,6 +88,22 @@ class AnalysisSession final : public FrequencyAnalysis {
   // The scheme in the Run regime, or null (see CompiledSchemeAccess).
   Scheme* RunScheme() { return compiledScheme_(); }
 
+  // While it lives, every probe opened takes `input` instead of asking for it.
+  class PresetProbeInput {
+   public:
+    PresetProbeInput(AnalysisSession& session, ProbeInput input)
+        : session_(session), previous_(std::move(session.presetInput_)) {
+      session_.presetInput_ = std::move(input);
+    }
+    ~PresetProbeInput() { session_.presetInput_ = std::move(previous_); }
+    PresetProbeInput(const PresetProbeInput&) = delete;
+    PresetProbeInput& operator=(const PresetProbeInput&) = delete;
+
+   private:
+    AnalysisSession& session_;
+    std::optional<ProbeInput> previous_;
+  };
+
   // While it lives, every composition of the session draws on one budget: a command that opens
   // several probes (F9, tf) spends one budget in all and stops once it is spent, with the one
   // message of that refusal. Outside such a scope each composition has a budget of its own.
@@ -101,7 +126,8 @@ class AnalysisSession final : public FrequencyAnalysis {
   };
 
  private:
-  // Asks for Entry and, for Entry 0, the orders and coefficients. False when cancelled.
+  // Asks for Entry and, for Entry 0, the orders and coefficients (or takes the preset input).
+  // False when cancelled.
   bool AskEntry(FrequencyBlock& probe);
   void ShowComposed(const TransferFunction& w);
 
@@ -117,6 +143,7 @@ class AnalysisSession final : public FrequencyAnalysis {
   int composedProbe_ = 0;
   AnalysisState state_;
   CompositionBudget* sharedBudget_ = nullptr;  // the running command's, if any
+  std::optional<ProbeInput> presetInput_;       // see PresetProbeInput
 };
 
 // A coefficient line of the Methods window's memos: "a" + index (width 2) + " =" + value.

@@ -2,13 +2,7 @@
 
 #include <iterator>
 
-#include "analysis/DDecomposition.h"
-#include "analysis/FrequencyCharacteristics.h"
-#include "analysis/Mikhailov.h"
-#include "analysis/QualityEstimates.h"
-#include "analysis/StabilityCriteria.h"
-#include "analysis/StabilityMargins.h"
-#include "analysis/TransferFunctionRoots.h"
+#include "methods/LinearRoutines.h"
 #include "methods/NonlinearMethods.h"
 #include "methods/SynthesisMethods.h"
 

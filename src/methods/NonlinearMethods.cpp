@@ -1,6 +1,7 @@
 #include "methods/NonlinearMethods.h"
 
 #include "methods/AnalysisSession.h"
+#include "methods/LinearRoutines.h"
 #include "nonlinear/NonlinearLoop.h"
 
 namespace veltan {

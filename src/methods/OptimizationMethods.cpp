@@ -1,6 +1,7 @@
 #include "methods/OptimizationMethods.h"
 
 #include "methods/AnalysisSession.h"
+#include "methods/LinearRoutines.h"
 #include "blocks/RecordingBlocks.h"
 #include "optimization/OptimizationSession.h"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "methods/AnalysisSession.h"
+#include "methods/LinearRoutines.h"
 
 namespace veltan {
 

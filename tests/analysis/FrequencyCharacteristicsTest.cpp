@@ -4,6 +4,7 @@
 #include <complex>
 
 #include "methods/AnalysisSession.h"
+#include "methods/LinearRoutines.h"
 #include "analysis/FrequencyCharacteristics.h"
 #include "platform/scripted/ScriptedHost.h"
 #include "support/Polynomials.h"

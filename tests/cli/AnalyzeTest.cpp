@@ -31,7 +31,7 @@ TEST_F(AnalyzeTest, RouthOnASchemePrintsTheTranscriptWithMemoLines) {
   EXPECT_EQ(0, result.status) << result.err;
   EXPECT_EQ(
       (std::vector<std::string>{
-          "prompt: Input Parameters: | Entry=1", "memo: a 0 =   2.00000", "memo: b 0 =   3.00000",
+          "memo: a 0 =   2.00000", "memo: b 0 =   3.00000",
           "memo: b 1 =   0.50000", "memo: By Rauth:", "memo: Elements of the first column :",
           "memo: Next :  N 1 =   0.50000", "memo: Next :  N 2 =   3.00000",
           "memo: Number of right roots:0", "memo: Sistem is stable", "notice: Sistem is stable"}),
@@ -43,7 +43,7 @@ TEST_F(AnalyzeTest, TypedTransferFunctionAndTheHodographAsCsv) {
   const auto result = Cli({"analyze", "--tf", "1;1 3 2 1", "mikhailov", "--range", "0.5,2,0.5",
                            "--csv", Out("h.csv"), "--svg", Out("h.svg")});
   ASSERT_EQ(0, result.status) << result.err;
-  EXPECT_NE(std::string::npos, result.out.find("prompt: Input Parameters: | m=0 | n=3\n"));
+  EXPECT_NE(std::string::npos, result.out.find("memo: b 3 =   1.00000\n"));
   EXPECT_NE(std::string::npos, result.out.find("memo:  Sistem is stable\n"));
   EXPECT_NE(std::string::npos, result.out.find("graph: kind 13 | Indicator (3 points)\n"));
   const auto csv = Csv("h.csv");
@@ -72,8 +72,6 @@ TEST_F(AnalyzeTest, FrequencyCharacteristicsOnALinearOrALogarithmicGrid) {
   EXPECT_EQ(501u, Csv("a.csv").size());
   const auto log = run({"--log-range", "0.01,100,5"});
   ASSERT_EQ(0, log.status) << log.err;
-  EXPECT_NE(std::string::npos,
-            log.out.find("| w(begin)=0.01 | w(end)=100 | step=0.010 | log points (0: step)=5\n"));
   const auto csv = Csv("a.csv");
   ASSERT_EQ(6u, csv.size());
   int curve, point;
@@ -131,9 +129,7 @@ TEST_F(AnalyzeTest, ErrorCoefficientsGoToTheScreen) {
   const auto result = Cli({"analyze", "--tf", "1;1 1", "error-coefficients", "--count", "2"});
   ASSERT_EQ(0, result.status) << result.err;
   EXPECT_NE(std::string::npos,
-            result.out.find("prompt: Input Parameters: | Input quantity of koef:=0 | "
-                            " C[0],C[1],.... C[k]  =0 | k=2\n"
-                            "screen:       Error coefficients :     \n"
+            result.out.find("screen:       Error coefficients :     \n"
                             "screen: -------------------------------\n"
                             "screen: C[0] =   1.0000\nscreen: C[1] =  -1.0000\n"
                             "screen: C[2] =   2.0000\n"));
@@ -156,10 +152,6 @@ TEST_F(AnalyzeTest, DDecompositionMapAsCsvAndSvg) {
                            "--mark", "3:T", "--x-range", "-3,3,6", "--y-range", "0.5,1,1", "--csv",
                            Out("d.csv"), "--svg", Out("d.svg")});
   ASSERT_EQ(0, result.status) << result.err;
-  EXPECT_NE(std::string::npos,
-            result.out.find("prompt: Input Parameters: | K3(begin)=-3 | K3(end)=3 | "
-                            "T3(begin)=0.5 | T3(end)=1\n"
-                            "prompt: Input Parameters: | Num. of X=6 | Num. of Y=1\n"));
   const auto csv = Csv("d.csv");
   ASSERT_EQ(15u, csv.size());
   EXPECT_EQ("i,j,x,y,right_roots", csv[0]);

@@ -104,9 +104,7 @@ TEST_F(CliRobustnessTest, TfRefusesAWebTooLargeToComposeOnceForAllItsProbes) {
   WriteSchemeFile(web, Path("web.shm").string());
   const testing::CliResult result = Cli({"tf", Path("web.shm").string(), "--entry", "1"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out,
-            "prompt: Input Parameters: | Entry=1\n"
-            "error: Scheme too large to compose\n");
+  EXPECT_EQ(result.out, "error: Scheme too large to compose\n");
 }
 
 TEST_F(CliRobustnessTest, APipeOrDeviceInPlaceOfAnInputFileIsRefusedAtOnce) {

@@ -376,7 +376,7 @@ TEST_F(CliTest, TransferFunctionFromTheEntryToTheProbe) {
   const Result result = Cli({"tf", kExample, "--entry", "1"});
   EXPECT_EQ(0, result.status);
   // W = 2 / (0.5 p + 1) closed by unity negative feedback: 2 / (3 + 0.5 p).
-  EXPECT_EQ("prompt: Input Parameters: | Entry=1\nN: 2\nD: 3 0.5\n", result.out);
+  EXPECT_EQ("N: 2\nD: 3 0.5\n", result.out);
   EXPECT_TRUE(fs::exists(cf));
   EXPECT_FALSE(ReadText(cf).empty());
 }

@@ -64,10 +64,11 @@ TEST_F(MarginsCliTest, MarginsOfASchemeAsJsonAndSvg) {
   EXPECT_EQ(
       LinesStarting(result.out, "margins: "),
       std::vector<std::string>{"margins: gm=inf gm_db=inf w_pc=nan pm_deg=inf w_gc=nan dm=inf"});
-  EXPECT_EQ(
-      ReadText(Path("m.json")),
-      "{\"gm\": \"inf\", \"gm_db\": \"inf\", \"w_pc\": null, \"pm_deg\": \"inf\", "
-      "\"w_gc\": null, \"dm\": \"inf\",\n \"phase_crossings\": [],\n \"gain_crossings\": []}\n");
+  const std::string margins = ReadText(Path("m.json"));
+  for (const char* pair :
+       {"\"gm\": \"inf\",", "\"gm_db\": \"inf\",", "\"w_pc\": null,", "\"pm_deg\": \"inf\",",
+        "\"w_gc\": null,", "\"dm\": \"inf\",", "\"phase_crossings\": [],", "\"gain_crossings\": []"})
+    EXPECT_NE(std::string::npos, margins.find(std::string("\n  ") + pair)) << pair << margins;
   // The plots: 20 lg A and the 0 dB line, the phase and the -180 deg line, then W(jw), the
   // cross at (-1, j0) (its middle point third) and the unit circle; the SVG is the last.
   EXPECT_NE(std::string::npos, ReadText(Path("m.csv")).find("\n6,2,-1,0\n"));
@@ -78,14 +79,15 @@ TEST_F(MarginsCliTest, MarginsOfASchemeAsJsonAndSvg) {
       Cli({"analyze", "--tf", "4;1 3 3 1", "margins", "--json", Path("t.json").string()});
   ASSERT_EQ(0, typed.status);
   const std::string json = ReadText(Path("t.json"));
-  EXPECT_EQ(0u, json.find("{\"gm\": 2, \"gm_db\": 6.020599913, \"w_pc\": 1.732050808")) << json;
-  EXPECT_NE(std::string::npos,
-            json.find("\"phase_crossings\": [{\"w_pc\": 1.732050808, \"gm\": 2"));
+  EXPECT_NE(std::string::npos, json.find("\n  \"gm\": 2,\n  \"gm_db\": 6.02059991327962")) << json;
+  EXPECT_NE(std::string::npos, json.find("\n  \"w_pc\": 1.73205080756887")) << json;
+  EXPECT_NE(std::string::npos, json.find("\"phase_crossings\": [\n    {\n      \"w_pc\": 1.73205080756887"))
+      << json;
 }
 
 TEST_F(MarginsCliTest, Refusals) {
   EXPECT_EQ(2, Cli({"analyze", "--tf", "1;1 1", "margins", "--range", "0,5,0.1"}).status);
-  EXPECT_EQ(2, Cli({"analyze", "--tf", "1;1 1", "routh", "--json", Path("x").string()}).status);
+  EXPECT_EQ(2, Cli({"analyze", "--tf", "1;1 1", "margins", "--log-range", "1,10,5"}).status);
   EXPECT_EQ(2, Cli({"simulate", kExample, "--band", "5"}).status);
   EXPECT_EQ(2, Cli({"simulate", kExample, "--step-info", "--band", "0"}).status);
   EXPECT_EQ(2, Cli({"simulate", kExample, "--step-info", "--band", "x"}).status);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "methods/AnalysisSession.h"
+#include "methods/LinearRoutines.h"
 #include "analysis/Composition.h"
 #include "analysis/DDecomposition.h"
 #include "blocks/RecordingBlocks.h"

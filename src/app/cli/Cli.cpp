@@ -28,7 +28,8 @@ const std::vector<Command>& Commands() {
        {"--variable", "--real-time", "--step-info"},
        1,
        Simulate},
-      {"tf", "tf FILE --entry K", {"--entry"}, {}, 1, TransferFunctionCommand},
+      {"tf", "tf FILE --entry K [--json OUT]", {"--entry", "--json"}, {}, 1,
+       TransferFunctionCommand},
       {"analyze",
        "analyze FILE --entry K METHOD [options]\n"
        "                           analyze --tf \"N0 N1 ...;D0 D1 ...\" METHOD [options]\n"
@@ -38,7 +39,7 @@ const std::vector<Command>& Commands() {
        "                           options: --mark N:NAME --range WB,WE,STEP\n"
        "                           --log-range WB,WE,POINTS --count K --param-range B,E,STEPS\n"
        "                           --x-range X0,X1,NX --y-range Y0,Y1,NY --csv OUT --svg OUT\n"
-       "                           --json OUT (margins)",
+       "                           --json OUT",
        {"--entry", "--tf", "--mark", "--range", "--log-range", "--count", "--param-range",
         "--x-range", "--y-range", "--csv", "--svg", "--json"},
        {},
