@@ -3,10 +3,8 @@
 #include <iterator>
 
 #include "methods/LinearRoutines.h"
-#include "nonlinear/HarmonicLinearization.h"
-#include "nonlinear/PopovCriterion.h"
-#include "synthesis/RegulatorSynthesis.h"
-#include "synthesis/RegulatorTuning.h"
+#include "methods/NonlinearMethods.h"
+#include "methods/SynthesisMethods.h"
 
 namespace veltan {
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "methods/AnalysisSession.h"
 #include "blocks/Relays.h"
 #include "nonlinear/NonlinearLoop.h"
 #include "nonlinear/RealRoots.h"
@@ -115,50 +114,54 @@ std::vector<std::string> HarmonicListCaptions(const std::string& parameter) {
   return {"W( " + parameter + " )", " A( " + parameter + " )"};
 }
 
+HarmonicStudyRange OfferedStudyRange(const ParameterRecord& parameter,
+                                     const HarmonicStudyRange& last) {
+  if (last.parameter == parameter.name) return last;
+  const Extended value = parameter.value;
+  const Extended end = value == 0 ? 1 : 2 * value;
+  return {parameter.name, value, end, (end - value) / 10};
+}
+
+void RegisterStudyParameters(const Scheme& scheme, ParameterRegistry& registry) {
+  registry.Clear();
+  for (const auto& block : scheme.BlockList()) {
+    block->RegisterParameters(registry);
+    if (registry.Count() > 0) break;
+  }
+}
+
 namespace {
 
-void SolveOnce(AnalysisSession& session, const Scheme& scheme, BlockObject& nonlinear) {
-  Host& host = session.host();
+void SolveOnce(const Scheme& scheme, BlockObject& nonlinear, HarmonicReport& report) {
   Polynomial n, d;
   if (const auto error = ComposeAroundBlock(scheme, nonlinear.Number, n, d)) {
-    host.ShowError(*error);
+    report.errors.push_back(*error);
+    report.refused = true;
     return;
   }
-  const HarmonicSolution solution = SolveHarmonicBalance(n, d, nonlinear);
-  if (!solution.error.empty()) {
-    host.ShowError(solution.error);
+  report.solution = SolveHarmonicBalance(n, d, nonlinear);
+  if (!report.solution.error.empty()) {
+    report.errors.push_back(report.solution.error);
+    report.refused = true;
     return;
   }
-  if (solution.asymmetricRelay) host.ShowError(kAsymmetricRelayMessage);
-  host.ShowMessage(HarmonicResultText(solution.frequency, solution.amplitude));
+  if (report.solution.asymmetricRelay) report.errors.push_back(kAsymmetricRelayMessage);
+  report.solved = true;
+  report.verdict = HarmonicResultText(report.solution.frequency, report.solution.amplitude);
 }
 
-// Asks the study's range until it makes one; false when cancelled.
-bool AskStudyRange(AnalysisSession& session, const ParameterRecord& parameter,
-                   HarmonicStudyRange& range) {
-  if (range.parameter != parameter.name) {
-    const Extended value = parameter.value;
-    const Extended end = value == 0 ? 1 : 2 * value;
-    range = {parameter.name, value, end, (end - value) / 10};
+void Study(const Scheme& scheme, BlockObject& nonlinear, ParameterRecord& parameter,
+           const HarmonicOptions& options, HarmonicReport& report) {
+  report.isStudy = true;
+  report.range = options.range ? *options.range : OfferedStudyRange(parameter, {});
+  report.range.parameter = parameter.name;
+  const HarmonicStudyRange& range = report.range;
+  if (const std::string error = HarmonicStudyRangeError(range.begin, range.end, range.step);
+      !error.empty()) {
+    report.errors.push_back(error);
+    report.refused = true;
+    return;
   }
-  const std::string begin = parameter.name + "(beg)", end = parameter.name + "(end)",
-                    step = parameter.name + "(step)";
-  for (;;) {
-    if (!session.dialog().EditValues({{begin.c_str(), &range.begin, nullptr},
-                                      {end.c_str(), &range.end, nullptr},
-                                      {step.c_str(), &range.step, nullptr}}))
-      return false;
-    const std::string error = HarmonicStudyRangeError(range.begin, range.end, range.step);
-    if (error.empty()) return true;
-    session.host().ShowError(error);
-  }
-}
-
-void Study(AnalysisSession& session, const Scheme& scheme, BlockObject& nonlinear,
-           ParameterRecord& parameter) {
-  Host& host = session.host();
-  HarmonicStudyRange& range = session.state().harmonicRange;
-  if (!AskStudyRange(session, parameter, range)) return;
   const Extended begin = range.begin, step = range.step;
   const long count = HarmonicStudyCount(range.begin, range.end, range.step);
   // The scheme keeps its own value: the study only looks at others.
@@ -167,20 +170,19 @@ void Study(AnalysisSession& session, const Scheme& scheme, BlockObject& nonlinea
     const Real48 value;
     ~Restore() { record.value = value; }
   } restore{parameter, parameter.value};
-  HarmonicStudy study{parameter.name, {}, {}, {}};
+  HarmonicStudy& study = report.study;
+  study = {parameter.name, {}, {}, {}};
   bool asymmetric = false, unsolved = false;
-  host.ClearProgress();
-  const int width = host.ProgressStripWidth();
   for (long h = 0; h <= count; ++h) {
     parameter.value = begin + h * step;
     Polynomial n, d;
     if (const auto error = ComposeAroundBlock(scheme, nonlinear.Number, n, d)) {
-      host.ShowError(*error);
+      report.errors.push_back(*error);
       break;
     }
     const HarmonicSolution solution = SolveHarmonicBalance(n, d, nonlinear);
     if (solution.error == kNotStable) {
-      host.ShowError(solution.error);
+      report.errors.push_back(solution.error);
       break;
     }
     unsolved = unsolved || !solution.error.empty();
@@ -188,65 +190,47 @@ void Study(AnalysisSession& session, const Scheme& scheme, BlockObject& nonlinea
     study.values.push_back(parameter.value);
     study.frequencies.push_back(solution.amplitude > 0 ? solution.frequency : 0);
     study.amplitudes.push_back(solution.amplitude);
-    host.AdvanceProgress(count == 0 ? width : static_cast<int>(h * width / count));
-    host.ProcessEvents();
-    if (host.EscapePressed()) break;
+    if (options.progress && !options.progress(h, count)) break;
   }
-  host.ClearProgress();
-  if (unsolved) host.ShowError(kCannotSolve);
-  if (asymmetric) host.ShowError(kAsymmetricRelayMessage);
-  if (study.values.empty()) return;
-  MethodsWindow& window = host.Methods();
-  window.ShowMethods(MethodList::Harmonic, false);
-  window.RelabelList(MethodList::Harmonic, HarmonicListCaptions(study.parameter));
-  MethodResult table;
+  if (unsolved) report.errors.push_back(kCannotSolve);
+  if (asymmetric) report.errors.push_back(kAsymmetricRelayMessage);
   for (size_t i = 0; i < study.values.size(); ++i)
-    table.memo.push_back(study.parameter + " =" + ScientificText(study.values[i], 4) +
-                         "  W =" + ScientificText(study.frequencies[i], 4) +
-                         "  A =" + ScientificText(study.amplitudes[i], 4));
-  session.Present(table);
-  session.state().harmonicStudy = std::move(study);
-}
-
-void HarmonicLinearization(AnalysisSession& session, int number) {
-  Scheme* scheme = session.RunScheme();
-  if (!scheme) return;
-  BlockObject* nonlinear = number == 0 ? LastNonlinearBlock(*scheme, IsHarmonicNonlinearity)
-                                       : scheme->Block(number);
-  if (nonlinear && !IsHarmonicNonlinearity(nonlinear->Code)) nonlinear = nullptr;
-  if (!nonlinear) {
-    session.host().ShowError(std::string(kHarmonicImpossible) + "\n" + kNoHarmonicBlock);
-    return;
-  }
-  // The first block in list order that has marked parameters gives the study's parameter.
-  ParameterRegistry& registry = session.registry();
-  registry.Clear();
-  for (const auto& block : scheme->BlockList()) {
-    block->RegisterParameters(registry);
-    if (registry.Count() > 0) break;
-  }
-  if (registry.Count() == 0) {
-    SolveOnce(session, *scheme, *nonlinear);
-  } else if (registry.Count() == 1) {
-    Study(session, *scheme, *nonlinear, registry.Entry(0));
-  } else {
-    session.host().ShowNotice(kTooManyParameters);
-  }
+    report.table.push_back(study.parameter + " =" + ScientificText(study.values[i], 4) +
+                           "  W =" + ScientificText(study.frequencies[i], 4) +
+                           "  A =" + ScientificText(study.amplitudes[i], 4));
 }
 
 }  // namespace
 
-void RunHarmonicLinearization(AnalysisSession& session, int number) {
+HarmonicReport HarmonicLinearization(const Scheme& scheme, ParameterRegistry& registry,
+                                     const HarmonicOptions& options) {
+  HarmonicReport report;
+  BlockObject* nonlinear = options.block == 0
+                               ? LastNonlinearBlock(scheme, IsHarmonicNonlinearity)
+                               : scheme.Block(options.block);
+  if (nonlinear && !IsHarmonicNonlinearity(nonlinear->Code)) nonlinear = nullptr;
+  if (!nonlinear) {
+    report.errors.push_back(std::string(kHarmonicImpossible) + "\n" + kNoHarmonicBlock);
+    report.refused = true;
+    return report;
+  }
+  // The first block in list order that has marked parameters gives the study's parameter.
+  registry.Clear();
+  if (!options.once) RegisterStudyParameters(scheme, registry);
   try {
-    HarmonicLinearization(session, number);
+    if (registry.Count() == 0) {
+      SolveOnce(scheme, *nonlinear, report);
+    } else if (registry.Count() == 1) {
+      Study(scheme, *nonlinear, registry.Entry(0), options, report);
+    } else {
+      report.notice = kTooManyParameters;
+    }
   } catch (const std::exception& error) {
     // Arithmetic overflow, a scheme too large to compose: the command ends with the message.
-    session.host().ShowError(error.what());
+    report.errors.push_back(error.what());
+    report.refused = !report.isStudy;
   }
-}
-
-void RunHarmonicStudyPlot(AnalysisSession& session) {
-  session.Present(HarmonicStudyPlot(session.state().harmonicStudy, CodeNumber(session.methodCode)));
+  return report;
 }
 
 }  // namespace veltan

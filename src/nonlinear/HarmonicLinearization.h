@@ -4,16 +4,18 @@
 // Solved once, or over a range of one marked parameter with the frequency and amplitude plotted.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "analysis/MethodResult.h"
 #include "core/Polynomial.h"
 #include "scheme/BlockObject.h"
+#include "scheme/Parameters.h"
+#include "scheme/Scheme.h"
 
 namespace veltan {
-
-class AnalysisSession;
 
 inline constexpr const char* kHarmonicImpossible = "Гармоническая линеаризация невозможна";
 inline constexpr const char* kNotStable = " System not stabil ";
@@ -73,11 +75,49 @@ MethodResult HarmonicStudyPlot(const HarmonicStudy& study, int methodCode);
 // The Harmonic list's captions for a study over `parameter`.
 std::vector<std::string> HarmonicListCaptions(const std::string& parameter);
 
-// The command "Garmonic &Linearization" of the compiled scheme in the session: one solve, or a
-// study when one parameter is marked. The nonlinear block is block `number`, or with 0 the last
-// in list order of those harmonic balance treats.
-void RunHarmonicLinearization(AnalysisSession& session, int number = 0);
-// The Harmonic list's items: the last study's frequency or amplitude plot.
-void RunHarmonicStudyPlot(AnalysisSession& session);
+// What "Garmonic &Linearization" asks, as values.
+struct HarmonicOptions {
+  // The nonlinear block: 0 the last in list order of those harmonic balance treats.
+  int block = 0;
+  // Solve once even when parameters are marked.
+  bool once = false;
+  // The study's range over the one marked parameter. Unset: the range offered for a parameter
+  // seen for the first time, from its value to twice it (0 to 1 for 0) in ten steps.
+  std::optional<HarmonicStudyRange> range;
+  // Called after each point of a study with the point's index h and the study's count (h runs
+  // 0..count); false ends the study with the points so far.
+  std::function<bool(long h, long count)> progress;
+};
+
+// What "Garmonic &Linearization" found, in the order the command shows it.
+struct HarmonicReport {
+  // Error boxes, in order. After a refusal (no nonlinear block, a linear part that cannot be
+  // composed, an unsolvable balance of one solve) nothing else is set.
+  std::vector<std::string> errors;
+  bool refused = false;
+  // A notice in place of a result (more than one marked parameter).
+  std::string notice;
+  // One solve: the balance and its message box "W = ...,A = ...".
+  bool solved = false;
+  HarmonicSolution solution;
+  std::string verdict;
+  // A study over one marked parameter: its points (none when it ended before the first) and the
+  // Methods window's memo table of them.
+  bool isStudy = false;
+  HarmonicStudyRange range;
+  HarmonicStudy study;
+  std::vector<std::string> table;
+};
+
+// The range offered for `parameter` when the last one given was for another.
+HarmonicStudyRange OfferedStudyRange(const ParameterRecord& parameter,
+                                     const HarmonicStudyRange& last);
+// Registers the marked parameters of the first block in list order that has any: the study's
+// parameter when there is exactly one.
+void RegisterStudyParameters(const Scheme& scheme, ParameterRegistry& registry);
+// "Garmonic &Linearization" on the compiled scheme: one solve, or the study over the one
+// marked parameter (which keeps its own value afterwards). Asks nothing and shows nothing.
+HarmonicReport HarmonicLinearization(const Scheme& scheme, ParameterRegistry& registry,
+                                     const HarmonicOptions& options);
 
 }  // namespace veltan

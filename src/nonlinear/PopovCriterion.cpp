@@ -4,8 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "methods/AnalysisSession.h"
-#include "methods/LinearRoutines.h"
 #include "nonlinear/HarmonicLinearization.h"
 #include "nonlinear/NonlinearLoop.h"
 #include "nonlinear/RealRoots.h"
@@ -268,64 +266,45 @@ MethodResult ModifiedHodograph(const Polynomial& n, const Polynomial& d,
   return out;
 }
 
-namespace {
-
-void Popov(AnalysisSession& session, int number) {
-  Host& host = session.host();
-  Polynomial n, d;
-  if (!PopovLinearPart(session, number, n, d)) return;
-  const PopovLine line = PopovCriticalGain(n, d);
-  if (!line.error.empty()) {
-    host.ShowError(line.error);
-    return;
-  }
-  host.ShowMessage(KkritText(line));
-}
-
-}  // namespace
-
-bool PopovLinearPart(AnalysisSession& session, int number, Polynomial& n, Polynomial& d) {
-  Scheme* scheme = session.RunScheme();
-  if (!scheme) return false;
-  Host& host = session.host();
+std::string ComposePopovLinearPart(const Scheme& scheme, int& number, Polynomial& n,
+                                   Polynomial& d) {
   BlockObject* nonlinear =
-      number == 0 ? LastNonlinearBlock(*scheme, IsPopovNonlinearity) : scheme->Block(number);
+      number == 0 ? LastNonlinearBlock(scheme, IsPopovNonlinearity) : scheme.Block(number);
   // An ideal relay is a nonlinear block, but of a kind the criterion does not treat: its gain
   // near zero input is unbounded, so no finite sector holds it. Say so rather than that there is
   // no nonlinear block.
   BlockObject* relay =
-      number == 0 ? (nonlinear ? nullptr : LastNonlinearBlock(*scheme, IsIdealRelay)) : nonlinear;
-  if (relay && IsIdealRelay(relay->Code)) {
-    host.ShowError("Block " + std::to_string(relay->Number) + kIdealRelayNotTreated);
-    return false;
-  }
-  if (!nonlinear || !IsPopovNonlinearity(nonlinear->Code)) {
-    host.ShowError(std::string(kWhereIsNonlinearBlock) + "\n" + kNoPopovBlock);
-    return false;
-  }
-  if (const auto error = ComposeAroundBlock(*scheme, nonlinear->Number, n, d)) {
-    host.ShowError(*error);
-    return false;
-  }
+      number == 0 ? (nonlinear ? nullptr : LastNonlinearBlock(scheme, IsIdealRelay)) : nonlinear;
+  if (relay && IsIdealRelay(relay->Code))
+    return "Block " + std::to_string(relay->Number) + kIdealRelayNotTreated;
+  if (!nonlinear || !IsPopovNonlinearity(nonlinear->Code))
+    return std::string(kWhereIsNonlinearBlock) + "\n" + kNoPopovBlock;
+  number = nonlinear->Number;
+  if (const auto error = ComposeAroundBlock(scheme, nonlinear->Number, n, d)) return *error;
   // Around the loop the composition includes the feedback's sign; the criterion reads the loop
   // as a negative feedback.
   PolyNegate(n);
-  return true;
+  return "";
 }
 
-void RunPopov(AnalysisSession& session, int number) {
+PopovReport PopovCriterion(const Scheme& scheme, const PopovOptions& options) {
+  PopovReport report;
+  report.block = options.block;
   try {
-    Popov(session, number);
+    report.error = ComposePopovLinearPart(scheme, report.block, report.n, report.d);
+    if (!report.error.empty()) return report;
+    report.line = PopovCriticalGain(report.n, report.d);
+    if (!report.line.error.empty()) {
+      report.error = report.line.error;
+      return report;
+    }
+    report.verdict = KkritText(report.line);
+    if (options.hodograph)
+      report.hodograph = ModifiedHodograph(report.n, report.d, *options.hodograph);
   } catch (const std::exception& error) {
-    session.host().ShowError(error.what());
+    report.error = error.what();
   }
-}
-
-void RunModifiedHodograph(AnalysisSession& session, FrequencyBlock& probe) {
-  const auto w = session.Analysed(probe);
-  if (!w) return;
-  if (!AskFrequencyRange(session, session.state().frequency, false)) return;
-  session.Present(ModifiedHodograph(w->N, w->D, session.state().frequency));
+  return report;
 }
 
 }  // namespace veltan

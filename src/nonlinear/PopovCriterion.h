@@ -19,11 +19,9 @@
 #include "analysis/FrequencyCharacteristics.h"
 #include "analysis/MethodResult.h"
 #include "core/Polynomial.h"
+#include "scheme/Scheme.h"
 
 namespace veltan {
-
-class AnalysisSession;
-class FrequencyBlock;
 
 inline constexpr const char* kWhereIsNonlinearBlock = "Где нелинейный блок ?";
 inline constexpr const char* kOnlyForHigherOrder = " Only for n > 2 ";
@@ -57,13 +55,31 @@ std::string KkritText(const PopovLine& line);
 MethodResult ModifiedHodograph(const Polynomial& n, const Polynomial& d,
                                const FrequencyRange& range);
 
-// The command "&Popov" on the compiled scheme in the session, for block `number` or with 0 the
-// last in list order of those the criterion treats.
-void RunPopov(AnalysisSession& session, int number = 0);
-// The linear part the criterion reads around block `number`, -N/D; an error shown and false
-// when it cannot be composed.
-bool PopovLinearPart(AnalysisSession& session, int number, Polynomial& n, Polynomial& d);
-// The stability list's item "Modif Godograf Popova" on the probe's transfer function.
-void RunModifiedHodograph(AnalysisSession& session, FrequencyBlock& probe);
+// What "&Popov" asks, as values.
+struct PopovOptions {
+  // The nonlinear block: 0 the last in list order of those the criterion treats.
+  int block = 0;
+  // With a range, the modified hodograph with the critical line too ("Modif Godograf Popova").
+  std::optional<FrequencyRange> hodograph;
+};
+
+// What "&Popov" found.
+struct PopovReport {
+  // The refusal shown in an error box; nothing else is then set but the linear part when it was
+  // composed.
+  std::string error;
+  int block = 0;         // the nonlinear block
+  Polynomial n, d;       // the linear part as the criterion reads it, -N/D
+  PopovLine line;        // Kkrit, the line's slope q, the characteristic points
+  std::string verdict;   // "Kkrit = ..."
+  std::optional<MethodResult> hodograph;
+};
+
+// The linear part the criterion reads around block `number` (0: the last of the kinds it
+// treats) of the compiled scheme, -N/D; the refusal's text when there is none.
+std::string ComposePopovLinearPart(const Scheme& scheme, int& number, Polynomial& n,
+                                   Polynomial& d);
+// "&Popov" on the compiled scheme. Asks nothing and shows nothing.
+PopovReport PopovCriterion(const Scheme& scheme, const PopovOptions& options);
 
 }  // namespace veltan

@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/FrequencyCharacteristics.h"
+#include "analysis/MethodResult.h"
 #include "optimization/CriterionFormula.h"
 #include "optimization/SearchMethods.h"
 #include "platform/Host.h"
@@ -29,7 +31,6 @@
 
 namespace veltan {
 
-class AnalysisSession;
 class FrequencyBlock;
 
 // The criteria in the order of the window's radio group; 6 is the maximum of A(w) that
@@ -66,8 +67,26 @@ struct OptimizationSettings {
   std::string formula = "a^2";
 };
 
-// What one search did.
+// What "&Optimize" and "Optim Max A(w)" ask, as values: the window's choices and the answers
+// of its dialogs, with their defaults.
+struct OptimizationOptions {
+  int criterion = kIntegralE2;  // 0..5 as the window's group, 6 the largest A(w)
+  int method = 0;               // 0..5 as the window's group (the analytic criteria use Poisk 2)
+  std::string formula = "a^2";  // the user criterion (5)
+  Real48 Limitation = 0;        // simulated criteria: a criterion not above it is the penalty
+  Real48 tau = 1;               // criterion 1
+  // The run of a simulated criterion, "Step(s)" and "Time(s)"; unset: as the run settings stand.
+  std::optional<Real48> step, time;
+  // The analytic criteria and the largest A(w): the input block of the composition; 0 the
+  // probe's own, as its "Entry" stands.
+  int entry = 0;
+  // The largest A(w): the frequencies it is taken over.
+  FrequencyRange range;
+};
+
+// What one search did: the result record of a typed optimization.
 struct OptimizationOutcome {
+  int criterion = kIntegralE2;
   bool searched = false;
   SearchMethod method = SearchMethod::Poisk2;
   std::vector<std::string> names;         // the marked parameters, as registered
@@ -82,6 +101,8 @@ struct OptimizationOutcome {
   bool stoppedByError = false;  // an error (shown at once) left no trial a chance
   std::vector<std::pair<int, Extended>> history;  // each improvement: evaluations, value
   bool accepted = false;                          // the parameters kept the best point
+  // The largest A(w): the values found and the probe's A(w) there, for the Methods window.
+  MethodResult result;
 };
 
 class OptimizationSession final : public OptimizationHost {
@@ -89,8 +110,11 @@ class OptimizationSession final : public OptimizationHost {
   // Brings the scheme into the Run regime (compiling it when it is not) and returns it, or null.
   using CompiledSchemeAccess = std::function<Scheme*()>;
 
+  // The number of the probe (code-60 block) the analysis opened last, 0 none.
+  using LastProbeAccess = std::function<int()>;
+
   OptimizationSession(Host& host, ParameterDialog& dialog, ParameterRegistry& registry,
-                      RunSettings& runSettings, RunState& runState, AnalysisSession& analysis,
+                      RunSettings& runSettings, RunState& runState, LastProbeAccess lastProbe,
                       CompiledSchemeAccess compiledScheme);
 
   OptimizationSettings& settings() { return settings_; }
@@ -128,16 +152,24 @@ class OptimizationSession final : public OptimizationHost {
   SearchMethod MethodToRun() const;
 
   // --- searches -------------------------------------------------------------------------------
-  // "&Optimize": the chosen criterion and method on the open scheme.
+  // "&Optimize": the chosen criterion and method on the open scheme, the questions asked.
   const OptimizationOutcome& Optimize();
-  // "Optim Max A(w)" on a probe whose transfer function was just composed: the largest |W(jw)|
-  // over the frequency range, with at most three marked parameters.
-  void OptimizeMaxAmplitude(AnalysisSession& analysis, FrequencyBlock& probe);
+  // The same with every answer given: the options become the window's choices, and no dialog
+  // is shown. Criterion 6 is "Optim Max A(w)" on the probe (the last opened, else the first).
+  const OptimizationOutcome& Optimize(const OptimizationOptions& options);
+  // "Optim Max A(w)" on a probe: the largest |W(jw)| over the options' frequency range, with at
+  // most three marked parameters, W composed from the options' entry block (0: the probe's
+  // Entry). Asks nothing; the memo and A(w) at the point found go to `onResult` (and the
+  // outcome) before the search's report.
+  const OptimizationOutcome& OptimizeMaxAmplitude(FrequencyBlock& probe,
+                                                  const OptimizationOptions& options);
   const OptimizationOutcome& LastOutcome() const { return outcome_; }
   // The search in progress ends after its current evaluation (Esc in the window).
   void RequestStop() { stopRequested_ = true; }
   bool Searching() const { return searching_; }
 
+  // Shows the largest A(w)'s result in the Methods window.
+  std::function<void(const MethodResult&)> onResult;
   // Called with each improvement.
   std::function<void(int evaluations, Extended value, std::span<const Extended> x)> onImprovement;
   // Asked when a search found better values, with the parameters back at their start values:
@@ -165,6 +197,11 @@ class OptimizationSession final : public OptimizationHost {
   // Registers the marked parameters in list order and keeps the first `most`; shows
   // " Какой параметр? " when there is none and refuses a negative start value.
   bool CollectVariables(Scheme& scheme, int most);
+  // The run of a simulated criterion with the step and time as the run settings stand, without
+  // the run dialog; false (the error shown) when they give no run or no storage.
+  bool PrepareGivenRun(Scheme& scheme);
+  // The search with the answers given (`options`) or asked (null).
+  const OptimizationOutcome& Run(const OptimizationOptions* options);
   // A criterion of the scheme with the parameters as they stand: its value, or the penalty
   // with why it could not be had in `failure` (and `fatal` when no other trial can fare better).
   using CriterionValue = std::function<Extended(std::string& failure, bool& fatal)>;
@@ -184,7 +221,7 @@ class OptimizationSession final : public OptimizationHost {
   ParameterRegistry& registry_;
   RunSettings& runSettings_;
   RunState& runState_;
-  AnalysisSession& analysis_;
+  LastProbeAccess lastProbe_;
   CompiledSchemeAccess compiledScheme_;
   OptimizationSettings settings_;
   CriterionFormula formula_;

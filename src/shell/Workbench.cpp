@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "blocks/RecordingBlocks.h"
+#include "methods/OptimizationMethods.h"
 #include "scheme/Catalogue.h"
 #include "scheme/SchemeCompiler.h"
 #include "scheme/SchemeFile.h"
@@ -39,10 +40,11 @@ Workbench::Workbench(Host& host)
                   if (!scheme_->Compiled && !RunCommand()) return nullptr;
                   return scheme_.get();
                 }),
-      optimization_(host, dialog_, registry_, settings_, runState_, analysis_,
+      optimization_(host, dialog_, registry_, settings_, runState_,
+                    [this] { return analysis_.LastProbe(); },
                     [this] { return analysis_.RunScheme(); }) {
   analysis_.SetMaxAmplitudeSearch([this](AnalysisSession& session, FrequencyBlock& probe) {
-    optimization_.OptimizeMaxAmplitude(session, probe);
+    RunMaxAmplitudeSearch(optimization_, session, probe);
   });
 }
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "methods/AnalysisSession.h"
 #include "scheme/Parameters.h"
 
 namespace veltan {
@@ -153,7 +152,9 @@ std::vector<std::string> RegulatorLines(const Regulator& regulator) {
           "td=" + ValueText(regulator.td)};
 }
 
-MethodResult SynthesisReport(const SynthesisResult& result) {
+namespace {
+
+MethodResult Report(const SynthesisResult& result, const char* first, const char* second) {
   MethodResult out;
   if (!result.error.empty()) {
     out.error = result.error;
@@ -164,10 +165,10 @@ MethodResult SynthesisReport(const SynthesisResult& result) {
   out.clearSurface = true;
   int y = 150;
   const struct {
-    const char* heading;
+    std::string heading;
     const Regulator& regulator;
-  } parts[] = {{"Coefficients of the regulator W1 ", result.rg1},
-               {"Coefficients of the regulator W2 ", result.rg2}};
+  } parts[] = {{std::string("Coefficients of the regulator ") + first + " ", result.rg1},
+               {std::string("Coefficients of the regulator ") + second + " ", result.rg2}};
   for (const auto& part : parts) {
     out.surface.push_back({20, y, part.heading});
     out.memo.push_back(part.heading);
@@ -182,79 +183,35 @@ MethodResult SynthesisReport(const SynthesisResult& result) {
   return out;
 }
 
-namespace {
-
-// Asks the orders of one part ("Input W1-N(p) order", "Input W1-M(p) order") until both are
-// 0..9, then its coefficients; false when cancelled.
-bool AskPart(AnalysisSession& session, const std::string& part, int defaultN, Polynomial& m,
-             Polynomial& n) {
-  Real48 nOrder = defaultN, mOrder = 0;
-  const std::string nLabel = "Input " + part + "-N(p) order",
-                    mLabel = "Input " + part + "-M(p) order";
-  int orderN = 0, orderM = 0;
-  for (;;) {
-    if (!session.dialog().EditValues(
-            {{nLabel.c_str(), &nOrder, nullptr}, {mLabel.c_str(), &mOrder, nullptr}}))
-      return false;
-    const Extended nValue = std::trunc(Extended(nOrder)), mValue = std::trunc(Extended(mOrder));
-    if (nValue > kMaxSynthesisOrder) {
-      session.host().ShowError(kNOrderTooBig);
-    } else if (mValue > kMaxSynthesisOrder) {
-      session.host().ShowError(kMOrderTooBig);
-    } else if (nValue < 0 || mValue < 0) {
-      session.host().ShowError("An order must not be negative");
-    } else {
-      orderN = static_cast<int>(nValue);
-      orderM = static_cast<int>(mValue);
-      break;
-    }
-  }
-  auto coefficients = [&](const char* name, int order, Polynomial& p) {
-    std::vector<Extended> c;
-    for (int i = 0; i <= order; ++i) {
-      Real48 value = 1;
-      const std::string label = std::string(name) + " coef." + std::to_string(i);
-      if (!session.dialog().EditValues({{label.c_str(), &value, nullptr}})) return false;
-      c.push_back(value);
-    }
-    p = Polynomial::FromCoefficients(c);
-    return true;
-  };
-  return coefficients("N(p)", orderN, n) && coefficients("M(p)", orderM, m);
-}
-
-bool AskTypes(AnalysisSession& session, int& type1, int& type2) {
-  MethodResult list;
-  list.memo = {" 1 - P regulator ", " 2 - PI regulator ", " 3 - PID regulator "};
-  session.Present(list);
-  Real48 first = 1, second = 1;
-  for (;;) {
-    if (!session.dialog().EditValues(
-            {{"Regulator RG1 type:", &first, nullptr}, {"Regulator RG2 type:", &second, nullptr}}))
-      return false;
-    const Extended a = std::trunc(Extended(first)), b = std::trunc(Extended(second));
-    if (a >= 1 && a <= 3 && b >= 1 && b <= 3) {
-      type1 = static_cast<int>(a);
-      type2 = static_cast<int>(b);
-      return true;
-    }
-    session.host().ShowError("Regulator type must be 1, 2 or 3");
-  }
-}
-
 }  // namespace
 
-void RunRegulatorSynthesis(AnalysisSession& session, FrequencyBlock&) {
-  SynthesizeByPrompts(session);
+MethodResult SynthesisReport(const SynthesisResult& result) { return Report(result, "W1", "W2"); }
+
+MethodResult SynthesisReportOfRegulators(const SynthesisResult& result) {
+  return Report(result, "RG1", "RG2");
 }
 
-void SynthesizeByPrompts(AnalysisSession& session) {
-  SynthesisPlant plant;
-  if (!AskPart(session, "W1", 1, plant.M1, plant.N1)) return;
-  if (!AskPart(session, "W3", 2, plant.M3, plant.N3)) return;
-  int type1 = 1, type2 = 1;
-  if (!AskTypes(session, type1, type2)) return;
-  session.Present(SynthesisReport(SynthesizeRegulators(plant, type1, type2)));
+MethodResult SynthesisTypeList() {
+  MethodResult list;
+  list.memo = {" 1 - P regulator ", " 2 - PI regulator ", " 3 - PID regulator "};
+  return list;
+}
+
+SynthesisResult Synthesize(const SynthesisOptions& options) {
+  SynthesisResult result;
+  const SynthesisPlant& plant = options.plant;
+  // W1's orders first, then W3's, as the prompt form asked them.
+  for (const auto* part : {&plant.N1, &plant.M1, &plant.N3, &plant.M3})
+    if (part->degree > kMaxSynthesisOrder) {
+      result.error = part == &plant.N1 || part == &plant.N3 ? kNOrderTooBig : kMOrderTooBig;
+      return result;
+    }
+  for (const int type : {options.type1, options.type2})
+    if (type < 1 || type > 3) {
+      result.error = "Regulator type must be 1, 2 or 3";
+      return result;
+    }
+  return SynthesizeRegulators(plant, options.type1, options.type2);
 }
 
 }  // namespace veltan

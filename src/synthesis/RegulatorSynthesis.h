@@ -20,9 +20,6 @@
 
 namespace veltan {
 
-class AnalysisSession;
-class FrequencyBlock;
-
 // Orders the synthesis takes: below 10.
 inline constexpr int kMaxSynthesisOrder = 9;
 inline constexpr const char* kNOrderTooBig = " N(p) polinom order too big, try again ";
@@ -78,10 +75,23 @@ std::vector<std::string> RegulatorLines(const Regulator& regulator);
 // (20, 150) with its three lines beneath, then regulator W2's.
 MethodResult SynthesisReport(const SynthesisResult& result);
 
-// The prompt form: the plant's orders and coefficients, the regulator types, the result on the
-// drawing surface.
-void SynthesizeByPrompts(AnalysisSession& session);
-// The synthesis list's item "Sintez of the regulator" (MethodCode 341): the prompt form.
-void RunRegulatorSynthesis(AnalysisSession& session, FrequencyBlock& probe);
+// What the synthesis asks, as values: the plant (orders below 10) and the regulators' types,
+// with the dialog's defaults.
+struct SynthesisOptions {
+  SynthesisPlant plant{Polynomial::FromCoefficients({1}), Polynomial::FromCoefficients({1, 1}),
+                       Polynomial::FromCoefficients({1}), Polynomial::FromCoefficients({1, 1, 1})};
+  int type1 = 1;  // RG1, the outer regulator: 1 P, 2 PI, 3 PID
+  int type2 = 1;  // RG2, the inner one
+};
+
+// The synthesis of the options' regulators: refuses an order of 10 or more (kNOrderTooBig,
+// kMOrderTooBig) and a type other than 1..3, else SynthesizeRegulators. Asks nothing.
+SynthesisResult Synthesize(const SynthesisOptions& options);
+
+// The result as the desktop shows it: as SynthesisReport, with the regulators called by the
+// names the dialog gives them, "Coefficients of the regulator RG1 " and "... RG2 ".
+MethodResult SynthesisReportOfRegulators(const SynthesisResult& result);
+// The memo's list of the regulator types, shown before they are asked.
+MethodResult SynthesisTypeList();
 
 }  // namespace veltan

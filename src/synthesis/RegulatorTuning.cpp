@@ -5,8 +5,6 @@
 #include <complex>
 #include <limits>
 
-#include "methods/AnalysisSession.h"
-#include "methods/LinearRoutines.h"
 #include "scheme/Parameters.h"
 
 namespace veltan {
@@ -376,57 +374,56 @@ MethodResult IntegralTimeChoice(const TuningTable& table) {
   return out;
 }
 
-namespace {
-
-// Asks M until it is at least kSmallestOscillationIndex; nothing when cancelled.
-std::optional<Extended> AskOscillationIndex(AnalysisSession& session) {
-  Real48 M = kOfferedOscillationIndex;
-  for (;;) {
-    if (!session.dialog().EditValues({{"Zadanii M", &M, nullptr}})) return std::nullopt;
-    if (Extended(M) >= kSmallestOscillationIndex) return Extended(M);
-    session.host().ShowError(kOscillationIndexError);
+TuningReport TuneRegulator(const Polynomial& n, const Polynomial& d, const TuningOptions& options) {
+  TuningReport report;
+  report.type = options.type;
+  if (!(options.M >= kSmallestOscillationIndex)) {
+    report.error = kOscillationIndexError;
+    return report;
   }
-}
-
-// Asks "Ti beg", "Ti end", "Ti step" (and "alifa-dif" for PID) until they make a series.
-bool AskIntegralTimes(AnalysisSession& session, RegulatorType type) {
-  TuningState& state = session.state().tuning;
-  for (;;) {
-    std::vector<ParameterDialog::Row> rows = {{"Ti beg", &state.tiBegin, nullptr},
-                                              {"Ti end", &state.tiEnd, nullptr},
-                                              {"Ti step", &state.tiStep, nullptr}};
-    if (type == RegulatorType::PID) rows.push_back({"alifa-dif", &state.alpha, nullptr});
-    if (!session.dialog().EditValues(rows)) return false;
-    const std::string error = IntegralTimesError(state.tiBegin, state.tiEnd, state.tiStep);
-    if (error.empty()) return true;
-    session.host().ShowError(error);
+  if (const auto error = FrequencyRangeError(options.range)) {
+    report.error = *error;
+    return report;
   }
-}
-
-void TuneSeries(AnalysisSession& session, const TransferFunction& w, RegulatorType type,
-                const std::vector<Extended>& values) {
-  AnalysisState& analysis = session.state();
-  if (!AskFrequencyRange(session, analysis.frequency, false)) return;
-  const auto M = AskOscillationIndex(session);
-  if (!M) return;
-  const std::vector<Extended> frequencies = FrequencyGrid(analysis.frequency);
-  TuningTable table;
-  table.type = type;
-  table.M = *M;
-  table.alpha = type == RegulatorType::PID ? Extended(analysis.tuning.alpha) : 0;
-  MethodsWindow& window = session.host().Methods();
-  window.OpenProgressWindow("Я думаю !!! Iteration", static_cast<int>(values.size()));
-  MethodResult memo;
+  const std::vector<Extended> frequencies = FrequencyGrid(options.range);
+  if (options.type == RegulatorType::P) {
+    report.fit = FitMCircle(n, d, options.M, frequencies);
+    report.construction = PRegulatorTuning(n, d, options.M, frequencies);
+    report.found = report.fit.error.empty() && report.fit.limited;
+    report.kr = report.found ? report.fit.kr : 0;
+    return report;
+  }
+  std::vector<Extended> values;
+  if (options.tiValues) {
+    values = *options.tiValues;
+    if (values.empty() || values.size() > static_cast<size_t>(kMaxIntegralTimes)) {
+      report.error = "Give 1 to " + std::to_string(kMaxIntegralTimes) + " Ti values";
+      return report;
+    }
+    for (const Extended ti : values)
+      if (!(ti > 0)) {
+        report.error = "Ti must be greater than 0";
+        return report;
+      }
+  } else {
+    report.error = IntegralTimesError(options.tiBegin, options.tiEnd, options.tiStep);
+    if (!report.error.empty()) return report;
+    values = IntegralTimes(options.tiBegin, options.tiEnd, options.tiStep);
+  }
+  TuningTable& table = report.table;
+  table.type = options.type;
+  table.M = options.M;
+  table.alpha = options.type == RegulatorType::PID ? Extended(options.alpha) : 0;
+  MethodResult& memo = report.construction;
   memo.clearMemo = true;
-  std::vector<GraphRequest> drawings;
-  bool cancelled = false;
   for (size_t i = 0; i < values.size(); ++i) {
-    if (!window.ProgressWindowAt(static_cast<int>(i))) {
-      cancelled = true;
+    if (options.progress &&
+        !options.progress(static_cast<int>(i), static_cast<int>(values.size()))) {
+      report.cancelled = true;
       break;
     }
     Polynomial loopN, loopD;
-    RegulatedLoop(type, values[i], table.alpha, w.N, w.D, loopN, loopD);
+    RegulatedLoop(options.type, values[i], table.alpha, n, d, loopN, loopD);
     const MCircleFit fit = FitMCircle(loopN, loopD, table.M, frequencies);
     table.ti.push_back(values[i]);
     table.kr.push_back(fit.error.empty() && fit.limited ? fit.kr : 0);
@@ -435,58 +432,18 @@ void TuneSeries(AnalysisSession& session, const TransferFunction& w, RegulatorTy
     memo.memo.push_back("ti     =" + TuningNumber(values[i]));
     AppendFit(memo, fit);
     if (fit.error.empty() && fit.limited) memo.memo.push_back("Kr =" + TuningNumber(fit.kr));
-    if (analysis.tuning.drawEach)
-      drawings.push_back(MCirclePlot(loopN, loopD, table.M, frequencies, fit));
+    if (options.drawEach) memo.plots.push_back(MCirclePlot(loopN, loopD, table.M, frequencies, fit));
   }
-  window.CloseProgressWindow();
-  if (cancelled) memo.memo.push_back("Interrupted by the user");
-  memo.plots = std::move(drawings);
-  session.Present(memo);
-  analysis.tuning.table = std::move(table);
-  ++analysis.tuning.revision;
-}
-
-}  // namespace
-
-void RunRegulatorTuning(AnalysisSession& session, FrequencyBlock& probe) {
-  const auto w = session.Analysed(probe);
-  if (!w) return;
-  const int code = CodeNumber(session.methodCode);
-  if (code == 1979) {
-    AnalysisState& analysis = session.state();
-    if (!AskFrequencyRange(session, analysis.frequency, false)) return;
-    const auto M = AskOscillationIndex(session);
-    if (!M) return;
-    session.Present(PRegulatorTuning(w->N, w->D, *M, FrequencyGrid(analysis.frequency)));
-    return;
+  if (report.cancelled) memo.memo.push_back("Interrupted by the user");
+  report.chosen = TangentColumn(table);
+  report.choice = IntegralTimeChoice(table);
+  if (report.chosen) {
+    report.found = true;
+    report.kr = table.kr[*report.chosen];
+    report.ti = table.ti[*report.chosen];
+    report.td = table.alpha * report.ti;
   }
-  const RegulatorType type = code == 1981 ? RegulatorType::PID : RegulatorType::PI;
-  if (!AskIntegralTimes(session, type)) return;
-  const TuningState& state = session.state().tuning;
-  TuneSeries(session, *w, type, IntegralTimes(state.tiBegin, state.tiEnd, state.tiStep));
-}
-
-void RunIntegralTimeTuning(AnalysisSession& session, RegulatorType type,
-                           const std::vector<Extended>& values) {
-  FrequencyBlock* probe = session.LastProbeBlock();
-  if (!probe) return;
-  const auto w = session.Analysed(*probe);
-  if (!w) return;
-  if (values.empty() || values.size() > static_cast<size_t>(kMaxIntegralTimes)) {
-    session.host().ShowError("Give 1 to " + std::to_string(kMaxIntegralTimes) + " Ti values");
-    return;
-  }
-  for (const Extended ti : values)
-    if (!(ti > 0)) {
-      session.host().ShowError("Ti must be greater than 0");
-      return;
-    }
-  session.state().tuning.tiValues = values;
-  TuneSeries(session, *w, type, values);
-}
-
-void RunIntegralTimeChoice(AnalysisSession& session) {
-  session.Present(IntegralTimeChoice(session.state().tuning.table));
+  return report;
 }
 
 }  // namespace veltan

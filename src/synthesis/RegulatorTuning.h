@@ -16,6 +16,7 @@
 // origin touches the curve Kr(Ti). A PID regulator adds Td = alpha Ti.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,9 +26,6 @@
 #include "core/Polynomial.h"
 
 namespace veltan {
-
-class AnalysisSession;
-class FrequencyBlock;
 
 inline constexpr Extended kSmallestOscillationIndex = 1.009L;
 inline constexpr Extended kOfferedOscillationIndex = 1.41L;
@@ -104,12 +102,44 @@ struct TuningState {
   int revision = 0;
 };
 
-// The regulator-type list's items ("  P      -regulator", ...; MethodCode 1979..1981).
-void RunRegulatorTuning(AnalysisSession& session, FrequencyBlock& probe);
-// The PI or PID tuning of the last probe for the Ti values typed in the Ti window.
-void RunIntegralTimeTuning(AnalysisSession& session, RegulatorType type,
-                           const std::vector<Extended>& values);
-// "Показать график" on the last table.
-void RunIntegralTimeChoice(AnalysisSession& session);
+// What a tuning asks, as values: the dialogs' defaults as the members' defaults.
+struct TuningOptions {
+  RegulatorType type = RegulatorType::P;
+  Extended M = kOfferedOscillationIndex;  // "Zadanii M"
+  FrequencyRange range;                   // the characteristic's frequencies
+  // PI and PID: "Ti beg", "Ti end", "Ti step"; PID: "alifa-dif", Td = alpha Ti.
+  Real48 tiBegin = 1, tiEnd = 10, tiStep = 1, alpha = 0.25;
+  // PI and PID: these integral times in place of the series (the Ti window's values).
+  std::optional<std::vector<Extended>> tiValues;
+  bool drawEach = false;  // PI and PID: the construction for every Ti
+  // PI and PID: called before each Ti with its index and the number of them; false ends the
+  // table with the values so far.
+  std::function<bool(int position, int count)> progress;
+};
+
+// What a tuning found.
+struct TuningReport {
+  // A refusal (M below the smallest index, a frequency range or Ti series that makes none);
+  // nothing else is then set.
+  std::string error;
+  RegulatorType type = RegulatorType::P;
+  // P: the circle fitted to the characteristic.
+  MCircleFit fit;
+  // P: the memo and the construction's plot. PI and PID: the memo of every Ti and the drawings
+  // asked for.
+  MethodResult construction;
+  // PI and PID: the table Kr(Ti), whether it was cut short, the tangent's column and
+  // "Показать график" on it.
+  TuningTable table;
+  bool cancelled = false;
+  std::optional<size_t> chosen;
+  MethodResult choice;
+  // The regulator found: Kr, and for PI and PID the chosen Ti (Ki = 1/Ti) and for PID Td.
+  bool found = false;
+  Extended kr = 0, ti = 0, td = 0;
+};
+
+// Tunes the regulator of the plant W = N/D. Asks nothing and shows nothing.
+TuningReport TuneRegulator(const Polynomial& n, const Polynomial& d, const TuningOptions& options);
 
 }  // namespace veltan

@@ -219,13 +219,12 @@ TEST_F(MethodRoutinesTest, ThePopovHodographTuningAndSynthesisItemsRun) {
   EXPECT_EQ(0.5, double(State().tuning.table.alpha));
 
   Open(AnalysisMode::Synthesis);
-  for (const auto& answer : std::vector<std::vector<std::string>>{
-           {"1", "0"}, {"1"}, {"3"}, {"2"}, {"2", "0"}, {"1"}, {"2"}, {"1"}, {"1"}, {"1", "1"}})
-    host_->QueueAnswer(answer);
+  // M1, N1 (2), M3, N3 (3) and the two types in one dialog.
+  host_->QueueAnswer({"2", "1", "3", "1", "1", "2", "1", "1", "1"});
   Choose(Item(MethodList::Synthesis, 2));
   EXPECT_EQ(341, CodeNumber(bench_->analysis().methodCode));
   ASSERT_FALSE(Window().Surface().empty());
-  EXPECT_EQ("Coefficients of the regulator W1 ", Window().Surface()[0]);
+  EXPECT_EQ("Coefficients of the regulator RG1 ", Window().Surface()[0]);
   EXPECT_TRUE(host_->Lines("error: ").empty());
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "nonlinear/NonlinearSchemes.h"
+#include "cli/JsonDocument.h"
 #include "scheme/SchemeFile.h"
 #include "support/CliRunner.h"
 
@@ -27,6 +28,10 @@ const std::string kExamples = std::string(VELTAN_DATA_DIR) + "/examples/";
 const std::string kRelayLoop = kExamples + "relay-loop.shm";
 // A saturation (block 3, level 1, slope 2) in a loop of 8/(1 + s)^3.
 const std::string kSaturationLoop = kExamples + "saturation-loop.shm";
+
+std::string JsonValueKind(const testing::JsonValue& value) {
+  return value.kind == testing::JsonValue::Null ? "null" : "value";
+}
 
 class NonlinearCommandsTest : public CliFolderTest {
  protected:
@@ -83,8 +88,7 @@ TEST_F(NonlinearCommandsTest, HarmonicBalanceOverAMarkedGain) {
   const auto result = Cli({"harmonic", kRelayLoop, "--mark", "4:K", "--param-range", "1,3,0.5",
                            "--csv", Out("study.csv")});
   ASSERT_EQ(0, result.status) << result.out << result.err;
-  EXPECT_NE(std::string::npos,
-            result.out.find("prompt: Input Parameters: | K4(beg)=1 | K4(end)=3 | K4(step)=0.5\n"));
+  EXPECT_NE(std::string::npos, result.out.find("memo: K4 = 1.5000E+00  W = 1.7321E+00"));
   EXPECT_NE(std::string::npos, result.out.find("graph: kind 11 | Amlitude (5 points)\n"));
   const auto csv = Csv("study.csv");
   ASSERT_EQ(11u, csv.size());  // header, frequency curve, amplitude curve
@@ -145,9 +149,7 @@ TEST_F(NonlinearCommandsTest, SynthesisOfTheCascadesRegulators) {
   const auto result = Cli(
       {"synthesize", "--w1", "2;1 3", "--w3", "1;1 2 1", "--types", "P,P", "--csv", Out("s.csv")});
   ASSERT_EQ(0, result.status) << result.out << result.err;
-  EXPECT_NE(std::string::npos,
-            result.out.find("prompt: Input Parameters: | Input W1-N(p) order=1 | "
-                            "Input W1-M(p) order=0\n"));
+  EXPECT_NE(std::string::npos, result.out.find("memo:  3 - PID regulator \n"));
   EXPECT_NE(std::string::npos, result.out.find("screen: Coefficients of the regulator W1 \n"));
   EXPECT_NEAR(12 / 3.3, Figures(result.out, "RG1: ")[0], 1e-9);
   EXPECT_NEAR(0.7 * 30 / 3.3, Figures(result.out, "RG2: ")[0], 1e-9);
@@ -180,8 +182,7 @@ TEST_F(NonlinearCommandsTest, TuningForAnOscillationIndex) {
   const auto pi =
       Cli({"tune", "--tf", "1;0 1 1", "--type", "PI", "--ti", "5,25,5", "--range", "0,10,0.001"});
   ASSERT_EQ(0, pi.status) << pi.out << pi.err;
-  EXPECT_NE(std::string::npos, pi.out.find("prompt: Input Parameters: | Ti beg=5 | Ti end=25 | "
-                                           "Ti step=5\n"));
+  EXPECT_NE(std::string::npos, pi.out.find("memo: ti     =25\n"));
   EXPECT_NE(std::string::npos, pi.out.find("Ti,Kr: 5 -\n"));
   EXPECT_EQ(10, Figures(pi.out, "chosen: ")[0]);
   EXPECT_NE(std::string::npos, pi.out.find("memo: Ti=10\n"));
@@ -296,6 +297,61 @@ TEST_F(NonlinearCommandsTest, RefusalsOfEveryCommand) {
     EXPECT_EQ(c.status, result.status) << result.out << result.err;
     EXPECT_NE(std::string::npos, (c.status == 2 ? result.err : result.out).find(c.message))
         << result.out << result.err;
+  }
+}
+
+// --json writes each command's result record, with the figures the transcript's own lines give.
+TEST_F(NonlinearCommandsTest, JsonDocumentsOfEveryCommand) {
+  using testing::JsonReader;
+  auto document = [&](const std::vector<std::string>& args, const std::string& name) {
+    std::vector<std::string> all = args;
+    all.push_back("--json");
+    all.push_back(Out(name));
+    const auto result = Cli(all);
+    EXPECT_EQ(0, result.status) << result.out << result.err;
+    return std::pair{result.out, JsonReader::Parse(ReadText(Path(name)))};
+  };
+  {
+    const auto [out, json] = document({"harmonic", kRelayLoop}, "h.json");
+    EXPECT_EQ("harmonic", json["command"].text);
+    ASSERT_EQ(1u, json["crossovers"].items.size());
+    EXPECT_DOUBLE_EQ(Figures(out, "harmonic: ")[1], json["oscillation"]["amplitude"].number);
+    EXPECT_NEAR(std::sqrt(3.0), json["oscillation"]["frequency"].number, 1e-12);
+    EXPECT_EQ("W =  1.7321E+00,A =  3.1831E-01", json["verdict"].text);
+  }
+  {
+    const auto [out, json] = document(
+        {"harmonic", kRelayLoop, "--mark", "4:K", "--param-range", "1,3,0.5"}, "study.json");
+    EXPECT_EQ("K4", json["parameter"].text);
+    EXPECT_EQ(0.5, json["range"]["step"].number);
+    ASSERT_EQ(5u, json["points"].items.size());
+    EXPECT_EQ(3, json["points"][4]["value"].number);
+    EXPECT_NEAR(4 / kPi * 3 / 8, json["points"][4]["amplitude"].number, 1e-9);
+  }
+  {
+    const auto [out, json] = document({"popov", kSaturationLoop}, "p.json");
+    EXPECT_DOUBLE_EQ(Figures(out, "popov: ")[0], json["kkrit"].number);
+    EXPECT_DOUBLE_EQ(Figures(out, "popov: ")[1], json["q"].number);
+    EXPECT_FALSE(json["unbounded"].boolean);
+    EXPECT_EQ(3, json["block"].number);
+  }
+  {
+    const auto [out, json] = document(
+        {"synthesize", "--w1", "2;1 3", "--w3", "1;1 2 1", "--types", "PI,P"}, "s.json");
+    EXPECT_EQ("PI", json["RG1"]["type"].text);
+    EXPECT_DOUBLE_EQ(Figures(out, "RG1: ")[1], json["RG1"]["ti"].number);
+    EXPECT_DOUBLE_EQ(Figures(out, "RG2: ")[0], json["RG2"]["k"].number);
+  }
+  {
+    const auto [out, json] = document(
+        {"tune", "--tf", "1;0 1 1", "--type", "PI", "--ti", "5,25,5", "--range", "0,10,0.001"},
+        "t.json");
+    EXPECT_EQ("PI", json["type"].text);
+    ASSERT_EQ(5u, json["table"].items.size());
+    EXPECT_EQ(JsonValueKind(json["table"][0]["kr"]), "null");  // Ti = 5 is not limited by M
+    EXPECT_EQ(Figures(out, "chosen: ")[0], json["ti"].number);
+    EXPECT_DOUBLE_EQ(Figures(out, "chosen: ")[1], json["kr"].number);
+    EXPECT_DOUBLE_EQ(1 / json["ti"].number, json["ki"].number);
   }
 }
 

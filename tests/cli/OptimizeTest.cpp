@@ -9,6 +9,7 @@
 #include "optimization/ErrorLoop.h"
 #include "optimization/IntegralCriteria.h"
 #include "scheme/SchemeFile.h"
+#include "cli/JsonDocument.h"
 #include "support/CliRunner.h"
 
 namespace veltan {
@@ -58,10 +59,8 @@ TEST_F(OptimizeTest, ImprovementsTheFinalPointAndTheSavedScheme) {
       Cli({"optimize", SecondOrder(), "--criterion", "e^2+0.1*(a*e)^2", "--method", "hooke-jeeves",
            "--mark", "3:k", "--step", "0.01", "--time", "20", "--save", saved});
   ASSERT_EQ(0, result.status) << result.err << result.out;
-  const auto lines = SplitLines(result.out);
-  ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ("prompt: Input Parameters: | Limitation=0.0", lines[0]);
-  EXPECT_EQ("prompt: Input Parameters: | Step(s)=0.01 | Time(s)=20", lines[1]);
+  // The options answer every question: no dialog is shown.
+  EXPECT_EQ(std::string::npos, result.out.find("prompt: "));
   const auto best = Points(result.out, "best: ");
   ASSERT_GE(best.size(), 3u);
   EXPECT_EQ(1, best[0].evaluations);
@@ -129,8 +128,6 @@ TEST_F(OptimizeTest, TheErrorsIntegralAndTheLargestAmplitude) {
       Cli({"optimize", ThirdOrder(), "--criterion", "6", "--method", "nelder-mead", "--mark", "3:k",
            "--entry", "1", "--range", "0,5,0.01"});
   ASSERT_EQ(0, amplitude.status) << amplitude.err << amplitude.out;
-  EXPECT_NE(std::string::npos,
-            amplitude.out.find("prompt: Input Parameters: | w(begin)=0 | w(end)=5 | step=0.01"));
   EXPECT_NE(std::string::npos, amplitude.out.find("graph: kind 5 | Indicator (500 points)"));
   ASSERT_EQ(1u, Points(amplitude.out, "final: ").size());
   EXPECT_LT(Points(amplitude.out, "final: ")[0].value, Points(amplitude.out, "best: ")[0].value);
@@ -218,6 +215,28 @@ TEST_F(OptimizeTest, Refusals) {
     const std::string& where = c.status == 2 ? result.err : result.out;
     EXPECT_NE(std::string::npos, where.find(c.text)) << where;
   }
+}
+
+// --json: the method, the criterion, the evaluations, the best value and where each parameter
+// started and ended, as the transcript's final line has them.
+TEST_F(OptimizeTest, TheResultAsAJsonDocument) {
+  const std::string out = Path("o.json").string();
+  const auto result = Cli({"optimize", ThirdOrder(), "--criterion", "0", "--method", "0", "--mark",
+                           "3:k", "--entry", "1", "--json", out});
+  ASSERT_EQ(0, result.status) << result.err << result.out;
+  const auto json = testing::JsonReader::Parse(testing::ReadText(Path("o.json")));
+  const auto final = Points(result.out, "final: ");
+  ASSERT_EQ(1u, final.size());
+  EXPECT_EQ("optimize", json["command"].text);
+  EXPECT_EQ(0, json["criterion"].number);
+  EXPECT_EQ("Integral(e^2)", json["criterion_name"].text);
+  EXPECT_EQ("poisk2", json["method"].text);
+  EXPECT_EQ(final[0].evaluations, json["evaluations"].number);
+  EXPECT_DOUBLE_EQ(final[0].value, json["best"].number);
+  ASSERT_EQ(1u, json["parameters"].items.size());
+  EXPECT_EQ("k3", json["parameters"][0]["name"].text);
+  EXPECT_EQ(1, json["parameters"][0]["start"].number);
+  EXPECT_DOUBLE_EQ(final[0].x[0], json["parameters"][0]["value"].number);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include "methods/AnalysisSession.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/FuzzSchemes.h"
-#include "nonlinear/HarmonicLinearization.h"
+#include "methods/NonlinearMethods.h"
 #include "nonlinear/NonlinearLoop.h"
 #include "nonlinear/RealRoots.h"
 #include "platform/Folders.h"

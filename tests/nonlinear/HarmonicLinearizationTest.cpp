@@ -6,7 +6,7 @@
 #include <complex>
 
 #include "blocks/Relays.h"
-#include "nonlinear/HarmonicLinearization.h"
+#include "methods/NonlinearMethods.h"
 #include "nonlinear/NonlinearLoop.h"
 #include "nonlinear/NonlinearSchemes.h"
 #include "nonlinear/RealRoots.h"
@@ -260,6 +260,40 @@ TEST_F(HarmonicStudyTest, MoreThanOneMarkedParameterOfOneBlockIsRefused) {
   EXPECT_EQ((std::vector<std::string>{"notice:  Too many variable parameters "}),
             host_.Lines("notice: "));
   EXPECT_EQ(0, host_.PromptCount());
+}
+
+// The typed study takes its range from the options: whatever a dialog would answer (here a
+// reordered one, step first) is never asked, and the result is the range's.
+TEST_F(HarmonicStudyTest, TheTypedStudyAsksNothingWhateverADialogWouldAnswer) {
+  host_.QueueAnswer({"0.5", "3", "1"});
+  ASSERT_TRUE(Bench().RunCommand());
+  HarmonicOptions options;
+  options.range = HarmonicStudyRange{"", 1, 3, 0.5};
+  long calls = 0;
+  options.progress = [&](long, long count) {
+    EXPECT_EQ(4, count);
+    return ++calls < 5;
+  };
+  ParameterRegistry registry;
+  const HarmonicReport report = HarmonicLinearization(Drawing(), registry, options);
+  EXPECT_EQ(0, host_.PromptCount());
+  EXPECT_TRUE(host_.Transcript().empty());
+  ASSERT_TRUE(report.isStudy);
+  ASSERT_EQ(5u, report.study.values.size());
+  EXPECT_EQ(5, calls);
+  EXPECT_NEAR(4 / kPi * 3 / 8, double(report.study.amplitudes.back()), 1e-9);
+  EXPECT_EQ(5u, report.table.size());
+  // Solved once whatever is marked, and a bad range is refused, not asked again.
+  options.once = true;
+  const HarmonicReport once = HarmonicLinearization(Drawing(), registry, options);
+  ASSERT_TRUE(once.solved);
+  EXPECT_NEAR(4 / kPi * 2 / 8, double(once.solution.amplitude), 1e-9);
+  options.once = false;
+  options.range = HarmonicStudyRange{"", 1, 3, 0};
+  const HarmonicReport refused = HarmonicLinearization(Drawing(), registry, options);
+  EXPECT_TRUE(refused.refused);
+  EXPECT_EQ((std::vector<std::string>{"The step must not be 0"}), refused.errors);
+  EXPECT_EQ(2, loop_.links[0]->Parameters()[0].value.ToDouble());
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "nonlinear/NonlinearLoop.h"
 #include "nonlinear/NonlinearSchemes.h"
-#include "nonlinear/PopovCriterion.h"
+#include "methods/NonlinearMethods.h"
 #include "platform/scripted/ScriptedHost.h"
 #include "shell/Workbench.h"
 #include "support/Polynomials.h"
@@ -191,6 +191,28 @@ TEST(ModifiedHodographTest, TheHodographWithTheCriticalLine) {
   const double q = double(PopovCriticalGain(P({1}), P({1, 3, 3, 1})).q);
   const GraphCurve& line = plot.curves[1];
   for (size_t i = 0; i < line.x.size(); ++i) EXPECT_NEAR(-0.125 + q * line.y[i], line.x[i], 1e-9);
+}
+
+// The typed criterion on the same loop: Kkrit with the linear part it read, and the hodograph
+// when a range is given; nothing is shown.
+TEST_F(PopovCommandTest, TheTypedCriterionReturnsItsRecord) {
+  DrawNonlinearLoop(bench_.scheme(), 67, {}, {Lag(0.5L, 1), Lag(1, 1), Lag(2, 1)});
+  ASSERT_TRUE(bench_.RunCommand());
+  PopovOptions options;
+  options.hodograph = FrequencyRange{0, 10, 0.01, 0};
+  const PopovReport report = PopovCriterion(bench_.scheme(), options);
+  ASSERT_EQ("", report.error);
+  EXPECT_NEAR(8, double(report.line.kkrit), 1e-6);
+  EXPECT_EQ("Kkrit =  8.00000E+00", report.verdict);
+  EXPECT_EQ(3, report.d.degree);
+  ASSERT_TRUE(report.hodograph);
+  EXPECT_EQ("Godograf", report.hodograph->plots.at(0).curves.at(0).caption);
+  EXPECT_TRUE(host_.Transcript().empty());
+  // The ideal relay is refused by name.
+  Workbench other(host_);
+  DrawNonlinearLoop(other.scheme(), 66, {0, 1, -1}, {Lag(2, 1), Lag(1, 1), Lag(1, 1)});
+  ASSERT_TRUE(other.RunCommand());
+  EXPECT_NE(std::string::npos, PopovCriterion(other.scheme(), {}).error.find("ideal relay"));
 }
 
 }  // namespace

@@ -97,6 +97,45 @@ TEST_F(OptimizationTest, GainOfASecondOrderLoopAgainstABruteForceGrid) {
   EXPECT_TRUE(host_->Lines("error: ").empty());
 }
 
+// The typed search takes every answer from its options: with the dialogs' answers queued in
+// another order (time before step, Limitation last), it asks nothing and ends where the search
+// answered through the dialogs ends.
+TEST_F(OptimizationTest, ATypedSearchAsksNothingAndMatchesTheAnsweredOne) {
+  Draw(kSecondOrder);
+  Choose(kUserCriterion, 3, kEffortWeighted);
+  host_->QueueAnswer({"0"});
+  host_->QueueAnswer({"0.01", "20"});
+  const OptimizationOutcome asked = Session().Optimize();
+  ASSERT_TRUE(asked.searched);
+
+  Gain().value = 1;
+  const int prompts = host_->PromptCount();
+  host_->QueueAnswer({"20", "0.01"});
+  host_->QueueAnswer({"0.5"});
+  OptimizationOptions options;
+  options.criterion = kUserCriterion;
+  options.method = 3;
+  options.formula = kEffortWeighted;
+  options.step = Real48(0.01);
+  options.time = Real48(20);
+  const OptimizationOutcome& typed = Session().Optimize(options);
+  EXPECT_EQ(prompts, host_->PromptCount());
+  ASSERT_TRUE(typed.searched);
+  EXPECT_EQ(kUserCriterion, typed.criterion);
+  EXPECT_EQ(SearchMethod::HookeJeeves, typed.method);
+  EXPECT_EQ(asked.evaluations, typed.evaluations);
+  EXPECT_EQ(asked.bestValue, typed.bestValue);
+  EXPECT_EQ(asked.best, typed.best);
+  EXPECT_NEAR(1.5585, double(typed.best[0]), 0.03);
+
+  // A run the step and time cannot make is refused, not asked again.
+  options.time = Real48(0);
+  Session().Optimize(options);
+  EXPECT_EQ(prompts, host_->PromptCount());
+  EXPECT_FALSE(Session().LastOutcome().searched);
+  EXPECT_EQ(1u, host_->Lines("error: Step(s) and Time(s) must be positive").size());
+}
+
 // Integral(e^2) from the error's transfer function of the third-order loop: E(s) =
 // (0.5 s^2 + 1.5 s + 1) / (0.5 s^3 + 1.5 s^2 + s + k); the optimum against a grid of the same
 // integral, and the integral against a simulation of the loop.

@@ -8,7 +8,7 @@
 #include "scheme/CellCodes.h"
 #include "shell/Workbench.h"
 #include "support/Polynomials.h"
-#include "synthesis/RegulatorSynthesis.h"
+#include "methods/SynthesisMethods.h"
 
 namespace veltan {
 namespace {
@@ -119,7 +119,37 @@ TEST(RegulatorSynthesisTest, TheWindowsFieldsGiveTheSameRegulators) {
   }
 }
 
-TEST(RegulatorSynthesisTest, ThePromptFormAsksOrdersAgainAndWritesTheCoefficients) {
+// The typed synthesis refuses what the form refuses, in the form's order (W1's orders, then
+// W3's), and otherwise is the rule's.
+TEST(RegulatorSynthesisTest, TheTypedSynthesisChecksOrdersAndTypes) {
+  auto ones = [](int count) { return Polynomial::FromCoefficients(std::vector<Extended>(count, 1)); };
+  const struct {
+    int n1, m1, n3, m3, type1, type2;
+    std::string error;
+  } cases[] = {
+      {11, 1, 3, 1, 1, 1, kNOrderTooBig}, {2, 11, 11, 1, 1, 1, kMOrderTooBig},
+      {2, 1, 3, 11, 1, 1, kMOrderTooBig}, {2, 1, 3, 1, 0, 1, "Regulator type must be 1, 2 or 3"},
+      {2, 1, 3, 1, 1, 4, "Regulator type must be 1, 2 or 3"}, {10, 10, 10, 10, 1, 1, ""},
+  };
+  for (const auto& c : cases) {
+    SynthesisOptions options;
+    options.plant = {ones(c.m1), ones(c.n1), ones(c.m3), ones(c.n3)};
+    options.type1 = c.type1;
+    options.type2 = c.type2;
+    EXPECT_EQ(c.error, Synthesize(options).error) << c.n1 << " " << c.m1 << " " << c.n3;
+  }
+  SynthesisOptions options;
+  options.plant.N1 = Polynomial::FromCoefficients({1, 3});
+  options.plant.M1 = Polynomial::FromCoefficients({2});
+  options.type1 = 2;
+  const SynthesisResult typed = Synthesize(options);
+  ASSERT_EQ("", typed.error);
+  EXPECT_NEAR(12 / 2.9, double(typed.rg1.k), 1e-12);
+}
+
+// One dialog asks the rule's coefficients and both types (named in their labels); a type that
+// is none is refused and asked again; the desktop calls the regulators RG1 and RG2.
+TEST(RegulatorSynthesisTest, OneDialogAsksEverythingAndTheResultNamesRG1AndRG2) {
   testing::ProgramFolder folder;
   ScriptedHost host(folder.path());
   Workbench bench(host);
@@ -130,24 +160,21 @@ TEST(RegulatorSynthesisTest, ThePromptFormAsksOrdersAgainAndWritesTheCoefficient
   host.QueueAnswer({"1", "0"});
   for (const char* c : {"1", "1"}) host.QueueAnswer({c, "0"});
   bench.AnalysisCommand(AnalysisMode::Synthesis);
-  host.QueueAnswer({"10", "0"});  // N order too big
-  host.QueueAnswer({"1", "12"});  // M order too big
-  host.QueueAnswer({"1", "0"});
-  host.QueueAnswer({"1"});  // N(p) coef.0
-  host.QueueAnswer({"3"});  // N(p) coef.1
-  host.QueueAnswer({"2"});  // M(p) coef.0
-  host.QueueAnswer({"2", "0"});
-  for (const char* c : {"1", "2", "1", "1"}) host.QueueAnswer({c});
-  host.QueueAnswer({"1.7", "1"});  // types truncated: P and P
+  const int before = host.PromptCount();
+  // M1, N1 (2), M3, N3 (3), RG1, RG2.
+  host.QueueAnswer({"2", "1", "3", "1", "1", "2", "1", "4", "1"});  // RG1 type 4: refused
+  host.QueueAnswer({"2", "1", "3", "1", "1", "2", "1", "1.7", "1"});  // truncated: P and P
   bench.analysis().ChooseMethod(MethodItems(MethodList::Synthesis)[2]);
-  EXPECT_EQ((std::vector<std::string>{"error:  N(p) polinom order too big, try again ",
-                                      "error:  M(p) polinom order too big, try again "}),
+  EXPECT_EQ(2, host.PromptCount() - before);
+  const auto prompts = host.Lines("prompt: ");
+  EXPECT_NE(std::string::npos, prompts.back().find("Regulator RG1 type (1 P, 2 PI, 3 PID):=1.7"));
+  EXPECT_EQ((std::vector<std::string>{"error: Regulator type must be 1, 2 or 3"}),
             host.Lines("error: "));
   const auto& surface = host.Methods().Surface();
   ASSERT_EQ(8u, surface.size());
-  EXPECT_NE(std::string::npos, surface[0].find("Coefficients of the regulator W1 "));
+  EXPECT_NE(std::string::npos, surface[0].find("Coefficients of the regulator RG1 "));
   EXPECT_NE(std::string::npos, surface[1].find("k=3.63636"));
-  EXPECT_NE(std::string::npos, surface[4].find("Coefficients of the regulator W2 "));
+  EXPECT_NE(std::string::npos, surface[4].find("Coefficients of the regulator RG2 "));
   EXPECT_NE(std::string::npos, surface[5].find("k=6.36364"));
   EXPECT_EQ(1, host.Methods().Waits());
 }

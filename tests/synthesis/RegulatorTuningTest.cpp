@@ -11,7 +11,7 @@
 #include "scheme/CellCodes.h"
 #include "shell/Workbench.h"
 #include "support/Polynomials.h"
-#include "synthesis/RegulatorTuning.h"
+#include "methods/SynthesisMethods.h"
 
 namespace veltan {
 namespace {
@@ -240,6 +240,38 @@ TEST_F(TuningRoutineTest, AnImpossibleTiRangeIsAskedAgain) {
   EXPECT_EQ((std::vector<std::string>{"error: Ti must be greater than 0",
                                       "error: The Ti step must be greater than 0"}),
             host_.Lines("error: "));
+}
+
+// The typed tuning of 1/(s (1 + s)): for P the gain that keeps the peak at M, 1/(4 z^2) with
+// z^2 = (1 - sqrt(5)/3)/2 for M = 1.5; for PI the tangent's Ti among 5..25; refusals as values.
+TEST(RegulatorTuningTest, TheTypedTuningReturnsTheRegulator) {
+  const Polynomial n = Polynomial::FromCoefficients({1}), d = Polynomial::FromCoefficients({0, 1, 1});
+  TuningOptions p;
+  p.M = 1.5;
+  p.range = FrequencyRange{0, 5, 0.001, 0};
+  const TuningReport gain = TuneRegulator(n, d, p);
+  ASSERT_EQ("", gain.error);
+  ASSERT_TRUE(gain.found);
+  EXPECT_NEAR(1 / (2 * (1 - std::sqrt(5.0) / 3)), double(gain.kr), 1e-7);
+
+  TuningOptions pi;
+  pi.type = RegulatorType::PI;
+  pi.M = 1.3;
+  pi.range = FrequencyRange{0, 10, 0.001, 0};
+  pi.tiBegin = 5;
+  pi.tiEnd = 25;
+  pi.tiStep = 5;
+  const TuningReport series = TuneRegulator(n, d, pi);
+  ASSERT_TRUE(series.found);
+  EXPECT_EQ(5u, series.table.ti.size());
+  EXPECT_EQ(10, double(series.ti));
+  EXPECT_EQ(series.table.kr[1], series.kr);
+  EXPECT_EQ("Результат настройки ПИ-регулятора ", series.choice.memo.at(0));
+
+  p.M = 1.0;
+  EXPECT_EQ(kOscillationIndexError, TuneRegulator(n, d, p).error);
+  pi.tiStep = 0;
+  EXPECT_EQ("The Ti step must be greater than 0", TuneRegulator(n, d, pi).error);
 }
 
 }  // namespace

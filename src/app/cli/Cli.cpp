@@ -48,45 +48,49 @@ const std::vector<Command>& Commands() {
       {"optimize",
        "optimize FILE --criterion N|FORMULA --method M --mark N:NAME... [--limitation L]\n"
        "                           [--tau T] [--step H --time T] [--entry K] [--range WB,WE,STEP]\n"
-       "                           [--save OUT.shm]\n"
+       "                           [--save OUT.shm] [--json OUT]\n"
        "                           N: 0 Integral(e^2), 1 Int(e^2+tau^2*(de/dt)^2), 2 Maximum,\n"
        "                           3 T1max(c), 4 Integral(x^2), 6 max A(w);\n"
        "                           FORMULA: the user criterion (5) over e and a b c d f g h i j k\n"
        "                           M: 0..5 or poisk2 poisk4 nelder-mead hooke-jeeves gradient\n"
        "                           coordinate-down",
        {"--criterion", "--method", "--mark", "--limitation", "--tau", "--step", "--time", "--entry",
-        "--range", "--save"},
+        "--range", "--save", "--json"},
        {},
        1,
        Optimize},
       {"plot", "plot FILE.pnt --svg OUT.svg [--kind K]", {"--svg", "--kind"}, {}, 1, Plot},
       {"pnt", "pnt FILE.pnt", {}, {}, 1, Points},
       {"harmonic",
-       "harmonic FILE [--entry K] [--mark N:NAME --param-range B,E,STEP] [--csv OUT]",
-       {"--entry", "--mark", "--param-range", "--csv"},
+       "harmonic FILE [--entry K] [--mark N:NAME --param-range B,E,STEP] [--csv OUT]\n"
+       "                           [--json OUT]",
+       {"--entry", "--mark", "--param-range", "--csv", "--json"},
        {},
        1,
        Harmonic},
       {"popov",
-       "popov FILE [--entry K] [--range WB,WE,STEP] [--csv OUT] [--svg OUT]",
-       {"--entry", "--range", "--csv", "--svg"},
+       "popov FILE [--entry K] [--range WB,WE,STEP] [--csv OUT] [--svg OUT] [--json OUT]",
+       {"--entry", "--range", "--csv", "--svg", "--json"},
        {},
        1,
        Popov},
       {"synthesize",
        "synthesize --w1 \"M0 ...;N0 N1 ...\" --w3 \"M0 ...;N0 N1 N2 ...\" --types T1,T2\n"
-       "                           [--csv OUT]   W1 = M1/N1 inner, W3 = M3/N3 outer, orders < 10;\n"
+       "                           [--csv OUT] [--json OUT]   W1 = M1/N1 inner, W3 = M3/N3 outer,\n"
+       "                           orders < 10;\n"
        "                           T1 for RG1 (outer), T2 for RG2 (inner): P, PI, PID or 1, 2, 3",
-       {"--w1", "--w3", "--types", "--csv"},
+       {"--w1", "--w3", "--types", "--csv", "--json"},
        {},
        0,
        Synthesize},
       {"tune",
        "tune FILE --entry K | --tf \"N0 N1 ...;D0 D1 ...\" --type P|PI|PID [--M M]\n"
        "                           [--range WB,WE,STEP] [--ti B,E,STEP] [--alpha A] [--draw-each]\n"
-       "                           [--csv OUT] [--svg OUT]   defaults: M 1.41, range 0,5,0.01,\n"
+       "                           [--csv OUT] [--svg OUT] [--json OUT]   defaults: M 1.41,\n"
+       "                           range 0,5,0.01,\n"
        "                           Ti 1,10,1, alpha 0.25 (PID: Td = alpha Ti)",
-       {"--entry", "--tf", "--type", "--M", "--range", "--ti", "--alpha", "--csv", "--svg"},
+       {"--entry", "--tf", "--type", "--M", "--range", "--ti", "--alpha", "--csv", "--svg",
+        "--json"},
        {"--draw-each"},
        -1,
        Tune},

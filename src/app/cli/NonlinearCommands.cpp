@@ -1,13 +1,18 @@
 // harmonic, popov, synthesize, tune: the nonlinear analyses of a loop with one nonlinear block,
 // and the synthesis and tuning of regulators, with their forms answered from the options, the
 // transcript, the exact figures as lines of their own, and the plotted points as CSV.
+#include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <sstream>
 
 #include "app/cli/Cli.h"
+#include "app/cli/Json.h"
 #include "app/cli/Progress.h"
 #include "blocks/RecordingBlocks.h"
+#include "methods/NonlinearMethods.h"
+#include "methods/SynthesisMethods.h"
 #include "nonlinear/HarmonicLinearization.h"
 #include "nonlinear/NonlinearLoop.h"
 #include "nonlinear/PopovCriterion.h"
@@ -70,10 +75,15 @@ int Harmonic(const Arguments& args, ScriptedHost& host) {
   const bool study = args.Has("--param-range");
   if (study && marks != 1) return Usage("--param-range needs exactly one --mark N:NAME");
   if (!study && marks > 0) return Usage("--mark needs --param-range B,E,STEP");
+  HarmonicOptions options;
+  options.block = number;
+  options.once = !study;
   if (study) {
     const std::string error =
         HarmonicStudyRangeError(Stored(range[0]), Stored(range[1]), Stored(range[2]));
     if (!error.empty()) return Usage("--param-range: " + error);
+    options.range = HarmonicStudyRange{
+        "", Real48(Stored(range[0])), Real48(Stored(range[1])), Real48(Stored(range[2]))};
   }
   auto bench = OpenBench(host, args.positional[0]);
   if (!bench) return kReportedError;
@@ -83,46 +93,69 @@ int Harmonic(const Arguments& args, ScriptedHost& host) {
   if (!bench->RunCommand()) return kReportedError;
   host.Methods().transcribe = true;
   AnalysisSession& session = bench->analysis();
-  const size_t errors = host.Lines("error: ").size(), graphs = host.Graphs().size();
-  if (study) host.QueueAnswer(range);
-  // The study's progress, from the strip it fills; Ctrl+C ends it with the points so far.
+  // The study's progress; Ctrl+C ends it with the points so far.
   ProgressLine progress("harmonic", !args.quiet && study, host);
-  host.onProcessEvents = [&] {
-    const int width = host.ProgressStripWidth();
-    progress.Update(double(host.ProgressX()) / width, [&] {
-      return "parameter " + std::to_string(host.ProgressX() * 100 / width) + "% of its range";
+  options.progress = [&](long h, long count) {
+    const double done = count == 0 ? 1.0 : double(h) / double(count);
+    progress.Update(done, [&] {
+      return "parameter " + std::to_string(static_cast<int>(done * 100)) + "% of its range";
     });
+    return !Interrupted();
   };
-  RunHarmonicLinearization(session, number);
-  host.onProcessEvents = nullptr;
+  ParameterRegistry registry;
+  HarmonicReport report = HarmonicLinearization(bench->scheme(), registry, options);
   progress.Clear();
-  if (host.Lines("error: ").size() != errors && !study) return kReportedError;
+  const HarmonicReport result = report;
+  const size_t graphs = host.Graphs().size();
+  PresentHarmonicReport(session, std::move(report));
+  if (result.refused || (!result.isStudy && !result.errors.empty())) return kReportedError;
 
-  if (study) {
-    const HarmonicStudy& points = session.state().harmonicStudy;
+  Json json = Json::MakeObject();
+  json.Set("command", "harmonic");
+  if (result.isStudy) {
+    const HarmonicStudy& points = result.study;
     if (points.values.empty()) return Status(host);
-    for (size_t i = 0; i < points.values.size(); ++i)
+    Json rows = Json::MakeArray();
+    for (size_t i = 0; i < points.values.size(); ++i) {
       std::cout << "harmonic: " << Number(points.values[i]) << ' ' << Number(points.frequencies[i])
                 << ' ' << Number(points.amplitudes[i]) << '\n';
+      rows.Push(Json::MakeObject()
+                    .Set("value", points.values[i])
+                    .Set("frequency", points.frequencies[i])
+                    .Set("amplitude", points.amplitudes[i]));
+    }
     for (const MethodItem& item : MethodItems(MethodList::Harmonic)) session.ChooseMethod(item);
     if (args.Has("--csv") && Status(host) == kOk)
       WriteText(args.Option("--csv"), CurvesCsv(GraphsSince(host, graphs)), host);
-    return Status(host);
+    json.Set("parameter", points.parameter)
+        .Set("range", Json::MakeObject()
+                          .Set("begin", Extended(result.range.begin))
+                          .Set("end", Extended(result.range.end))
+                          .Set("step", Extended(result.range.step)))
+        .Set("points", std::move(rows));
+    Json errors = Json::ArrayOf(result.errors);
+    json.Set("errors", std::move(errors));
+  } else {
+    // The exact figures of every crossover; the oscillation reported is the last with an
+    // amplitude.
+    std::string csv = "frequency,amplitude\n";
+    Json rows = Json::MakeArray();
+    for (const HarmonicCandidate& candidate : result.solution.candidates) {
+      std::cout << "harmonic: " << Number(candidate.frequency) << ' '
+                << Number(candidate.amplitude) << '\n';
+      csv += Number(candidate.frequency) + ',' + Number(candidate.amplitude) + '\n';
+      rows.Push(Json::MakeObject()
+                    .Set("frequency", candidate.frequency)
+                    .Set("amplitude", candidate.amplitude));
+    }
+    if (args.Has("--csv") && Status(host) == kOk) WriteText(args.Option("--csv"), csv, host);
+    json.Set("crossovers", std::move(rows))
+        .Set("oscillation", Json::MakeObject()
+                                .Set("frequency", result.solution.frequency)
+                                .Set("amplitude", result.solution.amplitude))
+        .Set("verdict", result.verdict);
   }
-  // The exact figures of every crossover, the reported one last among those with an amplitude.
-  const Scheme& scheme = bench->scheme();
-  BlockObject* nonlinear =
-      number == 0 ? LastNonlinearBlock(scheme, IsHarmonicNonlinearity) : scheme.Block(number);
-  Polynomial n, d;
-  if (!nonlinear || ComposeAroundBlock(scheme, nonlinear->Number, n, d)) return Status(host);
-  const HarmonicSolution solution = SolveHarmonicBalance(n, d, *nonlinear);
-  std::string csv = "frequency,amplitude\n";
-  for (const HarmonicCandidate& candidate : solution.candidates) {
-    std::cout << "harmonic: " << Number(candidate.frequency) << ' ' << Number(candidate.amplitude)
-              << '\n';
-    csv += Number(candidate.frequency) + ',' + Number(candidate.amplitude) + '\n';
-  }
-  if (args.Has("--csv") && Status(host) == kOk) WriteText(args.Option("--csv"), csv, host);
+  if (args.Has("--json") && Status(host) == kOk) WriteText(args.Option("--json"), json.Dump(), host);
   return Status(host);
 }
 
@@ -140,21 +173,40 @@ int Popov(const Arguments& args, ScriptedHost& host) {
   if (!bench) return kReportedError;
   if (!bench->RunCommand()) return kReportedError;
   host.Methods().transcribe = true;
-  AnalysisSession& session = bench->analysis();
-  const size_t errors = host.Lines("error: ").size();
-  RunPopov(session, number);
-  if (host.Lines("error: ").size() != errors) return kReportedError;
-  Polynomial n, d;
-  if (!PopovLinearPart(session, number, n, d)) return kReportedError;
-  const PopovLine line = PopovCriticalGain(n, d);
+  PopovOptions options;
+  options.block = number;
+  if (!range.empty()) options.hodograph = frequencies;
+  const PopovReport report = PopovCriterion(bench->scheme(), options);
+  // The message box first, then the exact figures, then the hodograph.
+  PopovReport verdict = report;
+  verdict.hodograph.reset();
+  PresentPopovReport(bench->analysis(), verdict);
+  if (!report.error.empty()) return kReportedError;
+  const PopovLine& line = report.line;
   if (line.unbounded)
     std::cout << "popov: inf " << Number(line.q) << '\n';
   else
     std::cout << "popov: " << Number(line.kkrit) << ' ' << Number(line.q) << '\n';
-  if (range.empty()) return Status(host);
   const size_t graphs = host.Graphs().size();
-  session.Present(ModifiedHodograph(n, d, frequencies));
-  WriteFiles(args, GraphsSince(host, graphs), host);
+  if (report.hodograph) {
+    bench->analysis().Present(*report.hodograph);
+    WriteFiles(args, GraphsSince(host, graphs), host);
+  }
+  if (args.Has("--json") && Status(host) == kOk) {
+    Json json = Json::MakeObject();
+    json.Set("command", "popov")
+        .Set("block", report.block)
+        .Set("verdict", report.verdict)
+        .Set("kkrit", line.unbounded ? Json(std::numeric_limits<double>::infinity())
+                                     : Json(line.kkrit))
+        .Set("q", line.q)
+        .Set("unbounded", line.unbounded)
+        .Set("points", Json::MakeObject()
+                           .Set("frequency", Json::ArrayOf(line.frequencies))
+                           .Set("X", Json::ArrayOf(line.X))
+                           .Set("Y", Json::ArrayOf(line.Y)));
+    WriteText(args.Option("--json"), json.Dump(), host);
+  }
   return Status(host);
 }
 
@@ -183,39 +235,43 @@ int Synthesize(const Arguments& args, ScriptedHost& host) {
   }
   if (types.size() != 2) return Usage("--types needs two regulator types T1,T2");
 
-  Workbench bench(host);
-  host.Methods().transcribe = true;
-  // The forms as a person fills them; an order the form refuses is answered no further, so
-  // its message ends the synthesis.
-  bool complete = true;
-  for (const Part* part : {&w1, &w3}) {
-    if (!complete) break;
-    host.QueueAnswer({std::to_string(part->n.size() - 1), std::to_string(part->m.size() - 1)});
-    complete = part->n.size() <= kMaxSynthesisOrder + 1 && part->m.size() <= kMaxSynthesisOrder + 1;
-    if (!complete) break;
-    for (const auto& c : part->n) host.QueueAnswer({c});
-    for (const auto& c : part->m) host.QueueAnswer({c});
-  }
-  if (complete) host.QueueAnswer(types);
-  SynthesizeByPrompts(bench.analysis());
-  if (!complete || Status(host) != kOk) return kReportedError;
-
   auto polynomial = [](const std::vector<std::string>& c) {
     std::vector<Extended> values;
     for (const auto& text : c) values.push_back(Real48(*ParseParameterText(text)));
     return Polynomial::FromCoefficients(values);
   };
-  const SynthesisResult result =
-      SynthesizeRegulators({polynomial(w1.m), polynomial(w1.n), polynomial(w3.m), polynomial(w3.n)},
-                           std::stoi(types[0]), std::stoi(types[1]));
+  SynthesisOptions options;
+  options.plant = {polynomial(w1.m), polynomial(w1.n), polynomial(w3.m), polynomial(w3.n)};
+  options.type1 = std::stoi(types[0]);
+  options.type2 = std::stoi(types[1]);
+
+  Workbench bench(host);
+  host.Methods().transcribe = true;
+  const SynthesisResult result = Synthesize(options);
+  // An order the synthesis refuses ends it before the types are listed.
+  if (result.error != kNOrderTooBig && result.error != kMOrderTooBig)
+    bench.analysis().Present(SynthesisTypeList());
+  bench.analysis().Present(SynthesisReport(result));
+  if (!result.error.empty() || Status(host) != kOk) return kReportedError;
+
   std::string csv = "regulator,type,k,ti,td\n";
+  Json json = Json::MakeObject();
+  json.Set("command", "synthesize");
   for (auto [name, regulator] : {std::pair{"RG1", &result.rg1}, std::pair{"RG2", &result.rg2}}) {
     std::cout << name << ": " << Number(regulator->k) << ' ' << Number(regulator->ti) << ' '
               << Number(regulator->td) << '\n';
     csv += std::string(name) + ',' + std::to_string(regulator->type) + ',' + Number(regulator->k) +
            ',' + Number(regulator->ti) + ',' + Number(regulator->td) + '\n';
+    static const char* const kTypes[] = {"P", "PI", "PID"};
+    json.Set(name, Json::MakeObject()
+                       .Set("type", kTypes[std::clamp(regulator->type, 1, 3) - 1])
+                       .Set("k", regulator->k)
+                       .Set("ti", regulator->ti)
+                       .Set("td", regulator->td));
   }
+  json.Set("notes", Json::ArrayOf(result.notes));
   if (args.Has("--csv")) WriteText(args.Option("--csv"), csv, host);
+  if (args.Has("--json") && Status(host) == kOk) WriteText(args.Option("--json"), json.Dump(), host);
   return Status(host);
 }
 
@@ -276,60 +332,72 @@ int Tune(const Arguments& args, ScriptedHost& host) {
   bench->AnalysisCommand(AnalysisMode::Other);
   if (host.Lines("error: ").size() != errors) return kReportedError;
 
-  // --- the method's forms, answered -------------------------------------------------------------
+  // --- the tuning ------------------------------------------------------------------------------
   AnalysisSession& session = bench->analysis();
-  TuningState& tuning = session.state().tuning;
-  tuning.drawEach = args.Has("--draw-each");
-  if (type != "1") {
-    std::vector<std::string> times = ti.empty()
-                                         ? std::vector<std::string>{FormatParameter(tuning.tiBegin),
-                                                                    FormatParameter(tuning.tiEnd),
-                                                                    FormatParameter(tuning.tiStep)}
-                                         : ti;
-    if (type == "3")
-      times.push_back(args.Has("--alpha") ? args.Option("--alpha") : FormatParameter(tuning.alpha));
-    host.QueueAnswer(times);
+  FrequencyBlock* probe = session.LastProbeBlock();
+  if (!probe) return Status(host);
+  const auto w = session.Analysed(*probe);
+  if (!w) return kReportedError;
+  TuningOptions options;
+  options.type = static_cast<RegulatorType>(std::stoi(type));
+  // Each value as its dialog row keeps it.
+  options.M = args.Has("--M") ? Stored(args.Option("--M"))
+                               : Extended(Real48(kOfferedOscillationIndex));
+  options.range = range.empty() ? session.state().frequency : frequencies;
+  if (!ti.empty()) {
+    options.tiBegin = Real48(Stored(ti[0]));
+    options.tiEnd = Real48(Stored(ti[1]));
+    options.tiStep = Real48(Stored(ti[2]));
   }
-  host.QueueAnswer(range);
-  host.QueueAnswer(args.Has("--M") ? std::vector<std::string>{args.Option("--M")}
-                                   : std::vector<std::string>{});
-  const size_t graphs = host.Graphs().size();
-  const int revision = tuning.revision;
+  if (args.Has("--alpha")) options.alpha = Real48(Stored(args.Option("--alpha")));
+  options.drawEach = args.Has("--draw-each");
   // The integral times' progress; Ctrl+C ends the table with the values so far.
   ProgressLine progress("tune", !args.quiet, host);
-  host.Methods().onProgress = [&](int position, int maximum) {
-    progress.Update(maximum > 0 ? double(position) / maximum : -1.0, [&] {
-      return "Ti value " + std::to_string(position + 1) + " of " + std::to_string(maximum);
+  options.progress = [&](int position, int count) {
+    progress.Update(count > 0 ? double(position) / count : -1.0, [&] {
+      return "Ti value " + std::to_string(position + 1) + " of " + std::to_string(count);
     });
     return !Interrupted();
   };
-  session.ChooseMethod(MethodItems(MethodList::RegulatorType)[std::stoi(type) - 1]);
-  host.Methods().onProgress = nullptr;
+  const size_t graphs = host.Graphs().size();
+  const TuningReport report = TuneRegulator(w->N, w->D, options);
   progress.Clear();
-  if (type == "1") {
+  PresentTuningReport(session, report);
+  if (!report.error.empty()) return kReportedError;
+  Json json = Json::MakeObject();
+  json.Set("command", "tune").Set("type", type == "1" ? "P" : type == "2" ? "PI" : "PID");
+  json.Set("M", options.M);
+  if (options.type == RegulatorType::P) {
     // The exact gain of the construction just shown.
-    FrequencyBlock* probe = session.LastProbeBlock();
-    const auto M = args.Has("--M") ? ParseParameterText(args.Option("--M"))
-                                   : std::optional<Extended>(kOfferedOscillationIndex);
-    if (probe && *M >= kSmallestOscillationIndex && Status(host) == kOk &&
-        host.Graphs().size() > graphs) {
-      const MCircleFit fit = FitMCircle(probe->AnalysedNumerator, probe->AnalysedDenominator,
-                                        Real48(*M), FrequencyGrid(session.state().frequency));
-      if (fit.error.empty())
-        std::cout << "Kr: " << (fit.limited ? Number(fit.kr) : std::string("-")) << '\n';
+    if (report.fit.error.empty())
+      std::cout << "Kr: " << (report.fit.limited ? Number(report.fit.kr) : std::string("-"))
+                << '\n';
+    json.Set("limited", report.fit.error.empty() && report.fit.limited)
+        .Set("kr", report.found ? Json(report.kr) : Json())
+        .Set("radius", report.fit.radius)
+        .Set("L", report.fit.L);
+  } else {
+    const TuningTable& table = report.table;
+    Json rows = Json::MakeArray();
+    for (size_t i = 0; i < table.ti.size(); ++i) {
+      std::cout << "Ti,Kr: " << Number(table.ti[i]) << ' '
+                << (table.limited[i] ? Number(table.kr[i]) : std::string("-")) << '\n';
+      rows.Push(Json::MakeObject()
+                    .Set("ti", table.ti[i])
+                    .Set("kr", table.limited[i] ? Json(table.kr[i]) : Json()));
+    }
+    if (report.chosen)
+      std::cout << "chosen: " << Number(report.ti) << ' ' << Number(report.kr) << '\n';
+    session.Present(report.choice);
+    json.Set("table", std::move(rows));
+    if (report.found) {
+      json.Set("kr", report.kr).Set("ti", report.ti).Set("ki", 1 / report.ti);
+      if (options.type == RegulatorType::PID)
+        json.Set("alpha", Extended(options.alpha)).Set("td", report.td);
     }
   }
-  if (type != "1" && tuning.revision != revision) {
-    for (size_t i = 0; i < tuning.table.ti.size(); ++i)
-      std::cout << "Ti,Kr: " << Number(tuning.table.ti[i]) << ' '
-                << (tuning.table.limited[i] ? Number(tuning.table.kr[i]) : std::string("-"))
-                << '\n';
-    if (const auto c = TangentColumn(tuning.table))
-      std::cout << "chosen: " << Number(tuning.table.ti[*c]) << ' ' << Number(tuning.table.kr[*c])
-                << '\n';
-    RunIntegralTimeChoice(session);
-  }
   WriteFiles(args, GraphsSince(host, graphs), host);
+  if (args.Has("--json") && Status(host) == kOk) WriteText(args.Option("--json"), json.Dump(), host);
   return Status(host);
 }
 

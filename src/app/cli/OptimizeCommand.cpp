@@ -6,7 +6,9 @@
 #include <iostream>
 
 #include "app/cli/Cli.h"
+#include "app/cli/Json.h"
 #include "app/cli/Progress.h"
+#include "blocks/RecordingBlocks.h"
 #include "optimization/OptimizationSession.h"
 #include "scheme/CellCodes.h"
 #include "scheme/Parameters.h"
@@ -94,19 +96,36 @@ int Optimize(const Arguments& args, ScriptedHost& host) {
     progress.Clear();
     std::cout << "best: " << Point(evaluations, value, x) << '\n';
   };
-  auto option = [&](const char* name, Real48 fallback) {
-    return args.Has(name) ? args.Option(name) : FormatParameter(fallback);
-  };
   // Ctrl+C ends the trial run in progress and the search after it, with the best point so far.
   session.stop = &InterruptFlag();
-  if (criterion != kMaxAmplitude) session.ChooseCriterion(criterion);
-  session.ChooseMethod(*method);
-  const int budget = SearchBudget(session.MethodToRun());
+  // Each answer as its dialog row would keep it.
+  auto stored = [&](const char* name, Real48 fallback) {
+    return args.Has(name) ? Real48(*ParseParameterText(args.Option(name))) : fallback;
+  };
+  OptimizationOptions options;
+  options.criterion = criterion;
+  options.method = *method;
+  if (criterion == kUserCriterion) options.formula = criterionText;
+  options.Limitation = stored("--limitation", session.settings().Limitation);
+  options.tau = stored("--tau", 1);
+  options.step = stored("--step", bench->settings().StepSize);
+  options.time = stored("--time", bench->settings().EndTime);
+  options.entry = entry.value_or(0);
+  FrequencyRange frequencies = bench->analysis().state().frequency;
+  if (!range.empty()) {
+    frequencies.begin = Real48(*ParseParameterText(range[0]));
+    frequencies.end = Real48(*ParseParameterText(range[1]));
+    frequencies.step = Real48(*ParseParameterText(range[2]));
+  }
+  options.range = frequencies;
+  // The analytic criteria search with Poisk 2, as the window does.
+  const int budget = SearchBudget(criterion <= kIntegralE2Derivative
+                                      ? SearchMethod::Poisk2
+                                      : static_cast<SearchMethod>(*method));
   if (SimulatedCriterion(criterion)) {
-    const auto h = ParseParameterText(option("--step", bench->settings().StepSize));
-    const auto T = ParseParameterText(option("--time", bench->settings().EndTime));
-    if (h && T && *h > 0 && *T > 0) {
-      const double steps = std::floor(static_cast<double>(*T / *h));
+    const Extended h = *options.step, T = *options.time;
+    if (h > 0 && T > 0) {
+      const double steps = std::floor(static_cast<double>(T / h));
       const int blocks = bench->scheme().BlockCount();
       SayLargeWork(double(budget) * steps * blocks,
                    "at most " + std::to_string(budget) + " trials of " + Number(steps) +
@@ -124,34 +143,25 @@ int Optimize(const Arguments& args, ScriptedHost& host) {
     });
   };
 
-  // --- the search, its questions answered -----------------------------------------------------
+  // --- the search ----------------------------------------------------------------------------
   if (criterion == kMaxAmplitude) {
-    int probes = 0;
-    for (const auto& block : bench->scheme().BlockList()) {
-      if (block->Code != kFrequencyProbe) continue;
-      ++probes;
-      host.QueueAnswer(entry ? std::vector<std::string>{std::to_string(*entry)}
-                             : std::vector<std::string>{});
-      host.QueueAnswer(range);
-    }
-    if (probes == 0) {
+    FrequencyBlock* probe = nullptr;
+    for (const auto& block : bench->scheme().BlockList())
+      if (block->Code == kFrequencyProbe) {
+        probe = dynamic_cast<FrequencyBlock*>(block.get());
+        break;
+      }
+    if (!probe) {
       host.ShowError("The scheme has no frequency-characteristics block (code 60)");
       return kReportedError;
     }
-    bench->AnalysisCommand(AnalysisMode::OptMaxAw);
+    // The entry given is the probe's Entry from now on, as its dialog would have set it.
+    if (entry) probe->Entry = static_cast<std::uint8_t>(*entry);
+    session.onResult = [&](const MethodResult& result) { bench->analysis().Present(result); };
+    session.OptimizeMaxAmplitude(*probe, options);
+    session.onResult = nullptr;
   } else {
-    if (criterion == kUserCriterion) session.EditFormula(criterionText);
-    if (criterion == kIntegralE2Derivative) host.QueueAnswer({option("--tau", 1)});
-    if (SimulatedCriterion(criterion)) {
-      host.QueueAnswer({option("--limitation", session.settings().Limitation)});
-      host.QueueAnswer({option("--step", bench->settings().StepSize),
-                        option("--time", bench->settings().EndTime)});
-    } else if (entry) {
-      session.entry = *entry;
-    } else {
-      host.QueueAnswer({});  // "Entry": the probe's own, as the dialog offers it
-    }
-    session.Optimize();
+    session.Optimize(options);
   }
 
   host.onProcessEvents = nullptr;
@@ -168,6 +178,27 @@ int Optimize(const Arguments& args, ScriptedHost& host) {
       std::cout << "parameter: " << outcome.names[i] << " " << Number(outcome.best[i]) << '\n';
   }
   if (args.Has("--save") && outcome.searched) bench->SaveScheme(args.Option("--save"));
+  if (args.Has("--json") && outcome.searched && Status(host) == kOk) {
+    Json parameters = Json::MakeArray();
+    for (size_t i = 0; i < outcome.names.size(); ++i)
+      parameters.Push(Json::MakeObject()
+                          .Set("name", outcome.names[i])
+                          .Set("start", outcome.start[i])
+                          .Set("value", outcome.best[i]));
+    Json json = Json::MakeObject();
+    json.Set("command", "optimize")
+        .Set("criterion", outcome.criterion)
+        .Set("criterion_name", outcome.criterion == kMaxAmplitude
+                                   ? "max A(w)"
+                                   : kCriterionCaptions[outcome.criterion])
+        .Set("method", kMethodNames[static_cast<int>(outcome.method)])
+        .Set("evaluations", outcome.evaluations)
+        .Set("best", outcome.bestValue < kPenalty ? Json(outcome.bestValue) : Json())
+        .Set("failed_trials", outcome.failedTrials)
+        .Set("parameters", std::move(parameters));
+    if (outcome.criterion == kUserCriterion) json.Set("formula", criterionText);
+    WriteText(args.Option("--json"), json.Dump(), host);
+  }
   // A search in which no trial gave a criterion (an unstable loop, a criterion never above
   // Limitation) found nothing, though it ended cleanly: the transcript says why.
   if (outcome.searched && !(outcome.bestValue < kPenalty)) return kReportedError;

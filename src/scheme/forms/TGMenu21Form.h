@@ -18,7 +18,7 @@ namespace veltan {
 class TGMenu21Form final : public QDialog {
   Q_OBJECT
  public:
-  static constexpr int kRows = 7;
+  static constexpr int kRows = 9;
   explicit TGMenu21Form(QWidget* parent = nullptr);
 
   // Shows rows 1..n; on OK the rows hold the accepted texts and marks.

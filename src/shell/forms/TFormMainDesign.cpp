@@ -9,8 +9,7 @@
 #include <algorithm>
 #include <span>
 
-#include "nonlinear/HarmonicLinearization.h"
-#include "nonlinear/PopovCriterion.h"
+#include "methods/NonlinearMethods.h"
 #include "optimization/forms/TOptimizationForm.h"
 #include "scheme/forms/TGridForm.h"
 #include "shell/forms/SchemeView.h"

@@ -13,7 +13,7 @@
 #include "methods/AnalysisSession.h"
 #include "platform/qt/NumberText.h"
 #include "scheme/Parameters.h"
-#include "synthesis/RegulatorTuning.h"
+#include "methods/SynthesisMethods.h"
 
 namespace veltan {
 
