@@ -5,7 +5,11 @@
 #include <cstdio>
 #include <limits>
 #include <new>
+#include <type_traits>
+#include <typeinfo>
 
+#include "blocks/ComPortBlock.h"
+#include "blocks/LinearBlocks.h"
 #include "scheme/Catalogue.h"
 #include "scheme/CellCodes.h"
 
@@ -60,6 +64,42 @@ constexpr auto kFrameInterval = std::chrono::milliseconds(40);
 constexpr std::int32_t kFrameCheckSteps = 64;
 // Steps between looks at a stop raised from elsewhere, less one.
 constexpr std::int32_t kStopCheckMask = 4095;
+
+bool Unstable(const BlockObject& block) {
+  return std::fabs(Extended(block.Output)) > kInstabilityLimit;
+}
+
+// Steps count blocks of type T in turn (any type when T is BlockObject), each followed by the
+// instability check; stops at the first block beyond the limit and returns its index.
+template <class T>
+std::int32_t StepEach(BlockObject* const* blocks, std::int32_t count, const RunContext& run) {
+  for (std::int32_t i = 0; i < count; ++i) {
+    if constexpr (std::is_same_v<T, BlockObject>) {
+      blocks[i]->Step(run);
+    } else {
+      T& block = static_cast<T&>(*blocks[i]);
+      block.T::Step(run);  // the type is known: no virtual call
+    }
+    if (Unstable(*blocks[i])) return i;
+  }
+  return count;
+}
+
+using Stepper = std::int32_t (*)(BlockObject* const*, std::int32_t, const RunContext&);
+
+template <class... Types>
+Stepper StepperOf(const BlockObject& block) {
+  Stepper found = &StepEach<BlockObject>;
+  ((typeid(block) == typeid(Types) ? (found = &StepEach<Types>, true) : false) || ...);
+  return found;
+}
+
+// The types most schemes are made of, stepped without the virtual table when next to each other.
+Stepper StepperFor(const BlockObject& block) {
+  return StepperOf<AperiodicLink, IntegratingLink, Amplifier, RealDifferentiatingLink,
+                   IntegroDifferentiatingLink, PiRegulator, OscillatoryLink, Inverter,
+                   SummingJunction, SubtractingJunction>(block);
+}
 
 }  // namespace
 
@@ -291,6 +331,7 @@ RunReport TransientRun::ConstantStepLoop() {
     return Refuse(" Not enough memory");
   }
   if (run.realTime) host_.ResetRealTimeTicks();
+  PlanSteps();
 
   // The displayed model time: h at the start, one h more after each completed step.
   Extended t = run.h;
@@ -304,19 +345,10 @@ RunReport TransientRun::ConstantStepLoop() {
       run.k = k;
       run.displayFrame =
           displayFrames_ && (run.realTime || k % kFrameCheckSteps == 0) && FrameDue();
-      for (BlockObject* block : order) {
-        try {
-          block->Step(run);
-        } catch (const ArithmeticOverflow&) {
-          aborted = true;  // a value beyond the 6-byte range: as unstable as it gets
-          break;
-        }
-        if (run.serial && run.serial->Failed()) state_.PortFailure = true;
-        if (std::fabs(Extended(block->Output)) > kInstabilityLimit || state_.PortFailure ||
-            state_.StopRequested) {
-          aborted = true;
-          break;
-        }
+      try {
+        aborted = plan_.empty() ? StepBlockByBlock(run) : StepGrouped(run);
+      } catch (const ArithmeticOverflow&) {
+        aborted = true;  // a value beyond the 6-byte range: as unstable as it gets
       }
       if (aborted) break;
       if ((k & kStopCheckMask) == 0 && options_.stop &&
@@ -364,6 +396,48 @@ RunReport TransientRun::ConstantStepLoop() {
   state_.PortFailure = false;
   FinishRun();
   return report;
+}
+
+void TransientRun::PlanSteps() {
+  plan_.clear();
+  const auto& order = scheme_.Compiled->RunOrder;
+  if (options_.blockByBlock || order.empty()) return;
+  // Stop and a port failure come from events and the serial link. Only the COM-port block lets
+  // events through or uses the link within a step; without one they change only between steps,
+  // so looking at them once a step, after its first block, stops exactly where looking after
+  // every block would.
+  for (const BlockObject* block : order)
+    if (dynamic_cast<const ComPortBlock*>(block)) return;
+  // The first block alone, so the step can stop right after it.
+  plan_.push_back({StepperFor(*order[0]), 0, 1});
+  for (std::int32_t i = 1; i < static_cast<std::int32_t>(order.size()); ++i) {
+    const Stepper step = StepperFor(*order[i]);
+    if (plan_.size() > 1 && plan_.back().step == step)
+      ++plan_.back().count;
+    else
+      plan_.push_back({step, i, 1});
+  }
+}
+
+bool TransientRun::StepBlockByBlock(const RunContext& run) {
+  for (BlockObject* block : scheme_.Compiled->RunOrder) {
+    block->Step(run);
+    if (run.serial && run.serial->Failed()) state_.PortFailure = true;
+    if (Unstable(*block) || state_.PortFailure || state_.StopRequested) return true;
+  }
+  return false;
+}
+
+bool TransientRun::StepGrouped(const RunContext& run) {
+  BlockObject* const* blocks = scheme_.Compiled->RunOrder.data();
+  const StepGroup* group = plan_.data();
+  const StepGroup* const end = group + plan_.size();
+  if (group->step(blocks, 1, run) < 1) return true;
+  if (run.serial && run.serial->Failed()) state_.PortFailure = true;
+  if (state_.PortFailure || state_.StopRequested) return true;
+  for (++group; group != end; ++group)
+    if (group->step(blocks + group->first, group->count, run) < group->count) return true;
+  return false;
 }
 
 // --- variable step ----------------------------------------------------------------------------
