@@ -65,8 +65,11 @@ constexpr std::int32_t kFrameCheckSteps = 64;
 // Steps between looks at a stop raised from elsewhere, less one.
 constexpr std::int32_t kStopCheckMask = 4095;
 
+// The limit is a double and outputs are stored as doubles, so the comparison needs no extended
+// arithmetic and gives what it would.
+static_assert(Extended(static_cast<double>(kInstabilityLimit)) == kInstabilityLimit);
 bool Unstable(const BlockObject& block) {
-  return std::fabs(Extended(block.Output)) > kInstabilityLimit;
+  return std::fabs(block.Output.ToDouble()) > static_cast<double>(kInstabilityLimit);
 }
 
 // Steps count blocks of type T in turn (any type when T is BlockObject), each followed by the
