@@ -10,6 +10,8 @@
 
 #include "blocks/ComPortBlock.h"
 #include "blocks/LinearBlocks.h"
+#include "blocks/RecordingBlocks.h"
+#include "blocks/TestSignalSources.h"
 #include "scheme/Catalogue.h"
 #include "scheme/CellCodes.h"
 
@@ -64,6 +66,8 @@ constexpr auto kFrameInterval = std::chrono::milliseconds(40);
 constexpr std::int32_t kFrameCheckSteps = 64;
 // Steps between looks at a stop raised from elsewhere, less one.
 constexpr std::int32_t kStopCheckMask = 4095;
+// Steps of one wavefront batch at most.
+constexpr std::int32_t kWavefrontSteps = 64;
 
 // The limit is a double and outputs are stored as doubles, so the comparison needs no extended
 // arithmetic and gives what it would.
@@ -335,6 +339,7 @@ RunReport TransientRun::ConstantStepLoop() {
   }
   if (run.realTime) host_.ResetRealTimeTicks();
   PlanSteps();
+  PlanWavefront();
 
   // The displayed model time: h at the start, one h more after each completed step.
   Extended t = run.h;
@@ -343,22 +348,12 @@ RunReport TransientRun::ConstantStepLoop() {
   bool aborted = state_.PortFailure;
   std::int32_t completed = 0;
   try {
-    for (std::int32_t k = 0; k < run.N && !aborted; ++k) {
-      if (watched && state_.PauseRequested) Pause(k);
-      run.k = k;
-      run.displayFrame =
-          displayFrames_ && (run.realTime || k % kFrameCheckSteps == 0) && FrameDue();
-      try {
-        aborted = plan_.empty() ? StepBlockByBlock(run) : StepGrouped(run);
-      } catch (const ArithmeticOverflow&) {
-        aborted = true;  // a value beyond the 6-byte range: as unstable as it gets
-      }
-      if (aborted) break;
+    // What follows the blocks of step k; false when a stop raised from elsewhere ends the run.
+    const auto endStep = [&](std::int32_t k) {
       if ((k & kStopCheckMask) == 0 && options_.stop &&
           options_.stop->load(std::memory_order_relaxed)) {
         state_.StopRequested = true;
-        aborted = true;
-        break;
+        return false;
       }
       t += run.h;
       completed = k + 1;
@@ -370,6 +365,36 @@ RunReport TransientRun::ConstantStepLoop() {
         const long stepMilliseconds = std::lround(run.h * 1000);
         while (stepMilliseconds > host_.RealTimeTicks()) host_.WaitForEvents();
         host_.ResetRealTimeTicks();
+      }
+      return true;
+    };
+    // Steps before this one run in order: a wavefront batch that stopped runs again so.
+    std::int32_t inOrderUntil = 0;
+    for (std::int32_t k = 0; k < run.N && !aborted; ++k) {
+      if (watched && state_.PauseRequested) Pause(k);
+      if (chainCount_ > 0 && k >= inOrderUntil && !state_.PortFailure && !state_.StopRequested &&
+          !(run.serial && run.serial->Failed())) {
+        if (const std::int32_t last = WavefrontEnd(k); last > k) {
+          if (RunWavefront(run, k, last - k + 1)) {
+            for (; k < last; ++k) endStep(k);  // no stop look falls before the last step
+            if (!endStep(k)) aborted = true;
+            continue;
+          }
+          inOrderUntil = last + 1;
+        }
+      }
+      run.k = k;
+      run.displayFrame =
+          displayFrames_ && (run.realTime || k % kFrameCheckSteps == 0) && FrameDue();
+      try {
+        aborted = plan_.empty() ? StepBlockByBlock(run) : StepGrouped(run);
+      } catch (const ArithmeticOverflow&) {
+        aborted = true;  // a value beyond the 6-byte range: as unstable as it gets
+      }
+      if (aborted) break;
+      if (!endStep(k)) {
+        aborted = true;
+        break;
       }
     }
   } catch (const ArithmeticOverflow&) {
@@ -420,6 +445,108 @@ void TransientRun::PlanSteps() {
     else
       plan_.push_back({step, i, 1});
   }
+}
+
+// The wavefront. Where the run order is: step sources, then aperiodic links each fed by the one
+// before (the first by a source), then time-characteristics recorders reading only the last
+// link, nothing feeds back within a step and the links' divisions of different steps are
+// independent. A batch of steps then runs by diagonals: at diagonal d the sources take step d,
+// then the links from the last to the first, link j taking step d - j, then the recorders take
+// step d - m + 1 (m links). Going backwards along the chain, link j reads the output of link
+// j - 1 for its own step before link j - 1 moves on, so every block sees exactly the values it
+// sees in order, and its own arithmetic is unchanged. A step source's output is its constant
+// and a recorder writes the same point each time it records a step, so running a stretch of
+// steps again gives the same results; the only state a link's law reads is its output. When a
+// block goes beyond the limit or overflows, the links' outputs are put back and the batch runs
+// again in order, which stops at the same block of the same step. No step of a batch but its
+// last lets events through, draws a display frame or looks at a stop raised from elsewhere; a
+// paced run, a scheme with display blocks and the plain loop run without the wavefront.
+void TransientRun::PlanWavefront() {
+  chainFirst_ = chainCount_ = 0;
+  const auto& order = scheme_.Compiled->RunOrder;
+  const RunContext& run = state_.context;
+  if (plan_.empty() || run.realTime || displayFrames_) return;
+  // The model time stays far inside the 6-byte range, so no step but in order can overflow it.
+  if (!(std::fabs(run.h) * (Extended(run.N) + 2) < Extended(Real48::kMax) / 4)) return;
+  const auto size = static_cast<std::int32_t>(order.size());
+  std::int32_t first = 0;
+  while (first < size && typeid(*order[first]) == typeid(StepSource)) ++first;
+  std::int32_t end = first;
+  while (end < size && typeid(*order[end]) == typeid(AperiodicLink)) {
+    const BlockObject* feed = order[end]->Inputs[0];
+    const bool fedBefore =
+        end > first ? feed == order[end - 1]
+                    : feed && std::find(order.begin(), order.begin() + first, feed) !=
+                                  order.begin() + first;
+    if (!fedBefore) break;
+    ++end;
+  }
+  if (first == 0 || end - first < 2) return;
+  for (std::int32_t i = end; i < size; ++i) {
+    if (typeid(*order[i]) != typeid(TimeCharacteristics)) return;
+    for (const BlockObject* input : order[i]->Inputs)
+      if (input && input != order[end - 1]) return;
+  }
+  chainFirst_ = first;
+  chainCount_ = end - first;
+  chainSaved_.assign(chainCount_, Real48());
+}
+
+std::int32_t TransientRun::WavefrontEnd(std::int32_t k) const {
+  const RunContext& run = state_.context;
+  std::int32_t last = std::min<std::int32_t>(run.N - 1, k + kWavefrontSteps - 1);
+  // The stop flag is looked at after steps that are multiples of its interval.
+  if (options_.stop) last = std::min(last, (k + kStopCheckMask) & ~kStopCheckMask);
+  // A watched run lets events through after a step whose percentage differs from the one
+  // shown before it.
+  if (options_.interactive) {
+    const std::int64_t span = std::max<std::int64_t>(run.N - 1, 1);
+    const auto percent = [&](std::int64_t s) {
+      return static_cast<std::uint8_t>(std::clamp<std::int64_t>(s * 100 / span, 0, 255));
+    };
+    std::uint8_t shown = state_.LastPercent;
+    for (std::int32_t s = k; s < last; ++s) {
+      if (percent(s) != shown) return s;
+      shown = percent(s);
+    }
+  }
+  return last;
+}
+
+bool TransientRun::RunWavefront(RunContext& run, std::int32_t k, std::int32_t steps) {
+  BlockObject* const* sources = scheme_.Compiled->RunOrder.data();
+  BlockObject* const* chain = sources + chainFirst_;
+  BlockObject* const* recorders = chain + chainCount_;
+  const auto recorderCount =
+      static_cast<std::int32_t>(scheme_.Compiled->RunOrder.size()) - chainFirst_ - chainCount_;
+  const std::int32_t m = chainCount_;
+  for (std::int32_t j = 0; j < m; ++j) chainSaved_[j] = chain[j]->Output;
+  bool stable = true;
+  try {
+    for (std::int32_t d = 0; stable && d < steps + m - 1; ++d) {
+      if (d < steps) {
+        run.k = k + d;
+        stable = StepEach<StepSource>(sources, chainFirst_, run) == chainFirst_;
+      }
+      // The link's law reads the step h, not the step number.
+      for (std::int32_t j = std::min(d, m - 1), low = std::max(0, d - steps + 1);
+           stable && j >= low; --j) {
+        auto& link = static_cast<AperiodicLink&>(*chain[j]);
+        link.AperiodicLink::Step(run);
+        stable = !Unstable(link);
+      }
+      if (stable && d >= m - 1) {
+        run.k = k + d - (m - 1);
+        stable = StepEach<TimeCharacteristics>(recorders, recorderCount, run) == recorderCount;
+      }
+    }
+  } catch (const ArithmeticOverflow&) {
+    stable = false;
+  }
+  if (!stable)
+    for (std::int32_t j = 0; j < m; ++j) chain[j]->Output = chainSaved_[j];
+  run.k = k + steps - 1;
+  return stable;
 }
 
 bool TransientRun::StepBlockByBlock(const RunContext& run) {

@@ -76,6 +76,14 @@ class TransientRun final : private IntegratedSystem {
   // Stop or a port failure).
   bool StepBlockByBlock(const RunContext& run);
   bool StepGrouped(const RunContext& run);
+  // Finds the chain the wavefront runs; leaves it empty where the run order gives none.
+  void PlanWavefront();
+  // The last step of a wavefront batch from step k: no events, frames or stop looks fall between
+  // its steps. k itself when no batch of two steps or more fits.
+  std::int32_t WavefrontEnd(std::int32_t k) const;
+  // Steps k .. k + steps - 1 as a wavefront. False, with the chain's outputs as they were before
+  // it, when a block went beyond the limit or overflowed: the steps are then run again in order.
+  bool RunWavefront(RunContext& run, std::int32_t k, std::int32_t steps);
   RunReport VariableStepRun();
   // IntegratedSystem: block outputs from the states, then their derivatives.
   bool Derivatives(Extended t, const StateVector& x, StateVector& dx) override;
@@ -114,6 +122,11 @@ class TransientRun final : private IntegratedSystem {
     std::int32_t count = 0;
   };
   std::vector<StepGroup> plan_;
+  // The wavefront's chain within the run order: step sources before it, recorders of its last
+  // link after it. chainCount_ is 0 when the run has no wavefront.
+  std::int32_t chainFirst_ = 0;
+  std::int32_t chainCount_ = 0;
+  std::vector<Real48> chainSaved_;
   std::vector<BlockObject*> stateful_;
   std::vector<int> offsets_;
   std::vector<int> stateCounts_;
