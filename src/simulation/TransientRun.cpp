@@ -447,10 +447,10 @@ void TransientRun::PlanSteps() {
   }
 }
 
-// The wavefront. Where the run order is: step sources, then aperiodic links each fed by the one
-// before (the first by a source), then time-characteristics recorders reading only the last
-// link, nothing feeds back within a step and the links' divisions of different steps are
-// independent. A batch of steps then runs by diagonals: at diagonal d the sources take step d,
+// The wavefront. Where the run order is: step sources, then links (aperiodic, integrating,
+// amplifier, inverter) each fed by the one before (the first by a source), then
+// time-characteristics recorders reading only the last link, nothing feeds back within a step
+// and the links' divisions of different steps are independent. A batch of steps then runs by diagonals: at diagonal d the sources take step d,
 // then the links from the last to the first, link j taking step d - j, then the recorders take
 // step d - m + 1 (m links). Going backwards along the chain, link j reads the output of link
 // j - 1 for its own step before link j - 1 moves on, so every block sees exactly the values it
@@ -472,7 +472,13 @@ void TransientRun::PlanWavefront() {
   std::int32_t first = 0;
   while (first < size && typeid(*order[first]) == typeid(StepSource)) ++first;
   std::int32_t end = first;
-  while (end < size && typeid(*order[end]) == typeid(AperiodicLink)) {
+  // Links whose law reads nothing of their own but the output (and the step h).
+  const auto chainLink = [](const BlockObject& block) {
+    const std::type_info& type = typeid(block);
+    return type == typeid(AperiodicLink) || type == typeid(IntegratingLink) ||
+           type == typeid(Amplifier) || type == typeid(Inverter);
+  };
+  while (end < size && chainLink(*order[end])) {
     const BlockObject* feed = order[end]->Inputs[0];
     const bool fedBefore =
         end > first ? feed == order[end - 1]
@@ -490,6 +496,12 @@ void TransientRun::PlanWavefront() {
   chainFirst_ = first;
   chainCount_ = end - first;
   chainSaved_.assign(chainCount_, Real48());
+  chainSteps_.clear();
+  chainLagsOnly_ = true;
+  for (std::int32_t i = first; i < end; ++i) {
+    chainSteps_.push_back(StepperFor(*order[i]));
+    chainLagsOnly_ = chainLagsOnly_ && typeid(*order[i]) == typeid(AperiodicLink);
+  }
 }
 
 std::int32_t TransientRun::WavefrontEnd(std::int32_t k) const {
@@ -528,12 +540,17 @@ bool TransientRun::RunWavefront(RunContext& run, std::int32_t k, std::int32_t st
         run.k = k + d;
         stable = StepEach<StepSource>(sources, chainFirst_, run) == chainFirst_;
       }
-      // The link's law reads the step h, not the step number.
-      for (std::int32_t j = std::min(d, m - 1), low = std::max(0, d - steps + 1);
-           stable && j >= low; --j) {
-        auto& link = static_cast<AperiodicLink&>(*chain[j]);
-        link.AperiodicLink::Step(run);
-        stable = !Unstable(link);
+      // The links' laws read the step h, not the step number.
+      const std::int32_t high = std::min(d, m - 1), low = std::max(0, d - steps + 1);
+      if (chainLagsOnly_) {
+        for (std::int32_t j = high; stable && j >= low; --j) {
+          auto& link = static_cast<AperiodicLink&>(*chain[j]);
+          link.AperiodicLink::Step(run);
+          stable = !Unstable(link);
+        }
+      } else {
+        for (std::int32_t j = high; stable && j >= low; --j)
+          stable = chainSteps_[j](chain + j, 1, run) == 1;
       }
       if (stable && d >= m - 1) {
         run.k = k + d - (m - 1);

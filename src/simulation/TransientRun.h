@@ -127,6 +127,9 @@ class TransientRun final : private IntegratedSystem {
   std::int32_t chainFirst_ = 0;
   std::int32_t chainCount_ = 0;
   std::vector<Real48> chainSaved_;
+  // Each link's stepper; chainLagsOnly_ when every link is an aperiodic one (stepped directly).
+  std::vector<std::int32_t (*)(BlockObject* const*, std::int32_t, const RunContext&)> chainSteps_;
+  bool chainLagsOnly_ = false;
   std::vector<BlockObject*> stateful_;
   std::vector<int> offsets_;
   std::vector<int> stateCounts_;
