@@ -6,7 +6,8 @@
 // - BM_ConstantStepRunWithProgress: the same, with what veltan-cli does for its progress line
 //   and Ctrl+C where the run lets events through;
 // - BM_LagChainRun: a step source, 48 aperiodic links in a row and the recorder, one long chain
-//   in which every block waits for the one before it.
+//   in which every block waits for the one before it within a step; the run loop overlaps
+//   steps along the chain (a wavefront), so the links' divisions of different steps overlap.
 #include <benchmark/benchmark.h>
 
 #include <atomic>

@@ -5,7 +5,13 @@
 #include <cstdio>
 #include <limits>
 #include <new>
+#include <type_traits>
+#include <typeinfo>
 
+#include "blocks/ComPortBlock.h"
+#include "blocks/LinearBlocks.h"
+#include "blocks/RecordingBlocks.h"
+#include "blocks/TestSignalSources.h"
 #include "scheme/Catalogue.h"
 #include "scheme/CellCodes.h"
 
@@ -60,6 +66,47 @@ constexpr auto kFrameInterval = std::chrono::milliseconds(40);
 constexpr std::int32_t kFrameCheckSteps = 64;
 // Steps between looks at a stop raised from elsewhere, less one.
 constexpr std::int32_t kStopCheckMask = 4095;
+// Steps of one wavefront batch at most.
+constexpr std::int32_t kWavefrontSteps = 64;
+
+// The limit is a double and outputs are stored as doubles, so the comparison needs no extended
+// arithmetic and gives what it would.
+static_assert(Extended(static_cast<double>(kInstabilityLimit)) == kInstabilityLimit);
+bool Unstable(const BlockObject& block) {
+  return std::fabs(block.Output.ToDouble()) > static_cast<double>(kInstabilityLimit);
+}
+
+// Steps count blocks of type T in turn (any type when T is BlockObject), each followed by the
+// instability check; stops at the first block beyond the limit and returns its index.
+template <class T>
+std::int32_t StepEach(BlockObject* const* blocks, std::int32_t count, const RunContext& run) {
+  for (std::int32_t i = 0; i < count; ++i) {
+    if constexpr (std::is_same_v<T, BlockObject>) {
+      blocks[i]->Step(run);
+    } else {
+      T& block = static_cast<T&>(*blocks[i]);
+      block.T::Step(run);  // the type is known: no virtual call
+    }
+    if (Unstable(*blocks[i])) return i;
+  }
+  return count;
+}
+
+using Stepper = std::int32_t (*)(BlockObject* const*, std::int32_t, const RunContext&);
+
+template <class... Types>
+Stepper StepperOf(const BlockObject& block) {
+  Stepper found = &StepEach<BlockObject>;
+  ((typeid(block) == typeid(Types) ? (found = &StepEach<Types>, true) : false) || ...);
+  return found;
+}
+
+// The types most schemes are made of, stepped without the virtual table when next to each other.
+Stepper StepperFor(const BlockObject& block) {
+  return StepperOf<AperiodicLink, IntegratingLink, Amplifier, RealDifferentiatingLink,
+                   IntegroDifferentiatingLink, PiRegulator, OscillatoryLink, Inverter,
+                   SummingJunction, SubtractingJunction>(block);
+}
 
 }  // namespace
 
@@ -291,6 +338,8 @@ RunReport TransientRun::ConstantStepLoop() {
     return Refuse(" Not enough memory");
   }
   if (run.realTime) host_.ResetRealTimeTicks();
+  PlanSteps();
+  PlanWavefront();
 
   // The displayed model time: h at the start, one h more after each completed step.
   Extended t = run.h;
@@ -299,31 +348,12 @@ RunReport TransientRun::ConstantStepLoop() {
   bool aborted = state_.PortFailure;
   std::int32_t completed = 0;
   try {
-    for (std::int32_t k = 0; k < run.N && !aborted; ++k) {
-      if (watched && state_.PauseRequested) Pause(k);
-      run.k = k;
-      run.displayFrame =
-          displayFrames_ && (run.realTime || k % kFrameCheckSteps == 0) && FrameDue();
-      for (BlockObject* block : order) {
-        try {
-          block->Step(run);
-        } catch (const ArithmeticOverflow&) {
-          aborted = true;  // a value beyond the 6-byte range: as unstable as it gets
-          break;
-        }
-        if (run.serial && run.serial->Failed()) state_.PortFailure = true;
-        if (std::fabs(Extended(block->Output)) > kInstabilityLimit || state_.PortFailure ||
-            state_.StopRequested) {
-          aborted = true;
-          break;
-        }
-      }
-      if (aborted) break;
+    // What follows the blocks of step k; false when a stop raised from elsewhere ends the run.
+    const auto endStep = [&](std::int32_t k) {
       if ((k & kStopCheckMask) == 0 && options_.stop &&
           options_.stop->load(std::memory_order_relaxed)) {
         state_.StopRequested = true;
-        aborted = true;
-        break;
+        return false;
       }
       t += run.h;
       completed = k + 1;
@@ -335,6 +365,36 @@ RunReport TransientRun::ConstantStepLoop() {
         const long stepMilliseconds = std::lround(run.h * 1000);
         while (stepMilliseconds > host_.RealTimeTicks()) host_.WaitForEvents();
         host_.ResetRealTimeTicks();
+      }
+      return true;
+    };
+    // Steps before this one run in order: a wavefront batch that stopped runs again so.
+    std::int32_t inOrderUntil = 0;
+    for (std::int32_t k = 0; k < run.N && !aborted; ++k) {
+      if (watched && state_.PauseRequested) Pause(k);
+      if (chainCount_ > 0 && k >= inOrderUntil && !state_.PortFailure && !state_.StopRequested &&
+          !(run.serial && run.serial->Failed())) {
+        if (const std::int32_t last = WavefrontEnd(k); last > k) {
+          if (RunWavefront(run, k, last - k + 1)) {
+            for (; k < last; ++k) endStep(k);  // no stop look falls before the last step
+            if (!endStep(k)) aborted = true;
+            continue;
+          }
+          inOrderUntil = last + 1;
+        }
+      }
+      run.k = k;
+      run.displayFrame =
+          displayFrames_ && (run.realTime || k % kFrameCheckSteps == 0) && FrameDue();
+      try {
+        aborted = plan_.empty() ? StepBlockByBlock(run) : StepGrouped(run);
+      } catch (const ArithmeticOverflow&) {
+        aborted = true;  // a value beyond the 6-byte range: as unstable as it gets
+      }
+      if (aborted) break;
+      if (!endStep(k)) {
+        aborted = true;
+        break;
       }
     }
   } catch (const ArithmeticOverflow&) {
@@ -364,6 +424,167 @@ RunReport TransientRun::ConstantStepLoop() {
   state_.PortFailure = false;
   FinishRun();
   return report;
+}
+
+void TransientRun::PlanSteps() {
+  plan_.clear();
+  const auto& order = scheme_.Compiled->RunOrder;
+  if (options_.blockByBlock || order.empty()) return;
+  // Stop and a port failure come from events and the serial link. Only the COM-port block lets
+  // events through or uses the link within a step; without one they change only between steps,
+  // so looking at them once a step, after its first block, stops exactly where looking after
+  // every block would.
+  for (const BlockObject* block : order)
+    if (dynamic_cast<const ComPortBlock*>(block)) return;
+  // The first block alone, so the step can stop right after it.
+  plan_.push_back({StepperFor(*order[0]), 0, 1});
+  for (std::int32_t i = 1; i < static_cast<std::int32_t>(order.size()); ++i) {
+    const Stepper step = StepperFor(*order[i]);
+    if (plan_.size() > 1 && plan_.back().step == step)
+      ++plan_.back().count;
+    else
+      plan_.push_back({step, i, 1});
+  }
+}
+
+// The wavefront. Where the run order is: step sources, then links (aperiodic, integrating,
+// amplifier, inverter) each fed by the one before (the first by a source), then
+// time-characteristics recorders reading only the last link, nothing feeds back within a step
+// and the links' divisions of different steps are independent. A batch of steps then runs by diagonals: at diagonal d the sources take step d,
+// then the links from the last to the first, link j taking step d - j, then the recorders take
+// step d - m + 1 (m links). Going backwards along the chain, link j reads the output of link
+// j - 1 for its own step before link j - 1 moves on, so every block sees exactly the values it
+// sees in order, and its own arithmetic is unchanged. A step source's output is its constant
+// and a recorder writes the same point each time it records a step, so running a stretch of
+// steps again gives the same results; the only state a link's law reads is its output. When a
+// block goes beyond the limit or overflows, the links' outputs are put back and the batch runs
+// again in order, which stops at the same block of the same step. No step of a batch but its
+// last lets events through, draws a display frame or looks at a stop raised from elsewhere; a
+// paced run, a scheme with display blocks and the plain loop run without the wavefront.
+void TransientRun::PlanWavefront() {
+  chainFirst_ = chainCount_ = 0;
+  const auto& order = scheme_.Compiled->RunOrder;
+  const RunContext& run = state_.context;
+  if (plan_.empty() || run.realTime || displayFrames_) return;
+  // The model time stays far inside the 6-byte range, so no step but in order can overflow it.
+  if (!(std::fabs(run.h) * (Extended(run.N) + 2) < Extended(Real48::kMax) / 4)) return;
+  const auto size = static_cast<std::int32_t>(order.size());
+  std::int32_t first = 0;
+  while (first < size && typeid(*order[first]) == typeid(StepSource)) ++first;
+  std::int32_t end = first;
+  // Links whose law reads nothing of their own but the output (and the step h).
+  const auto chainLink = [](const BlockObject& block) {
+    const std::type_info& type = typeid(block);
+    return type == typeid(AperiodicLink) || type == typeid(IntegratingLink) ||
+           type == typeid(Amplifier) || type == typeid(Inverter);
+  };
+  while (end < size && chainLink(*order[end])) {
+    const BlockObject* feed = order[end]->Inputs[0];
+    const bool fedBefore =
+        end > first ? feed == order[end - 1]
+                    : feed && std::find(order.begin(), order.begin() + first, feed) !=
+                                  order.begin() + first;
+    if (!fedBefore) break;
+    ++end;
+  }
+  if (first == 0 || end - first < 2) return;
+  for (std::int32_t i = end; i < size; ++i) {
+    if (typeid(*order[i]) != typeid(TimeCharacteristics)) return;
+    for (const BlockObject* input : order[i]->Inputs)
+      if (input && input != order[end - 1]) return;
+  }
+  chainFirst_ = first;
+  chainCount_ = end - first;
+  chainSaved_.assign(chainCount_, Real48());
+  chainSteps_.clear();
+  chainLagsOnly_ = true;
+  for (std::int32_t i = first; i < end; ++i) {
+    chainSteps_.push_back(StepperFor(*order[i]));
+    chainLagsOnly_ = chainLagsOnly_ && typeid(*order[i]) == typeid(AperiodicLink);
+  }
+}
+
+std::int32_t TransientRun::WavefrontEnd(std::int32_t k) const {
+  const RunContext& run = state_.context;
+  std::int32_t last = std::min<std::int32_t>(run.N - 1, k + kWavefrontSteps - 1);
+  // The stop flag is looked at after steps that are multiples of its interval.
+  if (options_.stop) last = std::min(last, (k + kStopCheckMask) & ~kStopCheckMask);
+  // A watched run lets events through after a step whose percentage differs from the one
+  // shown before it.
+  if (options_.interactive) {
+    const std::int64_t span = std::max<std::int64_t>(run.N - 1, 1);
+    const auto percent = [&](std::int64_t s) {
+      return static_cast<std::uint8_t>(std::clamp<std::int64_t>(s * 100 / span, 0, 255));
+    };
+    std::uint8_t shown = state_.LastPercent;
+    for (std::int32_t s = k; s < last; ++s) {
+      if (percent(s) != shown) return s;
+      shown = percent(s);
+    }
+  }
+  return last;
+}
+
+bool TransientRun::RunWavefront(RunContext& run, std::int32_t k, std::int32_t steps) {
+  BlockObject* const* sources = scheme_.Compiled->RunOrder.data();
+  BlockObject* const* chain = sources + chainFirst_;
+  BlockObject* const* recorders = chain + chainCount_;
+  const auto recorderCount =
+      static_cast<std::int32_t>(scheme_.Compiled->RunOrder.size()) - chainFirst_ - chainCount_;
+  const std::int32_t m = chainCount_;
+  for (std::int32_t j = 0; j < m; ++j) chainSaved_[j] = chain[j]->Output;
+  bool stable = true;
+  try {
+    for (std::int32_t d = 0; stable && d < steps + m - 1; ++d) {
+      if (d < steps) {
+        run.k = k + d;
+        stable = StepEach<StepSource>(sources, chainFirst_, run) == chainFirst_;
+      }
+      // The links' laws read the step h, not the step number.
+      const std::int32_t high = std::min(d, m - 1), low = std::max(0, d - steps + 1);
+      if (chainLagsOnly_) {
+        for (std::int32_t j = high; stable && j >= low; --j) {
+          auto& link = static_cast<AperiodicLink&>(*chain[j]);
+          link.AperiodicLink::Step(run);
+          stable = !Unstable(link);
+        }
+      } else {
+        for (std::int32_t j = high; stable && j >= low; --j)
+          stable = chainSteps_[j](chain + j, 1, run) == 1;
+      }
+      if (stable && d >= m - 1) {
+        run.k = k + d - (m - 1);
+        stable = StepEach<TimeCharacteristics>(recorders, recorderCount, run) == recorderCount;
+      }
+    }
+  } catch (const ArithmeticOverflow&) {
+    stable = false;
+  }
+  if (!stable)
+    for (std::int32_t j = 0; j < m; ++j) chain[j]->Output = chainSaved_[j];
+  run.k = k + steps - 1;
+  return stable;
+}
+
+bool TransientRun::StepBlockByBlock(const RunContext& run) {
+  for (BlockObject* block : scheme_.Compiled->RunOrder) {
+    block->Step(run);
+    if (run.serial && run.serial->Failed()) state_.PortFailure = true;
+    if (Unstable(*block) || state_.PortFailure || state_.StopRequested) return true;
+  }
+  return false;
+}
+
+bool TransientRun::StepGrouped(const RunContext& run) {
+  BlockObject* const* blocks = scheme_.Compiled->RunOrder.data();
+  const StepGroup* group = plan_.data();
+  const StepGroup* const end = group + plan_.size();
+  if (group->step(blocks, 1, run) < 1) return true;
+  if (run.serial && run.serial->Failed()) state_.PortFailure = true;
+  if (state_.PortFailure || state_.StopRequested) return true;
+  for (++group; group != end; ++group)
+    if (group->step(blocks + group->first, group->count, run) < group->count) return true;
+  return false;
 }
 
 // --- variable step ----------------------------------------------------------------------------

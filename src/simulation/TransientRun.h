@@ -31,6 +31,10 @@ struct RunOptions {
   // A stop raised from elsewhere (a signal, another thread): looked at every few thousand steps
   // and at each evaluation of the variable-step run; the run then ends as Stop ends it.
   const std::atomic<bool>* stop = nullptr;
+  // The constant-step loop in its plainest form: every block called through the virtual table
+  // and every check made after every block. It gives the same results as the grouped loop
+  // (used otherwise) bit for bit; tests compare the two.
+  bool blockByBlock = false;
 };
 
 struct RunReport {
@@ -65,6 +69,21 @@ class TransientRun final : private IntegratedSystem {
 
  private:
   RunReport ConstantStepLoop();
+  // Plans the grouped constant-step loop for the run order; leaves the plan empty where a block
+  // can raise Stop or a port failure within a step (the loop then checks after every block).
+  void PlanSteps();
+  // One step of the blocks in run order; true when the step stopped at a block (unstable,
+  // Stop or a port failure).
+  bool StepBlockByBlock(const RunContext& run);
+  bool StepGrouped(const RunContext& run);
+  // Finds the chain the wavefront runs; leaves it empty where the run order gives none.
+  void PlanWavefront();
+  // The last step of a wavefront batch from step k: no events, frames or stop looks fall between
+  // its steps. k itself when no batch of two steps or more fits.
+  std::int32_t WavefrontEnd(std::int32_t k) const;
+  // Steps k .. k + steps - 1 as a wavefront. False, with the chain's outputs as they were before
+  // it, when a block went beyond the limit or overflowed: the steps are then run again in order.
+  bool RunWavefront(RunContext& run, std::int32_t k, std::int32_t steps);
   RunReport VariableStepRun();
   // IntegratedSystem: block outputs from the states, then their derivatives.
   bool Derivatives(Extended t, const StateVector& x, StateVector& dx) override;
@@ -94,6 +113,23 @@ class TransientRun final : private IntegratedSystem {
   RunOptions options_;
   std::optional<bool> realTimeChoice_;
   VariableStepIntegrator integrator_;
+  // A stretch of blocks next to each other in run order, stepped by one function: blocks of one
+  // type are called without the virtual table. The function returns the index in the stretch
+  // of the block whose output went beyond the instability limit, or count when none did.
+  struct StepGroup {
+    std::int32_t (*step)(BlockObject* const* blocks, std::int32_t count, const RunContext& run);
+    std::int32_t first = 0;
+    std::int32_t count = 0;
+  };
+  std::vector<StepGroup> plan_;
+  // The wavefront's chain within the run order: step sources before it, recorders of its last
+  // link after it. chainCount_ is 0 when the run has no wavefront.
+  std::int32_t chainFirst_ = 0;
+  std::int32_t chainCount_ = 0;
+  std::vector<Real48> chainSaved_;
+  // Each link's stepper; chainLagsOnly_ when every link is an aperiodic one (stepped directly).
+  std::vector<std::int32_t (*)(BlockObject* const*, std::int32_t, const RunContext&)> chainSteps_;
+  bool chainLagsOnly_ = false;
   std::vector<BlockObject*> stateful_;
   std::vector<int> offsets_;
   std::vector<int> stateCounts_;
