@@ -2,16 +2,14 @@
 // command line give the same numbers.
 #include "Engine.h"
 
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <limits>
 
-#include "analysis/AnalysisSession.h"
 #include "analysis/DDecomposition.h"
 #include "analysis/FrequencyCharacteristics.h"
-#include "analysis/MethodTable.h"
+#include "analysis/LinearMethods.h"
 #include "analysis/Mikhailov.h"
 #include "analysis/QualityEstimates.h"
 #include "analysis/RootFinder.h"
@@ -19,6 +17,11 @@
 #include "analysis/StabilityMargins.h"
 #include "blocks/RecordingBlocks.h"
 #include "graphs/StepCharacteristics.h"
+#include "methods/AnalysisSession.h"
+#include "methods/LinearRoutines.h"
+#include "methods/MethodTable.h"
+#include "methods/NonlinearMethods.h"
+#include "methods/SynthesisMethods.h"
 #include "nonlinear/HarmonicLinearization.h"
 #include "nonlinear/NonlinearLoop.h"
 #include "nonlinear/PopovCriterion.h"
@@ -48,13 +51,6 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // The COM-port block: it talks to a serial device through the host.
 constexpr int kComPortBlock = 144;
 
-// The shortest text that reads back as the same double: what a dialog is answered with.
-std::string Text(double value) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
-
 Polynomial ToPolynomial(const Coefficients& c) {
   if (c.empty()) throw Failure(Failure::General, "A polynomial needs at least one coefficient");
   if (c.size() > 256) throw Failure(Failure::General, "A polynomial may have degree 255 at most");
@@ -73,19 +69,13 @@ Coefficients FromPolynomial(const Polynomial& p) {
   return c;
 }
 
-// Texts of a typed transfer function's coefficients for the probe's dialogs.
-std::vector<std::string> Texts(const Coefficients& c) {
-  std::vector<std::string> texts;
-  for (const double v : c) texts.push_back(Text(v));
-  return texts;
-}
-
-void QueueEntry(ScriptedHost& host, int entry, const TypedTransferFunction& typed) {
-  host.QueueAnswer({std::to_string(entry)});
-  if (typed.n.empty()) return;
-  host.QueueAnswer({std::to_string(typed.n.size() - 1), std::to_string(typed.d.size() - 1)});
-  for (const auto& c : typed.n) host.QueueAnswer({Text(c), "0"});
-  for (const auto& c : typed.d) host.QueueAnswer({Text(c), "0"});
+// What the probes take in place of their Entry forms: the input block, or with entry 0 the typed
+// transfer function.
+ProbeInput InputOf(int entry, const TypedTransferFunction& typed) {
+  ProbeInput input;
+  input.entry = entry;
+  if (!typed.n.empty()) input.typed = {ToPolynomial(typed.n), ToPolynomial(typed.d)};
+  return input;
 }
 
 void CheckTyped(const TypedTransferFunction& typed) {
@@ -376,7 +366,6 @@ std::vector<ComposedTransferFunction> Compose(Session& session, int entry) {
   if (entry < 1 || entry > 255)
     throw Failure(Failure::General, "entry needs a block number 1..255");
   Workbench& bench = session.bench();
-  ScriptedHost& host = session.host();
   std::vector<FrequencyBlock*> probes;
   for (const auto& block : bench.scheme().BlockList())
     if (auto* probe = dynamic_cast<FrequencyBlock*>(block.get())) probes.push_back(probe);
@@ -386,11 +375,11 @@ std::vector<ComposedTransferFunction> Compose(Session& session, int entry) {
   session.Compile();
   bench.analysis().SetMode(AnalysisMode::Character);
   AnalysisSession::CommandBudget budget(bench.analysis());
+  AnalysisSession::PresetProbeInput preset(bench.analysis(), InputOf(entry, {}));
   std::vector<ComposedTransferFunction> out;
   const size_t mark = session.Mark();
   for (FrequencyBlock* probe : probes) {
     if (budget.Spent()) break;
-    host.QueueAnswer({std::to_string(entry)});
     const size_t before = session.Mark();
     bench.OpenBlock(probe->Number);
     if (!session.ErrorsSince(before).empty()) continue;
@@ -410,29 +399,32 @@ void CopyMemo(const MethodResult& result, MemoResult& out) {
   out.verdict = Shown(result.verdict);
 }
 
-Polynomial CriteriaInput(const Coefficients& c) {
+// The criteria judge D(s) of a transfer function: the polynomial given, over N(s) = 1.
+TransferFunction CriteriaInput(const Coefficients& c) {
   const Polynomial d = ToPolynomial(c);
   if (const auto error = CriteriaInputError(d)) throw Failure(Failure::General, Shown(*error));
-  return d;
+  return {Polynomial::FromCoefficients(std::vector<Extended>{1}), d};
 }
 
 }  // namespace
 
 RouthData Routh(const Coefficients& c) {
-  const Polynomial d = CriteriaInput(c);
+  const RouthMethodResult result = RouthOf(CriteriaInput(c));
+  if (!result.error.empty()) throw Failure(Failure::General, Shown(result.error));
   RouthData out;
-  const RouthResult r = RouthTable(d);
+  const RouthResult& r = result.routh;
   for (const Extended v : r.firstColumn) out.firstColumn.push_back(double(v));
   out.determinable = r.determinable;
   out.rightRoots = r.rightRoots;
-  CopyMemo(RouthMethod(d), out);
+  CopyMemo(result, out);
   return out;
 }
 
 HurwitzData Hurwitz(const Coefficients& c) {
-  const Polynomial d = CriteriaInput(c);
+  const HurwitzMethodResult result = HurwitzOf(CriteriaInput(c));
+  if (!result.error.empty()) throw Failure(Failure::General, Shown(result.error));
   HurwitzData out;
-  const HurwitzResult r = HurwitzDeterminants(d);
+  const HurwitzResult& r = result.hurwitz;
   for (const auto& minor : r.minors) {
     out.minors.push_back(double(minor.Value()));
     out.texts.push_back(minor.Text());
@@ -440,30 +432,35 @@ HurwitzData Hurwitz(const Coefficients& c) {
   out.verdictWord = r.verdict == HurwitzResult::Stable   ? "stable"
                     : r.verdict == HurwitzResult::Border ? "border"
                                                          : "unstable";
-  CopyMemo(HurwitzMethod(d), out);
+  CopyMemo(result, out);
   return out;
 }
 
 MikhailovData Mikhailov(const Coefficients& c) {
-  const Polynomial d = CriteriaInput(c);
+  MikhailovOptions options;
+  options.hodograph = false;
+  const MikhailovMethodResult result = MikhailovOf(CriteriaInput(c), options);
+  if (!result.error.empty()) throw Failure(Failure::General, Shown(result.error));
   MikhailovData out;
-  const MikhailovResult r = MikhailovCriterion(d);
+  const MikhailovResult& r = result.criterion;
   out.stable = r.stable;
   for (const Extended v : r.x) out.x.push_back(double(v));
   for (const Extended v : r.y) out.y.push_back(double(v));
-  CopyMemo(MikhailovMethod(d), out);
+  CopyMemo(result, out);
   return out;
 }
 
 HodographData MikhailovCurve(const Coefficients& c, double w0, double w1, double step) {
-  const Polynomial d = CriteriaInput(c);
-  FrequencyRange range;
-  range.begin = w0;
-  range.end = w1;
-  range.step = step;
-  if (const auto error = FrequencyRangeError(range)) throw Failure(Failure::General, Shown(*error));
-  const MethodResult result = MikhailovHodograph(d, range);
+  const TransferFunction w = CriteriaInput(c);
+  MikhailovOptions options;
+  options.range.begin = w0;
+  options.range.end = w1;
+  options.range.step = step;
+  if (const auto error = FrequencyRangeError(options.range))
+    throw Failure(Failure::General, Shown(*error));
+  const MikhailovMethodResult result = MikhailovOf(w, options);
   if (!result.error.empty()) throw Failure(Failure::General, Shown(result.error));
+  if (!result.rangeError.empty()) throw Failure(Failure::General, Shown(result.rangeError));
   HodographData out;
   if (!result.plots.empty() && !result.plots[0].curves.empty()) {
     out.x = result.plots[0].curves[0].x;
@@ -575,12 +572,14 @@ namespace {
 void ComposeForMethod(Session& session, AnalysisMode mode, int entry,
                       const TypedTransferFunction& typed) {
   CheckTyped(typed);
-  const int probes = Probes(session);
+  Probes(session);
   session.Compile();
   session.host().Methods().transcribe = true;
-  for (int p = 0; p < probes; ++p) QueueEntry(session.host(), entry, typed);
   const size_t mark = session.Mark();
-  session.bench().AnalysisCommand(mode);
+  {
+    AnalysisSession::PresetProbeInput preset(session.bench().analysis(), InputOf(entry, typed));
+    session.bench().AnalysisCommand(mode);
+  }
   session.ThrowErrorsSince(mark);
 }
 
@@ -596,16 +595,27 @@ DecompositionData DDecomposition(Session& session, int entry, const TypedTransfe
                   "Too many cells: at most " + std::to_string(kMaxDecompositionCells));
   session.MarkParameters({{x.block, x.name}, {y.block, y.name}});
   ComposeForMethod(session, AnalysisMode::Stability, entry, typed);
-  AnalysisState& state = session.bench().analysis().state();
-  session.host().QueueAnswer({Text(x.begin), Text(x.end), Text(y.begin), Text(y.end)});
-  session.host().QueueAnswer({std::to_string(x.steps), std::to_string(y.steps)});
+  AnalysisSession& analysis = session.bench().analysis();
+  AnalysisState& state = analysis.state();
+  const MethodItem* method = FindMethod("d-decomposition");
+  if (!method) throw Failure(Failure::General, "The D-decomposition is not available");
+  // Each end as its form's row keeps it.
+  DDecompositionOptions options;
+  options.ranges.x0 = Real48(x.begin);
+  options.ranges.x1 = Real48(x.end);
+  options.ranges.y0 = Real48(y.begin);
+  options.ranges.y1 = Real48(y.end);
+  options.ranges.nx = x.steps;
+  options.ranges.ny = y.steps;
   state.decompositionMap.reset();
   const size_t mark = session.Mark();
   {
     Watching watching(session);
-    const MethodItem* method = FindMethod("d-decomposition");
-    if (!method) throw Failure(Failure::General, "The D-decomposition is not available");
-    session.bench().analysis().ChooseMethod(*method);
+    analysis.RunMethod(method->code, [&](FrequencyBlock& probe) {
+      const auto marked = DecompositionParameters(analysis);
+      if (!marked) return;
+      if (ShowDDecomposition(analysis, probe, *marked, options)) state.decomposition = options.ranges;
+    });
     watching.Check();
   }
   session.ThrowErrorsSince(mark);
@@ -629,9 +639,13 @@ DecompositionData DDecomposition(Session& session, int entry, const TypedTransfe
 HarmonicData Harmonic(Session& session, int number,
                       const std::optional<std::pair<int, std::string>>& mark,
                       const std::array<double, 3>& range) {
+  HarmonicOptions options;
+  options.block = number;
+  options.once = !mark;
   if (mark) {
     const std::string error = HarmonicStudyRangeError(Real48(range[0]), Real48(range[1]), Real48(range[2]));
     if (!error.empty()) throw Failure(Failure::General, Shown(error));
+    options.range = HarmonicStudyRange{"", Real48(range[0]), Real48(range[1]), Real48(range[2])};
     session.MarkParameters({*mark});
   } else {
     session.MarkParameters({});
@@ -640,19 +654,27 @@ HarmonicData Harmonic(Session& session, int number,
   ScriptedHost& host = session.host();
   host.Methods().transcribe = true;
   AnalysisSession& analysis = session.bench().analysis();
-  if (mark) host.QueueAnswer({Text(range[0]), Text(range[1]), Text(range[2])});
   const size_t before = session.Mark();
+  HarmonicReport report;
   {
     Watching watching(session);
-    RunHarmonicLinearization(analysis, number);
+    options.progress = [&session](long, long) {
+      if (session.watch && !session.watch()) session.stop = true;
+      return !session.stop.load();
+    };
+    ParameterRegistry registry;
+    report = HarmonicLinearization(session.bench().scheme(), registry, options);
     watching.Check();
   }
+  const HarmonicReport result = report;
+  PresentHarmonicReport(analysis, std::move(report));
   session.ThrowErrorsSince(before);
+  if (result.refused) throw Failure(Failure::General, "No nonlinear block for harmonic balance");
   HarmonicData out;
   for (size_t i = before; i < host.Transcript().size(); ++i)
     if (host.Transcript()[i].rfind("notice: ", 0) == 0) out.text = Shown(host.Transcript()[i].substr(8));
-  if (mark) {
-    const HarmonicStudy& study = analysis.state().harmonicStudy;
+  if (result.isStudy) {
+    const HarmonicStudy& study = result.study;
     out.parameter = study.parameter;
     for (size_t i = 0; i < study.values.size(); ++i) {
       out.values.push_back(double(study.values[i]));
@@ -661,15 +683,8 @@ HarmonicData Harmonic(Session& session, int number,
     }
     return out;
   }
-  const Scheme& scheme = session.bench().scheme();
-  BlockObject* nonlinear =
-      number == 0 ? LastNonlinearBlock(scheme, IsHarmonicNonlinearity) : scheme.Block(number);
-  Polynomial n, d;
-  if (!nonlinear) throw Failure(Failure::General, "No nonlinear block for harmonic balance");
-  if (const auto error = ComposeAroundBlock(scheme, nonlinear->Number, n, d))
-    throw Failure(Failure::General, Shown(*error));
-  const HarmonicSolution solution = SolveHarmonicBalance(n, d, *nonlinear);
-  if (!solution.error.empty()) throw Failure(Failure::General, Shown(solution.error));
+  if (!result.solved) throw Failure(Failure::General, Shown(result.notice));
+  const HarmonicSolution& solution = result.solution;
   for (const auto& c : solution.candidates) {
     out.frequencies.push_back(double(c.frequency));
     out.amplitudes.push_back(double(c.amplitude));
@@ -681,28 +696,28 @@ HarmonicData Harmonic(Session& session, int number,
 }
 
 PopovData Popov(Session& session, int number, std::optional<std::array<double, 3>> range) {
-  FrequencyRange frequencies;
+  PopovOptions options;
+  options.block = number;
   if (range) {
+    FrequencyRange frequencies;
     frequencies.begin = Real48((*range)[0]);
     frequencies.end = Real48((*range)[1]);
     frequencies.step = Real48((*range)[2]);
     if (const auto error = FrequencyRangeError(frequencies))
       throw Failure(Failure::General, Shown(*error));
+    options.hodograph = frequencies;
   }
   session.Compile();
-  ScriptedHost& host = session.host();
-  host.Methods().transcribe = true;
-  AnalysisSession& analysis = session.bench().analysis();
+  session.host().Methods().transcribe = true;
+  const PopovReport report = PopovCriterion(session.bench().scheme(), options);
+  // The message box as the command shows it; the hodograph is read from the report.
+  PopovReport verdict = report;
+  verdict.hodograph.reset();
   const size_t before = session.Mark();
-  RunPopov(analysis, number);
+  PresentPopovReport(session.bench().analysis(), verdict);
+  if (!report.error.empty()) throw Failure(Failure::General, Shown(report.error));
   session.ThrowErrorsSince(before);
-  Polynomial n, d;
-  if (!PopovLinearPart(analysis, number, n, d)) {
-    session.ThrowErrorsSince(before);
-    throw Failure(Failure::General, "The linear part cannot be composed");
-  }
-  const PopovLine line = PopovCriticalGain(n, d);
-  if (!line.error.empty()) throw Failure(Failure::General, Shown(line.error));
+  const PopovLine& line = report.line;
   PopovData out;
   out.unbounded = line.unbounded;
   out.kkrit = line.unbounded ? std::numeric_limits<double>::infinity() : double(line.kkrit);
@@ -713,10 +728,10 @@ PopovData Popov(Session& session, int number, std::optional<std::array<double, 3
     out.Y.push_back(double(line.Y[i]));
   }
   out.text = KkritText(line);
-  if (range) {
-    const MethodResult hodograph = ModifiedHodograph(n, d, frequencies);
-    if (!hodograph.error.empty()) throw Failure(Failure::General, Shown(hodograph.error));
-    for (const auto& plot : hodograph.plots)
+  if (report.hodograph) {
+    if (!report.hodograph->error.empty())
+      throw Failure(Failure::General, Shown(report.hodograph->error));
+    for (const auto& plot : report.hodograph->plots)
       for (const auto& curve : plot.curves) {
         if (curve.caption == "Line") {
           out.lineX = curve.x;
@@ -739,13 +754,37 @@ OptimizeData Optimize(Session& session, const OptimizeRequest& request) {
   for (const auto& v : {request.limitation, request.tau, request.step, request.time})
     if (v && !std::isfinite(*v)) throw Failure(Failure::General, "a setting is not a finite number");
   Workbench& bench = session.bench();
-  ScriptedHost& host = session.host();
   session.MarkParameters(request.marks);
   session.Compile();
   OptimizationSession& optimization = bench.optimization();
-  auto option = [](std::optional<double> v, Real48 fallback) {
-    return v ? Text(*v) : FormatParameter(fallback);
-  };
+  // Each setting as its dialog row would keep it.
+  auto stored = [](std::optional<double> v, Real48 fallback) { return v ? Real48(*v) : fallback; };
+  OptimizationOptions options;
+  options.criterion = criterion;
+  options.method = request.method;
+  if (criterion == kUserCriterion) options.formula = request.formula;
+  options.Limitation = stored(request.limitation, optimization.settings().Limitation);
+  options.tau = stored(request.tau, 1);
+  options.step = stored(request.step, bench.settings().StepSize);
+  options.time = stored(request.time, bench.settings().EndTime);
+  options.entry = request.entry;
+  options.range = bench.analysis().state().frequency;
+  if (request.range) {
+    options.range.begin = Real48((*request.range)[0]);
+    options.range.end = Real48((*request.range)[1]);
+    options.range.step = Real48((*request.range)[2]);
+  }
+  FrequencyBlock* probe = nullptr;
+  if (criterion == kMaxAmplitude) {
+    for (const auto& block : bench.scheme().BlockList())
+      if (block->Code == kFrequencyProbe) {
+        probe = dynamic_cast<FrequencyBlock*>(block.get());
+        break;
+      }
+    if (!probe)
+      throw Failure(Failure::General,
+                    Shown("The scheme has no frequency-characteristics block (code 60)"));
+  }
   OptimizeData out;
   optimization.onImprovement = [&](int evaluations, Extended value, std::span<const Extended> x) {
     out.history.emplace_back(evaluations, double(value));
@@ -753,43 +792,17 @@ OptimizeData Optimize(Session& session, const OptimizeRequest& request) {
     for (const Extended v : x) out.historyPoints.back().push_back(double(v));
   };
   optimization.stop = &session.stop;
-  if (criterion != kMaxAmplitude) optimization.ChooseCriterion(criterion);
-  optimization.ChooseMethod(request.method);
   const size_t before = session.Mark();
   {
     Watching watching(session);
-    if (criterion == kMaxAmplitude) {
-      int probes = 0;
-      for (const auto& block : bench.scheme().BlockList()) {
-        if (block->Code != kFrequencyProbe) continue;
-        ++probes;
-        host.QueueAnswer(request.entry ? std::vector<std::string>{std::to_string(request.entry)}
-                                       : std::vector<std::string>{});
-        host.QueueAnswer(request.range ? std::vector<std::string>{Text((*request.range)[0]),
-                                                                  Text((*request.range)[1]),
-                                                                  Text((*request.range)[2])}
-                                       : std::vector<std::string>{});
-      }
-      if (probes == 0) {
-        optimization.onImprovement = nullptr;
-        optimization.stop = nullptr;
-        throw Failure(Failure::General,
-                      Shown("The scheme has no frequency-characteristics block (code 60)"));
-      }
-      bench.AnalysisCommand(AnalysisMode::OptMaxAw);
+    if (probe) {
+      // The entry given is the probe's Entry from now on, as its dialog would have set it.
+      if (request.entry) probe->Entry = static_cast<std::uint8_t>(request.entry);
+      optimization.onResult = [&](const MethodResult& result) { bench.analysis().Present(result); };
+      optimization.OptimizeMaxAmplitude(*probe, options);
+      optimization.onResult = nullptr;
     } else {
-      if (criterion == kUserCriterion) optimization.EditFormula(request.formula);
-      if (criterion == kIntegralE2Derivative) host.QueueAnswer({option(request.tau, 1)});
-      if (SimulatedCriterion(criterion)) {
-        host.QueueAnswer({option(request.limitation, optimization.settings().Limitation)});
-        host.QueueAnswer({option(request.step, bench.settings().StepSize),
-                          option(request.time, bench.settings().EndTime)});
-      } else if (request.entry) {
-        optimization.entry = request.entry;
-      } else {
-        host.QueueAnswer({});
-      }
-      optimization.Optimize();
+      optimization.Optimize(options);
     }
   }
   optimization.onImprovement = nullptr;
@@ -841,53 +854,53 @@ TuneData Tune(Session& session, const TuneRequest& request) {
   ComposeForMethod(session, AnalysisMode::Other, request.entry, request.typed);
   ScriptedHost& host = session.host();
   AnalysisSession& analysis = session.bench().analysis();
-  TuningState& tuning = analysis.state().tuning;
-  tuning.drawEach = false;
-  if (request.type != 1) {
-    std::vector<std::string> times =
-        request.ti ? std::vector<std::string>{Text((*request.ti)[0]), Text((*request.ti)[1]),
-                                              Text((*request.ti)[2])}
-                   : std::vector<std::string>{FormatParameter(tuning.tiBegin),
-                                              FormatParameter(tuning.tiEnd),
-                                              FormatParameter(tuning.tiStep)};
-    if (request.type == 3)
-      times.push_back(request.alpha ? Text(*request.alpha) : FormatParameter(tuning.alpha));
-    host.QueueAnswer(times);
-  }
-  host.QueueAnswer(request.range ? std::vector<std::string>{Text((*request.range)[0]),
-                                                            Text((*request.range)[1]),
-                                                            Text((*request.range)[2])}
-                                 : std::vector<std::string>{});
-  host.QueueAnswer(request.M ? std::vector<std::string>{Text(*request.M)} : std::vector<std::string>{});
+  FrequencyBlock* probe = analysis.LastProbeBlock();
+  if (!probe) throw Failure(Failure::General, "The transfer function was not composed");
   const size_t graphs = host.Graphs().size();
   const size_t before = session.Mark();
-  const int revision = tuning.revision;
+  const auto w = analysis.Analysed(*probe);
+  if (!w) {
+    session.ThrowErrorsSince(before);
+    throw Failure(Failure::General, "The transfer function was not composed");
+  }
+  // Each value as its dialog row would keep it.
+  const TuningState& state = analysis.state().tuning;
+  TuningOptions options;
+  options.type = static_cast<RegulatorType>(request.type);
+  options.M = Extended(Real48(request.M ? Extended(*request.M) : kOfferedOscillationIndex));
+  options.range = request.range ? frequencies : analysis.state().frequency;
+  options.tiBegin = request.ti ? Real48((*request.ti)[0]) : state.tiBegin;
+  options.tiEnd = request.ti ? Real48((*request.ti)[1]) : state.tiEnd;
+  options.tiStep = request.ti ? Real48((*request.ti)[2]) : state.tiStep;
+  options.alpha = request.alpha ? Real48(*request.alpha) : state.alpha;
+  options.drawEach = false;
+  TuningReport report;
   {
     Watching watching(session);
-    analysis.ChooseMethod(MethodItems(MethodList::RegulatorType)[request.type - 1]);
+    options.progress = [&session](int, int) {
+      if (session.watch && !session.watch()) session.stop = true;
+      return !session.stop.load();
+    };
+    report = TuneRegulator(w->N, w->D, options);
     watching.Check();
   }
+  PresentTuningReport(analysis, report);
   session.ThrowErrorsSince(before);
   TuneData out;
-  if (request.type == 1) {
-    FrequencyBlock* probe = analysis.LastProbeBlock();
-    const Extended M = request.M ? Extended(*request.M) : kOfferedOscillationIndex;
-    if (probe && M >= kSmallestOscillationIndex && host.Graphs().size() > graphs) {
-      const MCircleFit fit = FitMCircle(probe->AnalysedNumerator, probe->AnalysedDenominator,
-                                        Real48(M), FrequencyGrid(analysis.state().frequency));
-      if (!fit.error.empty()) throw Failure(Failure::General, Shown(fit.error));
-      out.limited = fit.limited;
-      if (fit.limited) out.kr = double(fit.kr);
+  if (options.type == RegulatorType::P) {
+    if (!report.fit.error.empty()) throw Failure(Failure::General, Shown(report.fit.error));
+    out.limited = report.fit.limited;
+    if (report.fit.limited) out.kr = double(report.fit.kr);
+  } else {
+    const TuningTable& table = report.table;
+    for (size_t i = 0; i < table.ti.size(); ++i) {
+      out.ti.push_back(double(table.ti[i]));
+      out.kr_ti.push_back(table.limited[i] ? double(table.kr[i]) : kNaN);
+      out.tiLimited.push_back(table.limited[i]);
     }
-  } else if (tuning.revision != revision) {
-    for (size_t i = 0; i < tuning.table.ti.size(); ++i) {
-      out.ti.push_back(double(tuning.table.ti[i]));
-      out.kr_ti.push_back(tuning.table.limited[i] ? double(tuning.table.kr[i]) : kNaN);
-      out.tiLimited.push_back(tuning.table.limited[i]);
-    }
-    if (const auto c = TangentColumn(tuning.table))
-      out.chosen = std::make_pair(double(tuning.table.ti[*c]), double(tuning.table.kr[*c]));
-    RunIntegralTimeChoice(analysis);
+    if (report.chosen)
+      out.chosen = std::make_pair(double(table.ti[*report.chosen]), double(table.kr[*report.chosen]));
+    analysis.Present(report.choice);
   }
   for (size_t i = before; i < host.Transcript().size(); ++i)
     if (host.Transcript()[i].rfind("memo: ", 0) == 0) out.memo.push_back(host.Transcript()[i].substr(6));
@@ -901,21 +914,11 @@ SynthesisData Synthesize(const Coefficients& m1, const Coefficients& n1, const C
                          const Coefficients& n3, int type1, int type2) {
   for (int t : {type1, type2})
     if (t < 1 || t > 3) throw Failure(Failure::General, "types need P, PI or PID");
-  SynthesisFields fields;
-  auto fill = [](PolynomialFields& f, const Coefficients& c) {
-    if (c.empty()) throw Failure(Failure::General, "A polynomial needs at least one coefficient");
-    for (const double v : c)
-      if (!std::isfinite(v)) throw Failure(Failure::General, "A coefficient is not a finite number");
-    f.order = std::to_string(c.size() - 1);
-    f.coefficients = Texts(c);
-  };
-  fill(fields.M1, m1);
-  fill(fields.N1, n1);
-  fill(fields.M3, m3);
-  fill(fields.N3, n3);
-  fields.type1 = type1;
-  fields.type2 = type2;
-  const SynthesisResult result = SynthesizeFromFields(fields);
+  SynthesisOptions options;
+  options.plant = {ToPolynomial(m1), ToPolynomial(n1), ToPolynomial(m3), ToPolynomial(n3)};
+  options.type1 = type1;
+  options.type2 = type2;
+  const SynthesisResult result = veltan::Synthesize(options);
   if (!result.error.empty()) throw Failure(Failure::General, Shown(result.error));
   SynthesisData out;
   for (auto [from, to] : {std::pair{&result.rg1, &out.rg1}, std::pair{&result.rg2, &out.rg2}}) {

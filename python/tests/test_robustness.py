@@ -59,7 +59,7 @@ def test_a_huge_degree_and_a_huge_array_are_handled():
 
 def test_ctrl_c_stops_a_search_and_a_map():
     scheme = veltan.open(example("optimize-loop.shm"))
-    for work in (lambda: analysis.optimize(scheme, 2, "nelder-mead", [(3, "k")], step=1e-4, time=200),
+    for work in (lambda: analysis.optimize(scheme, 4, "nelder-mead", [(3, "k")], step=1e-4, time=200),
                  lambda: analysis.d_decomposition(scheme, x=(3, "k", 0, 5, 1500),
                                                   y=(6, "T", 0.1, 2, 1500), entry=1)):
         timer = threading.Timer(0.5, _thread.interrupt_main)
