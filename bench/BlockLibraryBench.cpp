@@ -15,7 +15,7 @@
 #include "blocks/RecordingBlocks.h"
 #include "blocks/TransferFunctionLinks.h"
 #include "platform/scripted/ScriptedHost.h"
-#include "scheme/BlockFactory.h"
+#include "blocks/BlockFactory.h"
 #include "shell/Workbench.h"
 
 namespace veltan::bench {

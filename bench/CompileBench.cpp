@@ -4,6 +4,7 @@
 // the tracer's work stays near one pass over the grid however many blocks share the lattice.
 #include <benchmark/benchmark.h>
 
+#include "blocks/BlockFactory.h"
 #include "scheme/SchemeCompiler.h"
 #include "support/LargeSchemes.h"
 
@@ -11,7 +12,7 @@ namespace veltan::bench {
 namespace {
 
 void BM_CompileLattice(benchmark::State& state) {
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   const int blocks = drawing::DrawLattice(scheme, static_cast<int>(state.range(0)));
   CompileStatistics statistics;
   for (auto _ : state) {
@@ -25,7 +26,7 @@ void BM_CompileLattice(benchmark::State& state) {
 BENCHMARK(BM_CompileLattice)->Arg(20)->Arg(10)->Arg(6)->Unit(benchmark::kMillisecond);
 
 void BM_CompileFeedbackWeb(benchmark::State& state) {
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   drawing::DrawFeedbackWeb(scheme, 28, 20);
   CompileStatistics statistics;
   for (auto _ : state) {

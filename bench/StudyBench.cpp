@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "BenchSchemes.h"
+#include "blocks/BlockFactory.h"
 #include "platform/scripted/ScriptedHost.h"
 #include "scheme/SchemeFile.h"
 #include "shell/Workbench.h"
@@ -22,7 +23,7 @@ constexpr int kPointsPerIteration = 64;
 // The loop's file contents: the step at column 1, the junction at 5, the lags from column 8
 // every 4 columns, the output branching at column 76 to the recorder and back along row 9.
 std::vector<std::uint8_t> LoopBytes() {
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   Wiring wiring(scheme);
   PlaceBlock(scheme, 1, 1, 33, {1});
   wiring.Line(kRight, {{4, 2}});
@@ -87,7 +88,7 @@ void BM_PreparedRuns(benchmark::State& state) {
   const Study study = LoopStudy(1);
   ScriptedHost host;
   Workbench bench(host);
-  auto scheme = std::make_unique<Scheme>();
+  auto scheme = std::make_unique<Scheme>(BlockFamilies());
   ParseSchemeBytes(bytes, *scheme);
   bench.AdoptScheme(std::move(scheme));
   if (!bench.RunCommand()) return state.SkipWithError("the loop does not compile");
@@ -119,7 +120,7 @@ void BM_UnpreparedRuns(benchmark::State& state) {
     for (const StudyPoint& point : study.points) {
       ScriptedHost host;
       Workbench bench(host);
-      auto scheme = std::make_unique<Scheme>();
+      auto scheme = std::make_unique<Scheme>(BlockFamilies());
       ParseSchemeBytes(bytes, *scheme);
       bench.AdoptScheme(std::move(scheme));
       bench.SetParameter(3, "K", point[0]);

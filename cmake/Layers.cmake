@@ -1,7 +1,7 @@
 # The engine as layers, each a static library that compiles its own folders and sees only them
 # and the layers below it:
 #
-#   core → model (scheme, files, serial link, blocks) → analysis → methods → workbench
+#   core → scheme → blocks → analysis → methods → workbench
 #
 # A layer's sources find their headers through an include root holding links to the folders
 # it may use and no others, so an upward include does not compile; and each layer is linked

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "scheme/BlockFactory.h"
+#include "blocks/BlockFactory.h"
 #include "scheme/Catalogue.h"
 #include "scheme/LinePieces.h"
 #include "scheme/Scheme.h"
@@ -151,7 +151,7 @@ class Builder {
   // Everything is drawn this far from the grid's corner, leaving room for the block names.
   static constexpr Cell kMargin{3, 1};
 
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
 
  private:
   static std::uint8_t PieceFor(unsigned sides, Cell cell) {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "OffscreenApplication.h"
+#include "blocks/BlockFactory.h"
 #include "platform/qt/QtCanvas.h"
 #include "scheme/SchemeFile.h"
 #include "shell/SchemePainter.h"
@@ -52,7 +53,7 @@ struct SchemeImage {
 };
 
 void BM_RedrawScheme(benchmark::State& state) {
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   if (!BuildScheme(scheme, kBlocksPerRow * kRows)) return state.SkipWithError("scheme refused");
   SchemeImage view;
   const PaintOptions options;
@@ -96,7 +97,7 @@ class ChangedCells final : public SchemeListener {
 // scheme reports as changed.
 void BM_PlaceBlockAndRedrawCells(benchmark::State& state) {
   const int blocks = kBlocksPerRow * kRows;
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   if (!BuildScheme(scheme, blocks - 1)) return state.SkipWithError("scheme refused");
   SchemeImage view;
   const PaintOptions options;
@@ -124,7 +125,7 @@ void BM_OpenSchemeFile(benchmark::State& state) {
   if (!folder.isValid()) return state.SkipWithError("no temporary folder");
   const std::string path = folder.filePath("full.shm").toStdString();
   {
-    Scheme scheme;
+    Scheme scheme{BlockFamilies()};
     if (!BuildScheme(scheme, kBlocksPerRow * kRows)) return state.SkipWithError("scheme refused");
     WriteSchemeFile(scheme, path);
   }
@@ -132,7 +133,7 @@ void BM_OpenSchemeFile(benchmark::State& state) {
   const PaintOptions options;
   int blocks = 0;
   for (auto _ : state) {
-    const std::unique_ptr<Scheme> scheme = ReadSchemeFile(path);
+    const std::unique_ptr<Scheme> scheme = ReadSchemeFile(path, BlockFamilies());
     RedrawScheme(view.canvas, *scheme, options);
     blocks = scheme->BlockCount();
     benchmark::ClobberMemory();

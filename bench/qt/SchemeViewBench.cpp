@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "OffscreenApplication.h"
+#include "blocks/BlockFactory.h"
 #include "platform/qt/PictureCanvas.h"
 #include "shell/SchemePainter.h"
 
@@ -60,7 +61,7 @@ class ChangedCells final : public SchemeListener {
 };
 
 void BM_RecordFullRedraw(benchmark::State& state) {
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   if (!BuildScheme(scheme, kBlocksPerRow * kRows)) return state.SkipWithError("scheme refused");
   PictureCanvas picture;
   for (auto _ : state) {
@@ -73,7 +74,7 @@ BENCHMARK(BM_RecordFullRedraw)->Unit(benchmark::kMillisecond);
 
 void BM_PlaceBlockAndRecordCells(benchmark::State& state) {
   const int blocks = kBlocksPerRow * kRows;
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   if (!BuildScheme(scheme, blocks - 1)) return state.SkipWithError("scheme refused");
   PictureCanvas picture;
   RedrawScheme(picture, scheme, PaintOptions{});
@@ -95,7 +96,7 @@ BENCHMARK(BM_PlaceBlockAndRecordCells)->Unit(benchmark::kMicrosecond);
 
 void BM_PaintWindow(benchmark::State& state) {
   const double scale = state.range(0) / 100.0;
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   if (!BuildScheme(scheme, kBlocksPerRow * kRows)) return state.SkipWithError("scheme refused");
   PictureCanvas picture;
   RedrawScheme(picture, scheme, PaintOptions{});

@@ -6,6 +6,7 @@
 
 #include "analysis/Composition.h"
 #include "analysis/StabilityCriteria.h"
+#include "blocks/BlockFactory.h"
 #include "scheme/SchemeCompiler.h"
 #include "scheme/SchemeFile.h"
 
@@ -173,7 +174,7 @@ void DecompositionSweep::Work() {
   };
   try {
     // A scheme of this worker's own: never shared with another thread.
-    Scheme scheme;
+    Scheme scheme(BlockFamilies());
     ParseSchemeBytes(job_.schemeBytes, scheme);
     if (CompileScheme(scheme) != CompileResult::Ok)
       throw std::runtime_error(" Внимание! Ошибка в схеме ");

@@ -1,7 +1,8 @@
 // What a block type is, in one record per block code: the factory, the catalogue of names, the
 // cell-code sets the compiler and the composition test, the element pictures and the help links
-// all read it. The records live with the block families (blocks/BlockFactory.cpp) and are reached
-// through the factory interface (scheme/BlockFactory.h).
+// all read it (scheme/BlockDescriptors.cpp). The types that give each code its behaviour are the
+// block families' (blocks/BlockFactory.cpp), reached through the factory interface
+// (scheme/BlockFactory.h) that whoever makes a scheme passes in.
 #pragma once
 
 #include <cstdint>
@@ -38,8 +39,7 @@ enum class BlockPicture : std::uint8_t {
 struct BlockDescriptor {
   std::uint8_t code;      // the cell code
   std::uint8_t typeCode;  // the code the type reports (46 is the type of 28)
-  std::unique_ptr<BlockObject> (*make)();
-  const char* russian;  // the names in the three interface languages ("" where a list has none)
+  const char* russian;    // the names in the three interface languages ("" where a list has none)
   const char* english;
   const char* romanian;
   InputFamily family;  // how LinkInputs fills the inputs
@@ -50,6 +50,9 @@ struct BlockDescriptor {
 };
 
 // The declared parameters of the descriptor's type (name, label, default, rule, unit).
-std::span<const ParameterDeclaration> DeclaredParameters(const BlockDescriptor& descriptor);
+// The descriptor of a block code 17..147; null for any other code.
+const BlockDescriptor* DescribeBlock(int code);
+// Every descriptor, in code order.
+std::span<const BlockDescriptor> BlockDescriptors();
 
 }  // namespace veltan

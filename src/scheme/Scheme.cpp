@@ -6,7 +6,7 @@
 
 namespace veltan {
 
-Scheme::Scheme() = default;
+Scheme::Scheme(const BlockFactory& factory) : factory_(factory) {}
 
 Scheme::~Scheme() {
   for (auto& block : blocks_) block->FreeRunData();
@@ -113,7 +113,7 @@ void Scheme::EraseElement(int column, int row) {
 
 BlockObject* Scheme::InsertBlock(int column, int row, std::uint8_t code) {
   if (BlockCount() >= kMaxBlocks) return nullptr;
-  auto block = CreateBlock(code);
+  auto block = factory_.Create(code);
   if (!block) return nullptr;
   block->Column = static_cast<std::uint8_t>(column);
   block->Row = static_cast<std::uint8_t>(row);

@@ -68,10 +68,14 @@ enum class SchemeFault {
   UnbrokenLoop,                // a feedback loop without a block that can open it
 };
 
+class BlockFactory;
+
 class Scheme {
  public:
-  Scheme();
+  // The factory makes the blocks the grid and the file readers place.
+  explicit Scheme(const BlockFactory& factory);
   ~Scheme();
+  const BlockFactory& Factory() const { return factory_; }
   Scheme(const Scheme&) = delete;
   Scheme& operator=(const Scheme&) = delete;
 
@@ -127,6 +131,7 @@ class Scheme {
   int BlocksLeftAtDefaults = 0;
 
  private:
+  const BlockFactory& factory_;
   void RemoveBlock(int column, int row);
   void RenumberBlocks();
   void Changed(int left, int top, int right, int bottom);

@@ -78,7 +78,7 @@ void ParseSchemeBytes(const std::vector<std::uint8_t>& bytes, Scheme& scheme) {
       throw SchemeFileError("element at (" + std::to_string(column) + ", " + std::to_string(row) +
                             ") overlaps another element");
     if (IsBlockObjectCode(code)) {
-      if (!IsBlockModelBuilt(code)) throw UnsupportedBlockError(code);
+      if (!scheme.Factory().IsBuilt(code)) throw UnsupportedBlockError(code);
       if (scheme.BlockCount() >= kMaxBlocks) throw SchemeFileError("more than 255 blocks");
     }
     scheme.StoreCells(column, row, code);
@@ -160,9 +160,9 @@ std::string LinkedFile(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<Scheme> ReadSchemeFile(const std::string& path) {
+std::unique_ptr<Scheme> ReadSchemeFile(const std::string& path, const BlockFactory& factory) {
   const auto bytes = ReadSchemeBytes(path);
-  auto scheme = std::make_unique<Scheme>();
+  auto scheme = std::make_unique<Scheme>(factory);
   ParseSchemeBytes(bytes, *scheme);
   // Descriptions lie beside the scheme's own file, where saves put them; a linked scheme whose
   // file has none takes those beside the link.
@@ -246,7 +246,8 @@ void PasteBlockBytes(const std::vector<std::uint8_t>& bytes, Scheme& scheme) {
     const int code = bytes[pos++];
     if (column > kGridSize || row < 1 || row > kGridSize || code > kMaxCode)
       throw SchemeFileError("damaged cell record");
-    if (IsBlockObjectCode(code) && !IsBlockModelBuilt(code)) throw UnsupportedBlockError(code);
+    if (IsBlockObjectCode(code) && !scheme.Factory().IsBuilt(code))
+      throw UnsupportedBlockError(code);
     scratch[(column - 1) * kGridSize + row - 1] = static_cast<std::uint8_t>(code);
     columns = std::max(columns, column);
     rows = std::max(rows, row);

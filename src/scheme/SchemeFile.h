@@ -38,7 +38,7 @@ std::vector<std::uint8_t> SchemeBytes(const Scheme& scheme);
 
 // Reads the scheme file and its ".sdf" descriptions (beside the file a link leads to, else
 // beside the link) into a new scheme.
-std::unique_ptr<Scheme> ReadSchemeFile(const std::string& path);
+std::unique_ptr<Scheme> ReadSchemeFile(const std::string& path, const BlockFactory& factory);
 // Writes the scheme file, then its descriptions (or deletes a stale ".sdf"), each atomically and
 // both beside the file a link at `path` leads to. Throws std::runtime_error when a write fails
 // (an old ".sdf" is then still there), and before writing anything when the scheme would be its

@@ -473,7 +473,8 @@ void Editor::PickAt(int column, int row) { HeldElement = bench_.scheme().Cell(co
 
 bool Editor::PickFromBank(std::uint8_t code) {
   // A block whose model is not built yet would make a scheme file that cannot be read back.
-  if (code > kMaxCode || (IsBlockObjectCode(code) && !IsBlockModelBuilt(code))) return false;
+  if (code > kMaxCode || (IsBlockObjectCode(code) && !bench_.scheme().Factory().IsBuilt(code)))
+    return false;
   HeldElement = code;
   Saved = false;
   return true;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "blocks/BlockFactory.h"
 #include "blocks/RecordingBlocks.h"
 #include "methods/OptimizationMethods.h"
 #include "scheme/Catalogue.h"
@@ -33,16 +34,16 @@ const char* RegimeWord(Regime regime) {
 
 Workbench::Workbench(Host& host)
     : host_(host),
-      scheme_(std::make_unique<Scheme>()),
+      scheme_(std::make_unique<Scheme>(BlockFamilies())),
       dialog_(host),
       analysis_(host, dialog_, registry_,
                 [this]() -> Scheme* {
                   if (!scheme_->Compiled && !RunCommand()) return nullptr;
                   return scheme_.get();
                 }),
-      optimization_(host, dialog_, registry_, settings_, runState_,
-                    [this] { return analysis_.LastProbe(); },
-                    [this] { return analysis_.RunScheme(); }) {
+      optimization_(
+          host, dialog_, registry_, settings_, runState_, [this] { return analysis_.LastProbe(); },
+          [this] { return analysis_.RunScheme(); }) {
   analysis_.SetMaxAmplitudeSearch([this](AnalysisSession& session, FrequencyBlock& probe) {
     RunMaxAmplitudeSearch(optimization_, session, probe);
   });
@@ -59,7 +60,7 @@ void Workbench::NewScheme() {
 
 bool Workbench::OpenScheme(const std::string& path) {
   try {
-    AdoptScheme(ReadSchemeFile(path));
+    AdoptScheme(ReadSchemeFile(path, scheme_->Factory()));
     return true;
   } catch (const SchemeFileError& error) {
     host_.ShowError(OpenErrorMessage(path, error));
@@ -78,7 +79,7 @@ bool Workbench::RestoreSnapshot(const std::string& path) {
   try {
     bytes = ReadSchemeBytes(path);
     // A trial parse: a failed parse leaves its scheme unusable, so never the open one.
-    Scheme trial;
+    Scheme trial(scheme_->Factory());
     ParseSchemeBytes(bytes, trial);
   } catch (const SchemeFileError& error) {
     host_.ShowError(OpenErrorMessage(path, error));

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "blocks/BlockFactory.h"
 #include "blocks/RecordingBlocks.h"
 #include "platform/scripted/ScriptedHost.h"
 #include "scheme/SchemeFile.h"
@@ -90,7 +91,7 @@ class StudyWorker {
 
  private:
   void Open() {
-    auto scheme = std::make_unique<Scheme>();
+    auto scheme = std::make_unique<Scheme>(BlockFamilies());
     try {
       ParseSchemeBytes(bytes_, *scheme);
     } catch (const SchemeFileError& error) {

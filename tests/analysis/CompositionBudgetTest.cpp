@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/Composition.h"
+#include "blocks/BlockFactory.h"
 #include "blocks/RecordingBlocks.h"
 #include "platform/scripted/ScriptedHost.h"
 #include "scheme/CellCodes.h"
@@ -39,7 +40,7 @@ struct CompiledWeb {
     return ComposeTransferFunction(scheme.Compiled->BlocksByNumber, scheme.Compiled->Connections, 1,
                                    probe, N, D, budget);
   }
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   int firstProbe = 0, secondProbe = 0;
   Polynomial N, D;
 };

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/scripted/RecordingCanvas.h"
-#include "scheme/BlockFactory.h"
+#include "blocks/BlockFactory.h"
 #include "scheme/Catalogue.h"
 #include "scheme/CellCodes.h"
 #include "shell/ElementPictures.h"
@@ -86,7 +86,7 @@ TEST(BlockDescriptorsTest, EveryCodeAgreesWithItsDescriptor) {
       EXPECT_NE(help.find("id=\"" + std::string(d.helpAnchor) + "\""), std::string::npos);
 
     // Declared defaults keep their rules.
-    for (const ParameterDeclaration& declared : DeclaredParameters(d))
+    for (const ParameterDeclaration& declared : DeclaredParameters(d.code))
       EXPECT_EQ(declared.rule.Breach(declared.defaultValue), "") << declared.name;
 
     // The named parameters are the table's rows for the block, in order, and each keeps its

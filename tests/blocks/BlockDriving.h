@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/scripted/ScriptedHost.h"
-#include "scheme/BlockFactory.h"
+#include "blocks/BlockFactory.h"
 #include "scheme/BlockObject.h"
 #include "scheme/Parameters.h"
 #include "support/Opening.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/Real48.h"
-#include "scheme/BlockFactory.h"
+#include "blocks/BlockFactory.h"
 #include "scheme/BlockObject.h"
 
 namespace veltan::testing {

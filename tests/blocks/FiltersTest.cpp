@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "blocks/BlockFactory.h"
 #include "blocks/BlockHarness.h"
 #include "blocks/Filters.h"
 #include "support/Polynomials.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "blocks/LinearBlocks.h"
-#include "scheme/BlockFactory.h"
+#include "blocks/BlockFactory.h"
 #include "platform/scripted/ScriptedHost.h"
 #include "scheme/Parameters.h"
 #include "support/Polynomials.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scheme/BlockFactory.h"
+#include "blocks/BlockFactory.h"
 #include "blocks/RecordingBlocks.h"
 #include "platform/scripted/ScriptedHost.h"
 #include "scheme/Parameters.h"

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "blocks/BlockFactory.h"
 #include "blocks/BlockHarness.h"
 #include "blocks/SignalGenerators.h"
 #include "platform/scripted/ScriptedHost.h"

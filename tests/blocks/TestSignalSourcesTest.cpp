@@ -9,7 +9,7 @@
 #include "blocks/BlockDriving.h"
 #include "blocks/TestSignalSources.h"
 #include "platform/scripted/ScriptedHost.h"
-#include "scheme/BlockFactory.h"
+#include "blocks/BlockFactory.h"
 #include "scheme/Parameters.h"
 #include "support/Opening.h"
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "blocks/BlockDriving.h"
+#include "blocks/BlockFactory.h"
 #include "blocks/TransferFunctionLinks.h"
 #include "platform/scripted/ScriptedHost.h"
 #include "shell/Workbench.h"

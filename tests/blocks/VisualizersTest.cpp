@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "blocks/BlockFactory.h"
 #include "blocks/BlockHarness.h"
 #include "blocks/Visualizers.h"
 #include "platform/scripted/ScriptedHost.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "blocks/BlockFactory.h"
 #include "blocks/TransferFunctionLinks.h"
 #include "platform/scripted/ScriptedHost.h"
 #include "scheme/Parameters.h"
@@ -43,7 +44,7 @@ class BlockLibraryCliTest : public CliFolderTest {
   // read into the wrong parameter shows; the plain values and polynomials are set through the
   // blocks' dialogs.
   std::string WriteEveryBlock() {
-    Scheme scheme;
+    Scheme scheme{BlockFamilies()};
     ScriptedHost host;
     ParameterDialog dialog(host);
     RunContext run;

@@ -12,7 +12,7 @@
 
 #include "blocks/LogicElements.h"
 #include "blocks/SignalGenerators.h"
-#include "scheme/BlockFactory.h"
+#include "blocks/BlockFactory.h"
 #include "scheme/SchemeFile.h"
 #include "shell/Configuration.h"
 #include "support/CliRunner.h"
@@ -39,7 +39,7 @@ std::vector<int> LibraryCodes() {
 class BlockLibraryFilesTest : public CliFolderTest {};
 
 TEST_F(BlockLibraryFilesTest, EveryBlockIsWrittenBackByteForByte) {
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   int column = 1, row = 1;
   double value = 0.25;
   for (int code : LibraryCodes()) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "blocks/BlockFactory.h"
 #include "scheme/BinaryStream.h"
 #include "scheme/SchemeFile.h"
 #include "support/CliRunner.h"
@@ -28,7 +29,7 @@ class CliRobustnessTest : public testing::CliFolderTest {
  protected:
   // Blocks in a row, each feeding the next.
   std::string WriteChain(const std::string& name, const std::vector<BlockSpec>& blocks) const {
-    Scheme scheme;
+    Scheme scheme{BlockFamilies()};
     Chain(scheme, blocks);
     const std::string path = Path(name).string();
     WriteSchemeFile(scheme, path);
@@ -36,7 +37,7 @@ class CliRobustnessTest : public testing::CliFolderTest {
   }
   // A ramp of the given slope into a time-characteristics block.
   std::string WriteRamp(double slope) const {
-    Scheme scheme;
+    Scheme scheme{BlockFamilies()};
     const auto blocks = Chain(scheme, {{37, {}}, {62, {}}});
     BinaryWriter out;
     out.WriteReal48(Real48(slope));
@@ -99,7 +100,7 @@ TEST_F(CliRobustnessTest, ArithmeticOverflowEndsTheRunWithItsMessage) {
 }
 
 TEST_F(CliRobustnessTest, TfRefusesAWebTooLargeToComposeOnceForAllItsProbes) {
-  Scheme web;
+  Scheme web{BlockFamilies()};
   drawing::DrawFeedbackWeb(web, 28, 20);
   WriteSchemeFile(web, Path("web.shm").string());
   const testing::CliResult result = Cli({"tf", Path("web.shm").string(), "--entry", "1"});

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "blocks/BlockFactory.h"
 #include "platform/scripted/ScriptedHost.h"
 #include "scheme/Parameters.h"
 #include "scheme/Scheme.h"
@@ -44,7 +45,7 @@ class CliTest : public CliFolderTest {
 
   // A ramp fanned out to a time-characteristics block, a phase plane and a plotter.
   std::string WriteFanOut() const {
-    Scheme scheme;
+    Scheme scheme{BlockFamilies()};
     Put(scheme, 1, 1, 37);
     Put(scheme, 4, 2, kTeeLeftRightDown);
     Put(scheme, 5, 2, kArrowRight);
@@ -63,14 +64,14 @@ class CliTest : public CliFolderTest {
   // step -> sum -> integrator (k = 8) -> recorder, the integrator fed back into the sum:
   // with h = 0.125 the output doubles plus one per step.
   std::string WriteUnstableLoop() const {
-    Scheme scheme;
+    Scheme scheme{BlockFamilies()};
     DrawClosedLoop(scheme, 27, {8});
     return Write(scheme, "unstable.shm");
   }
 
   // Blocks in a row, each feeding the next; parameters as given.
   std::string WriteChain(const std::string& name, const std::vector<BlockSpec>& blocks) const {
-    Scheme scheme;
+    Scheme scheme{BlockFamilies()};
     Chain(scheme, blocks);
     return Write(scheme, name);
   }
@@ -112,7 +113,7 @@ TEST_F(CliTest, InfoNamesTheBlocksInTheChosenLanguage) {
 }
 
 TEST_F(CliTest, InfoShowsTheExactStoredValuesOfEveryKindOfParameter) {
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   Put(scheme, 1, 1, 34);
   auto& harmonic = scheme.BlockAt(1, 1)->Parameters();
   harmonic[0].value = 2;    // Amplitude
@@ -268,7 +269,7 @@ TEST_F(CliTest, UnstableRunReportsTheErrorAndKeepsThePartialCurve) {
 
 TEST_F(CliTest, ErrorsTheSystemReportsGiveStatusOne) {
   const std::string statics = WriteChain("static.shm", {{33, {}}, {30, {2}}, {62, {}}});
-  Scheme broken;
+  Scheme broken{BlockFamilies()};
   Put(broken, 1, 1, 33);
   Put(broken, 4, 2, kHorizontal);  // a line that ends in an empty cell
   WriteSchemeFile(broken, Path("broken.shm").string());
@@ -302,7 +303,7 @@ TEST_F(CliTest, ErrorsTheSystemReportsGiveStatusOne) {
 }
 
 TEST_F(CliTest, LanguageOptionShowsTheMessagesInThatInterfaceLanguage) {
-  Scheme broken;
+  Scheme broken{BlockFamilies()};
   Put(broken, 1, 1, 33);
   Put(broken, 4, 2, kHorizontal);
   WriteSchemeFile(broken, Path("broken.shm").string());

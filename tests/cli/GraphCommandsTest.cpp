@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "blocks/BlockFactory.h"
 #include "graphs/PointFile.h"
 #include "scheme/Scheme.h"
 #include "scheme/SchemeFile.h"
@@ -53,7 +54,7 @@ class GraphCommandsTest : public CliFolderTest {
   // Three rows, each a source feeding one recorder; blocks are numbered by column, then row:
   // phase plane 4, plotter 5, time characteristics 6.
   std::string WriteRecorders() const {
-    Scheme scheme;
+    Scheme scheme{BlockFamilies()};
     const std::uint8_t rows[3][2] = {{37, 63}, {37, 61}, {33, 62}};
     for (int i = 0; i < 3; ++i) {
       const int row = 1 + 4 * i;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "blocks/BlockFactory.h"
 #include "nonlinear/NonlinearSchemes.h"
 #include "cli/JsonDocument.h"
 #include "scheme/SchemeFile.h"
@@ -42,7 +43,7 @@ class NonlinearCommandsTest : public CliFolderTest {
   // A loop of the nonlinear block `code` and `links`, written to the test's folder.
   std::string WriteLoop(const std::string& name, int code, const std::vector<BlockSpec>& links,
                         bool closed = true) const {
-    Scheme scheme;
+    Scheme scheme{BlockFamilies()};
     DrawNonlinearLoop(scheme, code, {}, links, closed);
     const std::string path = Path(name).string();
     WriteSchemeFile(scheme, path);

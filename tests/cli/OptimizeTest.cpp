@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "blocks/BlockFactory.h"
 #include "optimization/ErrorLoop.h"
 #include "optimization/IntegralCriteria.h"
 #include "scheme/SchemeFile.h"
@@ -22,7 +23,7 @@ class OptimizeTest : public CliFolderTest {
  protected:
   // The error loop with the integrator's gain 1 as block 3 (see ErrorLoop.h).
   std::string Loop(const std::string& name, const std::vector<BlockSpec>& links) {
-    Scheme scheme;
+    Scheme scheme{BlockFamilies()};
     testing::DrawErrorLoop(scheme, links);
     const std::string path = Path(name).string();
     WriteSchemeFile(scheme, path);
@@ -82,7 +83,7 @@ TEST_F(OptimizeTest, ImprovementsTheFinalPointAndTheSavedScheme) {
   EXPECT_NE(std::string::npos, result.out.find(parameter));
   EXPECT_NE(std::string::npos, result.out.find("notice:  Optimization is finished \n"));
   EXPECT_NE(std::string::npos, result.out.find("status: Сохранен.\n"));
-  const auto scheme = ReadSchemeFile(saved);
+  const auto scheme = ReadSchemeFile(saved, BlockFamilies());
   EXPECT_DOUBLE_EQ(final[0].x[0], scheme->Block(3)->Parameters()[0].value.ToDouble());
 }
 

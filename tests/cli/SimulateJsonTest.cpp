@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "blocks/BlockFactory.h"
 #include "scheme/Scheme.h"
 #include "scheme/SchemeFile.h"
 #include "support/CliRunner.h"
@@ -38,7 +39,7 @@ TEST_F(SimulateJsonTest, TheRecordSaysHowTheRunEndedAndSummarisesEachCurve) {
     EXPECT_TRUE(Has(record, text)) << text << "\n" << record;
 
   // The loop around an integrator with gain 8 grows beyond the limit at step 50.
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   DrawClosedLoop(scheme, 27, {8});
   const std::string unstablePath = Path("unstable.shm").string();
   WriteSchemeFile(scheme, unstablePath);

@@ -18,6 +18,7 @@
 
 #include "app/cli/Cli.h"
 #include "app/cli/CommandLine.h"
+#include "blocks/BlockFactory.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/FuzzSchemes.h"
 #include "platform/Folders.h"
@@ -121,7 +122,7 @@ inline CliOutcome ExerciseCli(const std::uint8_t* data, size_t size) {
                outcome;
     }
   // Every mark on a small scheme.
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   FuzzInput none(nullptr, 0);
   DrawLoop(scheme, ReadLinks(none, kLinearLinks));
   for (const std::string& mark : args.All("--mark")) cli::MarkParameter(scheme, mark);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "blocks/BlockFactory.h"
 #include "methods/AnalysisSession.h"
 #include "methods/LinearRoutines.h"
 #include "analysis/Composition.h"
@@ -112,7 +113,7 @@ inline bool DrawMarkedLoop(FuzzInput& in, Scheme& scheme, ParameterLocation& x,
 }
 
 inline std::string ExerciseSweep(FuzzInput& in, DDecompositionOutcome& outcome) {
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   DecompositionJob job;
   if (!DrawMarkedLoop(in, scheme, job.x, job.y)) return {};
   const auto ranges = ReadRanges(in);
@@ -154,7 +155,7 @@ inline std::string ExerciseSweep(FuzzInput& in, DDecompositionOutcome& outcome) 
 inline std::string ExerciseCommand(FuzzInput& in, DDecompositionOutcome& outcome) {
   ScriptedHost host(InstanceTempFolder());
   Workbench bench(host);
-  auto scheme = std::make_unique<Scheme>();
+  auto scheme = std::make_unique<Scheme>(BlockFamilies());
   // Marks as the input gives them: the command refuses any number but two.
   if (!DrawLoop(*scheme, ReadLinks(in, kLinearLinks))) return "the loop could not be drawn";
   bench.AdoptScheme(std::move(scheme));

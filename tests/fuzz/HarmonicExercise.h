@@ -23,7 +23,7 @@
 #include "nonlinear/RealRoots.h"
 #include "platform/Folders.h"
 #include "platform/scripted/ScriptedHost.h"
-#include "scheme/BlockFactory.h"
+#include "blocks/BlockFactory.h"
 #include "shell/Workbench.h"
 
 namespace veltan::fuzzing {
@@ -134,7 +134,7 @@ inline std::string ExerciseCommand(FuzzInput& in, HarmonicOutcome& outcome) {
   ScriptedHost host(InstanceTempFolder());
   host.escapeAfterChecks = 4000;
   Workbench bench(host);
-  auto scheme = std::make_unique<Scheme>();
+  auto scheme = std::make_unique<Scheme>(BlockFamilies());
   const std::vector<LinkSpec> links = ReadLinks(in, kHarmonicNonlinearities);
   if (!DrawLoop(*scheme, links)) return "the loop could not be drawn";
   bench.AdoptScheme(std::move(scheme));

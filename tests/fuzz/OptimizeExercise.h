@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "blocks/BlockFactory.h"
 #include "methods/AnalysisSession.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/FuzzSchemes.h"
@@ -147,7 +148,7 @@ inline std::string ExerciseSession(FuzzInput& in, OptimizeOutcome& outcome) {
   ScriptedHost host(InstanceTempFolder());
   host.escapeAfterChecks = kFuzzEscapeChecks;
   Workbench bench(host);
-  auto scheme = std::make_unique<Scheme>();
+  auto scheme = std::make_unique<Scheme>(BlockFamilies());
   const std::vector<LinkSpec> links = ReadLinks(in, kLinearLinks);
   if (!DrawLoop(*scheme, links)) return "the loop could not be drawn";
   bench.AdoptScheme(std::move(scheme));

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "blocks/BlockFactory.h"
 #include "fuzz/RunExercise.h"
 #include "scheme/Scheme.h"
 #include "scheme/SchemeCompiler.h"
@@ -69,7 +70,7 @@ inline std::string CompileAndCheck(Scheme& scheme, bool& compiled) {
 // reopened grid must be the saved one.
 inline std::string RoundTrip(const Scheme& scheme) {
   const std::vector<std::uint8_t> saved = SchemeBytes(scheme);
-  Scheme reopened;
+  Scheme reopened{BlockFamilies()};
   try {
     ParseSchemeBytes(saved, reopened);
   } catch (const SchemeFileError& error) {
@@ -91,7 +92,7 @@ inline ExerciseOutcome ExerciseSchemeBytes(const std::vector<std::uint8_t>& byte
   ExerciseOutcome outcome;
 
   // Open, save, reopen, run.
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   try {
     ParseSchemeBytes(bytes, scheme);
     outcome.parsed = true;
@@ -112,7 +113,7 @@ inline ExerciseOutcome ExerciseSchemeBytes(const std::vector<std::uint8_t>& byte
 
   // The same bytes as a block file pasted at the cursor of an empty scheme, and over the opened
   // scheme itself (erasing what lies under the pasted area); then save, reopen and run.
-  Scheme empty;
+  Scheme empty{BlockFamilies()};
   Scheme* targets[] = {&empty, outcome.parsed ? &scheme : nullptr};
   for (Scheme* target : targets) {
     if (!target) continue;

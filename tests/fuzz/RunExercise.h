@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "blocks/BlockFactory.h"
 #include "methods/AnalysisSession.h"
 #include "analysis/Composition.h"
 #include "methods/MethodTable.h"
@@ -55,7 +56,7 @@ inline std::string ExerciseRuns(const std::vector<std::uint8_t>& bytes, RunCount
   ScriptedHost host(InstanceTempFolder());
   host.escapeAfterChecks = kFuzzEvaluations;
   Workbench bench(host);
-  auto scheme = std::make_unique<Scheme>();
+  auto scheme = std::make_unique<Scheme>(BlockFamilies());
   ParseSchemeBytes(bytes, *scheme);
   bench.AdoptScheme(std::move(scheme));
   RunSettings& settings = bench.settings();

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fuzz/ReaderExercise.h"
-#include "scheme/BlockFactory.h"
+#include "blocks/BlockFactory.h"
 #include "scheme/Catalogue.h"
 #include "support/TempFolder.h"
 
@@ -37,7 +37,7 @@ std::string Exercise(const Bytes& bytes, fuzzing::ExerciseOutcome* outcome = nul
 // Step source -> subtracting junction -> integrator -> recorder, with unity negative feedback
 // from the integrator to the junction's minus input, and a Cyrillic scheme text.
 Bytes ClosedLoopBuiltHere() {
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   scheme.PlaceElement(1, 1, 33);
   scheme.PlaceElement(4, 2, 1);
   scheme.PlaceElement(5, 2, 18);
@@ -60,7 +60,7 @@ Bytes ClosedLoopBuiltHere() {
 // One block of every built model, each parameter set to a value of its own, and a text of 255
 // characters.
 Bytes EveryBuiltBlock() {
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   int column = 1, row = 0;
   double value = 0.125;
   for (int code = kFirstBlockCode; code <= kLastBlockCode; ++code) {
@@ -94,7 +94,7 @@ TEST(SchemeReaderReplayTest, ValidFilesOpenCompileAndSaveUnchanged) {
     fuzzing::ExerciseOutcome outcome;
     EXPECT_EQ(Exercise(base.bytes, &outcome), "");
     EXPECT_TRUE(outcome.parsed);
-    Scheme scheme;
+    Scheme scheme{BlockFamilies()};
     ParseSchemeBytes(base.bytes, scheme);
     EXPECT_EQ(SchemeBytes(scheme), base.bytes);
   }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "blocks/PendingBlocks.h"
-#include "scheme/BlockFactory.h"
+#include "blocks/BlockFactory.h"
 #include "scheme/BlockObject.h"
 #include "scheme/Catalogue.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/scripted/ScriptedHost.h"
-#include "scheme/BlockFactory.h"
+#include "blocks/BlockFactory.h"
 #include "scheme/SchemeCompiler.h"
 #include "shell/Workbench.h"
 #include "support/SchemeDrawing.h"
@@ -60,7 +60,7 @@ void DrawChain(Scheme& scheme) {
 }
 
 TEST(CompilerTest, AnEmptySchemeCompilesToNothing) {
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   EXPECT_EQ(CompileScheme(scheme), CompileResult::Empty);
   HorizontalLine(scheme, 5, 1, 10);  // lines without blocks are still nothing to compile
   EXPECT_EQ(CompileScheme(scheme), CompileResult::Empty);
@@ -74,7 +74,7 @@ TEST(CompilerTest, AnEmptySchemeCompilesToNothing) {
 }
 
 TEST(CompilerTest, AChainIsTracedOrderedAndLinked) {
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   DrawChain(scheme);
   ASSERT_EQ(CompileScheme(scheme), CompileResult::Ok);
   EXPECT_EQ(Links(scheme), (std::vector<Link>{{1, 2, 1}, {2, 3, 1}}));
@@ -107,7 +107,7 @@ TEST(CompilerTest, ArrowDirectionDecidesMinusInputs) {
   constexpr int ex = 20, ey = 20;  // the element
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "code " << c.code << " from " << c.from);
-    Scheme scheme;
+    Scheme scheme{BlockFamilies()};
     // The source first: placing it would erase a neighbouring element.
     BlockObject* source = nullptr;
     switch (c.from) {
@@ -166,7 +166,7 @@ TEST(CompilerTest, SubtractorTakesItsMinusInputFirst) {
 }
 
 TEST(CompilerTest, ABranchFeedsBothDestinations) {
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   PlaceBlock(scheme, 2, 2, 33);  // 1
   PlaceBlock(scheme, 8, 2, 22);  // 2
   PlaceBlock(scheme, 8, 7, 30);  // 3
@@ -181,7 +181,7 @@ TEST(CompilerTest, ABranchFeedsBothDestinations) {
 }
 
 TEST(CompilerTest, LinesCrossWithoutJoining) {
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   PlaceBlock(scheme, 2, 10, 33);   // 1: A, along row 11 to B
   PlaceBlock(scheme, 6, 2, 37);    // 2: C, down column 7 to D
   PlaceBlock(scheme, 6, 16, 62);   // 3: D
@@ -210,7 +210,7 @@ void DrawLoopedLine(Scheme& scheme, std::uint8_t centre) {
 }
 
 TEST(CompilerTest, ALineMayPassItsOwnCrossingTwice) {
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   DrawLoopedLine(scheme, kCrossing);
   ASSERT_EQ(CompileScheme(scheme), CompileResult::Ok);
   EXPECT_EQ(Links(scheme), (std::vector<Link>{{1, 2, 1}}));
@@ -218,7 +218,7 @@ TEST(CompilerTest, ALineMayPassItsOwnCrossingTwice) {
 
 TEST(CompilerTest, ALineLoopingThroughAJunctionEndsAndFlagsItsSource) {
   // Through a junction the loop sends the signal back into its own block.
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   DrawLoopedLine(scheme, kJunction);
   ASSERT_EQ(CompileScheme(scheme), CompileResult::Failed);
   EXPECT_EQ(SortedErrors(scheme), Cells({{1, 1}}));
@@ -243,7 +243,7 @@ TEST(CompilerTest, DrawingFaultsAreFlaggedAtTheirCells) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Scheme scheme;
+    Scheme scheme{BlockFamilies()};
     PlaceBlock(scheme, 2, 2, 33);
     PlaceBlock(scheme, 8, 2, 62);
     for (auto [column, code] : c.row3) Put(scheme, column, 3, code);
@@ -257,7 +257,7 @@ TEST(CompilerTest, DrawingFaultsAreFlaggedAtTheirCells) {
 }
 
 TEST(CompilerTest, ErrorsStopAtTheListsCapacity) {
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   int placed = 0;
   for (int c = 1; c + 2 < kGridSize && placed < 120; c += 4)
     for (int r = 0; r < kGridSize && placed < 120; r += 2, ++placed) {
@@ -292,7 +292,7 @@ TEST(CompilerTest, StructuralChecks) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Scheme scheme;
+    Scheme scheme{BlockFamilies()};
     PlaceBlock(scheme, 2, 2, static_cast<std::uint8_t>(c.upstream ? c.upstream : 33));
     PlaceBlock(scheme, 8, 2, static_cast<std::uint8_t>(c.receiver));
     RunRight(scheme, 3, 5, 7);
@@ -428,7 +428,7 @@ TEST(CompilerTest, RandomNetworksAreOrderedSoundlyOrRefused) {
   for (int round = 0; round < 400; ++round) {
     SCOPED_TRACE(round);
     const bool forwardOnly = round % 2 == 0;
-    Scheme scheme;
+    Scheme scheme{BlockFamilies()};
     for (int i = 0; i < 5; ++i)
       for (int j = 0; j < 5; ++j) PlaceBlock(scheme, 4 * i + 1, 4 * j + 1, codes[pick(random)]);
     for (int i = 0; i < 5; ++i)
@@ -563,13 +563,13 @@ TEST(CompilerTest, TheFirstMarkedCellCarriesItsFault) {
        SchemeFault::SourceWithInput},
   };
   for (const auto& c : cases) {
-    Scheme scheme;
+    Scheme scheme{BlockFamilies()};
     c.draw(scheme);
     EXPECT_EQ(CompileScheme(scheme), CompileResult::Failed) << c.name;
     EXPECT_EQ(scheme.FirstFault(), c.fault) << c.name;
   }
   // Marks placed by anyone else carry no reason.
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   scheme.AddError({4, 4});
   EXPECT_EQ(scheme.FirstFault(), SchemeFault::Unknown);
 }

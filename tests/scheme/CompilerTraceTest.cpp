@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "blocks/BlockFactory.h"
 #include "scheme/LinePieces.h"
 #include "scheme/SchemeCompiler.h"
 #include "scheme/SchemeFile.h"
@@ -132,7 +133,7 @@ TEST(CompilerTraceTest, FindsWhatATraceOfEachLineOnItsOwnFinds) {
   int compiled = 0, failed = 0;
   std::mt19937 random(20240917);
   for (int i = 0; i < 400; ++i) {
-    Scheme scheme;
+    Scheme scheme{BlockFamilies()};
     DrawRandom(scheme, random, 6 + i % 20);
     const CompileResult result = CompileAndCompare(scheme, "random scheme " + std::to_string(i));
     compiled += result == CompileResult::Ok;
@@ -143,18 +144,18 @@ TEST(CompilerTraceTest, FindsWhatATraceOfEachLineOnItsOwnFinds) {
   EXPECT_GT(failed, 100);
 
   for (const int junctions : {3, 12, 28}) {
-    Scheme web;
+    Scheme web{BlockFamilies()};
     drawing::DrawFeedbackWeb(web, junctions, 4);
     EXPECT_EQ(CompileAndCompare(web, "web"), CompileResult::Ok);
   }
-  Scheme lattice;
+  Scheme lattice{BlockFamilies()};
   drawing::DrawLattice(lattice, 20);
   CompileAndCompare(lattice, "lattice");
 
   const std::filesystem::path corpus(VELTAN_CORPUS_DIR);
   for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus)) {
     if (!entry.is_regular_file()) continue;
-    Scheme scheme;
+    Scheme scheme{BlockFamilies()};
     try {
       ParseSchemeBytes(testing::ReadBytes(entry.path()), scheme);
     } catch (const SchemeFileError&) {
@@ -168,7 +169,7 @@ TEST(CompilerTraceTest, ALatticeOfLinesIsTracedOnceNotOncePerBlock) {
   // 225 blocks on a lattice spanning the grid: a trace per line follows the whole lattice 900
   // times (some 28 million cells, many seconds). Each cell is followed at most once per
   // direction and start of the first block to reach it.
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   const int blocks = drawing::DrawLattice(scheme, 6);
   ASSERT_EQ(blocks, 225);
   CompileStatistics statistics;

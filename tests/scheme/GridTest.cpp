@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "blocks/BlockFactory.h"
 #include "scheme/Scheme.h"
 #include "support/SchemeDrawing.h"
 
@@ -46,7 +47,7 @@ int NonEmptyCells(const Scheme& scheme) {
 }
 
 TEST(GridTest, ElementsOccupyTheirCellsAndBlocksGetObjects) {
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   BlockObject* link = PlaceBlock(scheme, 5, 7, 22);
   BlockObject* sum = PlaceBlock(scheme, 12, 3, 17);
   Put(scheme, 20, 20, kHorizontal);
@@ -64,7 +65,7 @@ TEST(GridTest, ElementsOccupyTheirCellsAndBlocksGetObjects) {
 }
 
 TEST(GridTest, BlocksAreNumberedByColumnThenRowWhateverTheOrderOfPlacing) {
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   // (column, row) in placing order; numbers follow column first, then row.
   const std::vector<std::pair<int, int>> placed{{30, 40}, {10, 50}, {30, 2}, {10, 10},
                                                 {50, 1},  {20, 30}, {10, 30}};
@@ -101,7 +102,7 @@ TEST(GridTest, PlacingNearABlockErasesItWithinTheNeighbourhood) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.code << " at (" << c.column << ", " << c.row << ")");
-    Scheme scheme;
+    Scheme scheme{BlockFamilies()};
     PlaceBlock(scheme, 10, 10, 30);
     PlaceBlock(scheme, c.column, c.row, static_cast<std::uint8_t>(c.code));
     EXPECT_EQ(scheme.BlockCount(), c.erasesOld ? 1 : 2);
@@ -114,7 +115,7 @@ TEST(GridTest, PlacingNearABlockErasesItWithinTheNeighbourhood) {
 }
 
 TEST(GridTest, ALinePieceOnABlockCellErasesTheWholeBlock) {
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   PlaceBlock(scheme, 10, 10, 22);
   Put(scheme, 11, 12, kVertical);
   EXPECT_EQ(scheme.BlockCount(), 0);
@@ -126,7 +127,7 @@ TEST(GridTest, ALinePieceOnABlockCellErasesTheWholeBlock) {
 TEST(GridTest, ErasingAnyCellOfABlockClearsAllNine) {
   for (int dc = 0; dc < 3; ++dc)
     for (int dr = 0; dr < 3; ++dr) {
-      Scheme scheme;
+      Scheme scheme{BlockFamilies()};
       PlaceBlock(scheme, 10, 10, 22);
       PlaceBlock(scheme, 20, 10, 22);
       Put(scheme, 10 + dc, 10 + dr, 0);
@@ -135,7 +136,7 @@ TEST(GridTest, ErasingAnyCellOfABlockClearsAllNine) {
       EXPECT_EQ(scheme.Block(1)->Column, 20);
       ExpectConsistent(scheme);
     }
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   PlaceBlock(scheme, 10, 10, 19);
   Put(scheme, 11, 10, kHorizontal);
   Put(scheme, 10, 10, 0);
@@ -158,7 +159,7 @@ TEST(GridTest, RefusesPlacementsThatCannotBeKept) {
       {5, 5, 255, PlaceResult::InvalidCode},
   };
   for (const auto& c : cases) {
-    Scheme scheme;
+    Scheme scheme{BlockFamilies()};
     PlaceBlock(scheme, 1, 1, 22);
     EXPECT_EQ(scheme.PlaceElement(c.column, c.row, static_cast<std::uint8_t>(c.code)), c.result)
         << c.code << " at (" << c.column << ", " << c.row << ")";
@@ -166,7 +167,7 @@ TEST(GridTest, RefusesPlacementsThatCannotBeKept) {
     EXPECT_EQ(NonEmptyCells(scheme), 9);
   }
   // The far edges themselves are usable.
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   PlaceBlock(scheme, 88, 88, 22);
   Put(scheme, 90, 0, kHorizontal);
   PlaceBlock(scheme, 1, 0, 17);
@@ -175,7 +176,7 @@ TEST(GridTest, RefusesPlacementsThatCannotBeKept) {
 }
 
 TEST(GridTest, The256thBlockIsRefusedAndLeavesNoCells) {
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   // One-cell elements two cells apart do not disturb each other.
   int placed = 0;
   for (int c = 1; c < kGridSize && placed < kMaxBlocks; c += 2)
@@ -203,7 +204,7 @@ TEST(GridTest, The256thBlockIsRefusedAndLeavesNoCells) {
 }
 
 TEST(GridTest, AnySequenceOfEditsKeepsGridAndListInAgreement) {
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   std::mt19937 random(20240613);
   std::uniform_int_distribution<int> position(0, 30), code(0, 40);
   for (int step = 1; step <= 3000; ++step) {
@@ -220,7 +221,7 @@ TEST(GridTest, AnySequenceOfEditsKeepsGridAndListInAgreement) {
 }
 
 TEST(GridTest, AnchorsAndBlockNumbersAtCells) {
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   PlaceBlock(scheme, 10, 10, 22);
   PlaceBlock(scheme, 20, 10, 18);
   Put(scheme, 15, 11, kHorizontal);
@@ -236,7 +237,7 @@ TEST(GridTest, AnchorsAndBlockNumbersAtCells) {
 }
 
 TEST(GridTest, ClearForgetsEverything) {
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   PlaceBlock(scheme, 10, 10, 22);
   Put(scheme, 13, 11, kArrowRight);
   scheme.Text = "text";
@@ -251,7 +252,7 @@ TEST(GridTest, ClearForgetsEverything) {
 }
 
 TEST(GridTest, ErrorListKeepsDistinctCellsUpToItsCapacity) {
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   for (int i = 0; i < 150; ++i) scheme.AddError({static_cast<std::uint8_t>(i % 90), 1});
   scheme.AddError({0, 1});
   EXPECT_EQ(scheme.ErrorList.size(), 90u);
@@ -273,7 +274,7 @@ TEST(GridTest, ChangedCellsAreReportedOnlyOnceTheirBlocksExist) {
           if (scheme->Cell(c, r) > 16 && !scheme->BlockAt(c, r)) orphans.emplace_back(c, r);
     }
   } watcher;
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   watcher.scheme = &scheme;
   scheme.SetListener(&watcher);
   const struct {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "blocks/BlockFactory.h"
 #include "platform/scripted/ScriptedHost.h"
 #include "scheme/Parameters.h"
 #include "shell/Workbench.h"
@@ -69,7 +70,7 @@ TEST(ParameterRegistryTest, HoldsTenEntriesAndRefusesTheEleventh) {
 }
 
 TEST(ParameterRegistryTest, BlocksRegisterTheirMarkedParametersWithTheirNumber) {
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   PlaceBlock(scheme, 10, 10, 30);
   BlockObject* link = PlaceBlock(scheme, 1, 1, 22);  // numbered 1, the amplifier becomes 2
   ASSERT_EQ(link->Number, 1);

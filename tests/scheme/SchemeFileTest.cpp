@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "blocks/BlockFactory.h"
 #include "platform/scripted/ScriptedHost.h"
 #include "scheme/Catalogue.h"
 #include "scheme/Cp1251.h"
@@ -47,19 +48,19 @@ class SchemeFileTest : public testing::TempFolderTest {};
 // --- writing -----------------------------------------------------------------------------------
 
 TEST(SchemeBytesTest, AnEmptySchemeIsTerminatorAndEmptyText) {
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   EXPECT_EQ(SchemeBytes(scheme), (Bytes{0x00, 0x00, 0x2A}));
 }
 
 TEST(SchemeBytesTest, ABlockIsOneRecordFollowedByItsParameters) {
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   PlaceBlock(scheme, 5, 7, 22);
   EXPECT_EQ(SchemeBytes(scheme),
             Concat({{0x05, 0x07, 0x16, 0x00}, kOne, kOne, kZero, {0x00, 0x2A}}));
 }
 
 TEST(SchemeBytesTest, CellsAreWrittenColumnByColumnAndBlocksInListOrder) {
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   PlaceBlock(scheme, 10, 1, 30)->Parameters()[0].value = 2;
   Put(scheme, 3, 10, kHorizontal);
   PlaceBlock(scheme, 3, 2, 17);
@@ -76,7 +77,7 @@ TEST(SchemeBytesTest, CellsAreWrittenColumnByColumnAndBlocksInListOrder) {
 }
 
 TEST(SchemeBytesTest, TextIsStoredInTheCodePageAndCutAt255Bytes) {
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   scheme.Text = "Схема";
   EXPECT_EQ(SchemeBytes(scheme), (Bytes{0, 0xD1, 0xF5, 0xE5, 0xEC, 0xE0, 5, 0x2A}));
   scheme.Text = std::string(200, 'x') + std::string(100, 'y');
@@ -89,7 +90,7 @@ TEST(SchemeBytesTest, TextIsStoredInTheCodePageAndCutAt255Bytes) {
 // --- reading -----------------------------------------------------------------------------------
 
 TEST(SchemeReadTest, TheExampleReadsAndWritesBackByteForByte) {
-  const auto scheme = ReadSchemeFile(ExamplePath());
+  const auto scheme = ReadSchemeFile(ExamplePath(), BlockFamilies());
   ASSERT_EQ(scheme->BlockCount(), 5);
   const int codes[] = {33, 18, 22, 60, 62};
   for (int n = 1; n <= 5; ++n) EXPECT_EQ(scheme->Block(n)->Code, codes[n - 1]);
@@ -103,7 +104,7 @@ TEST(SchemeReadTest, TheExampleReadsAndWritesBackByteForByte) {
 }
 
 TEST(SchemeReadTest, ADrawnSchemeSurvivesARoundTrip) {
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   PlaceBlock(scheme, 2, 2, 33)->Parameters()[0].value = -0.01L;
   PlaceBlock(scheme, 8, 2, 22)->Parameters()[2].value = 3.25L;
   PlaceBlock(scheme, 8, 10, 34)->Parameters()[1].value = 6.5L;
@@ -115,7 +116,7 @@ TEST(SchemeReadTest, ADrawnSchemeSurvivesARoundTrip) {
   scheme.Text = "Проверка: 255";
   const Bytes bytes = SchemeBytes(scheme);
 
-  Scheme copy;
+  Scheme copy{BlockFamilies()};
   ParseSchemeBytes(bytes, copy);
   EXPECT_EQ(std::memcmp(copy.SchemeGrid, scheme.SchemeGrid, sizeof scheme.SchemeGrid), 0);
   ASSERT_EQ(copy.BlockCount(), scheme.BlockCount());
@@ -133,12 +134,12 @@ TEST(SchemeReadTest, ADrawnSchemeSurvivesARoundTrip) {
 }
 
 TEST(SchemeReadTest, A255CharacterTextIsRestoredWhole) {
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   PlaceBlock(scheme, 4, 4, 30);
   std::string text;
   for (int i = 0; i < 255; ++i) text += static_cast<char>('!' + i % 90);
   scheme.Text = text;
-  Scheme copy;
+  Scheme copy{BlockFamilies()};
   ParseSchemeBytes(SchemeBytes(scheme), copy);
   EXPECT_EQ(copy.Text, text);
   EXPECT_EQ(copy.Block(1)->Parameters()[0].value.ToDouble(), 1.0);
@@ -146,7 +147,7 @@ TEST(SchemeReadTest, A255CharacterTextIsRestoredWhole) {
 
 TEST(SchemeReadTest, WithoutTheTextMarkTheFileHasNoText) {
   // 30 at (4,4) with k = 2, and no text part at all.
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   ParseSchemeBytes({4, 4, 30, 0, 0x82, 0, 0, 0, 0, 0}, scheme);
   EXPECT_TRUE(scheme.Text.empty());
   EXPECT_EQ(scheme.Block(1)->Parameters()[0].value.ToDouble(), 2.0);
@@ -167,7 +168,7 @@ TEST(SchemeReadTest, MissingParameterDataLeavesTheRemainingBlocksAtDefaults) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Scheme scheme;
+    Scheme scheme{BlockFamilies()};
     ParseSchemeBytes(c.bytes, scheme);
     EXPECT_EQ(scheme.BlocksLeftAtDefaults, c.leftAtDefaults);
     ASSERT_GE(scheme.BlockCount(), 2);
@@ -182,7 +183,7 @@ TEST(SchemeReadTest, TouchingBlocksOfOneCodeSurviveASave) {
   // Diagonal neighbours fool a cell-pattern search for the top-left corner.
   const Bytes bytes = Concat(
       {{1, 1, 22, 4, 4, 22, 0}, kOne, kOne, kZero, {0x82, 0, 0, 0, 0, 0}, kOne, kZero, {0, 0x2A}});
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   ParseSchemeBytes(bytes, scheme);
   ASSERT_EQ(scheme.BlockCount(), 2);
   EXPECT_EQ(SchemeBytes(scheme), bytes);
@@ -198,7 +199,7 @@ TEST(SchemeReadTest, DamagedFilesAreRefusedAsAWhole) {
     bytes.insert(bytes.end(), {0, 0, 0x2A});
     return bytes;
   };
-  Scheme full;
+  Scheme full{BlockFamilies()};
   ParseSchemeBytes(elements(255), full);
   EXPECT_EQ(full.BlockCount(), 255);
   const Bytes tooMany = elements(256);
@@ -225,11 +226,11 @@ TEST(SchemeReadTest, DamagedFilesAreRefusedAsAWhole) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Scheme scheme;
+    Scheme scheme{BlockFamilies()};
     EXPECT_THROW(ParseSchemeBytes(c.bytes, scheme), SchemeFileError);
   }
   if (const int pending = FirstPendingCode()) {
-    Scheme scheme;
+    Scheme scheme{BlockFamilies()};
     try {
       ParseSchemeBytes(
           Concat({{4, 4, 30, 20, 4, static_cast<std::uint8_t>(pending), 0}, kOne, {0, 0x2A}}),
@@ -244,7 +245,7 @@ TEST(SchemeReadTest, DamagedFilesAreRefusedAsAWhole) {
 // --- files on disk -----------------------------------------------------------------------------
 
 TEST_F(SchemeFileTest, DescriptionsGoToTheSdfFileAndComeBack) {
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   PlaceBlock(scheme, 4, 4, 30);
   PlaceBlock(scheme, 10, 4, 22);
   scheme.Descriptions[1] = "Объект";
@@ -260,7 +261,7 @@ TEST_F(SchemeFileTest, DescriptionsGoToTheSdfFileAndComeBack) {
   expected += "last\r\n";
   EXPECT_EQ(std::string(sdf.begin(), sdf.end()), expected);
 
-  const auto copy = ReadSchemeFile(path.string());
+  const auto copy = ReadSchemeFile(path.string(), BlockFamilies());
   EXPECT_EQ(copy->Descriptions[0], "");
   EXPECT_EQ(copy->Descriptions[1], "Объект");
   EXPECT_EQ(copy->Descriptions[254], "last");
@@ -270,7 +271,7 @@ TEST_F(SchemeFileTest, DescriptionsGoToTheSdfFileAndComeBack) {
 TEST_F(SchemeFileTest, AStaleSdfIsDeletedWhenNoBlockHasADescription) {
   const fs::path path = folder_ / "b.shm";
   WriteBytes(folder_ / "b.sdf", {'o', 'l', 'd', '\r', '\n'});
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   PlaceBlock(scheme, 4, 4, 30);
   WriteSchemeFile(scheme, path.string());
   EXPECT_FALSE(fs::exists(folder_ / "b.sdf"));
@@ -336,14 +337,14 @@ TEST_F(SchemeFileTest, AFailedSaveSaysSoAndKeepsThePreviousFile) {
 
 TEST_F(SchemeFileTest, ASaveThatFailsMidwayKeepsTheSchemeWithItsDescriptions) {
   const std::string path = (folder_ / "plant.shm").string();
-  Scheme old;
+  Scheme old{BlockFamilies()};
   PlaceBlock(old, 4, 4, 30);
   old.Descriptions[0] = "old";
   WriteSchemeFile(old, path);
   const Bytes oldScheme = ReadBytes(path), oldDescriptions = ReadBytes(DescriptionPath(path));
 
   // A scheme file far larger than its descriptions: the disk fills up between the two.
-  Scheme larger;
+  Scheme larger{BlockFamilies()};
   for (int i = 0; i < 60; ++i) PlaceBlock(larger, 1 + 4 * (i % 20), 1 + 4 * (i / 20), 22);
   for (const bool described : {false, true}) {
     SCOPED_TRACE(described ? "with descriptions" : "without descriptions");
@@ -399,25 +400,25 @@ TEST_F(SchemeFileTest, ThroughALinkTheDescriptionsGoBesideTheLinkedFile) {
   fs::create_directory(folder_ / "real");
   const std::string real = (folder_ / "real" / "r.shm").string();
   const std::string link = (folder_ / "a.shm").string();
-  Scheme old;
+  Scheme old{BlockFamilies()};
   PlaceBlock(old, 4, 4, 30);
   old.Descriptions[0] = "old";
   WriteSchemeFile(old, real);
   fs::create_symlink(real, link);
 
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   PlaceBlock(scheme, 4, 4, 30);
   scheme.Descriptions[0] = "new";
   WriteSchemeFile(scheme, link);
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_FALSE(fs::exists(DescriptionPath(link)));
-  EXPECT_EQ(ReadSchemeFile(real)->Descriptions[0], "new");
-  EXPECT_EQ(ReadSchemeFile(link)->Descriptions[0], "new");
+  EXPECT_EQ(ReadSchemeFile(real, BlockFamilies())->Descriptions[0], "new");
+  EXPECT_EQ(ReadSchemeFile(link, BlockFamilies())->Descriptions[0], "new");
 
   // A link whose file has no descriptions yet reads those an earlier save left beside the link.
   fs::remove(DescriptionPath(real));
   WriteBytes(DescriptionPath(link), {'b', 'e', 's', 'i', 'd', 'e', '\r', '\n'});
-  EXPECT_EQ(ReadSchemeFile(link)->Descriptions[0], "beside");
+  EXPECT_EQ(ReadSchemeFile(link, BlockFamilies())->Descriptions[0], "beside");
 
   // Without descriptions, the stale files go, beside the linked file and beside the link, so
   // neither comes back at the next reading.
@@ -426,7 +427,7 @@ TEST_F(SchemeFileTest, ThroughALinkTheDescriptionsGoBesideTheLinkedFile) {
   WriteSchemeFile(scheme, link);
   EXPECT_FALSE(fs::exists(DescriptionPath(real)));
   EXPECT_FALSE(fs::exists(DescriptionPath(link)));
-  EXPECT_EQ(ReadSchemeFile(link)->Descriptions[0], "");
+  EXPECT_EQ(ReadSchemeFile(link, BlockFamilies())->Descriptions[0], "");
   EXPECT_EQ(ReadBytes(real), SchemeBytes(scheme));
 }
 
@@ -439,7 +440,7 @@ TEST_F(SchemeFileTest, EveryByteOfTextAndDescriptionsSurvivesAResave) {
   std::string text;
   for (int b = 0x80; b < 0x100; ++b) text += static_cast<char>(b);
   text += "\x98 end";
-  Scheme block;
+  Scheme block{BlockFamilies()};
   PlaceBlock(block, 4, 4, 30);
   Bytes file = SchemeBytes(block);
   file.resize(file.size() - 2);  // the empty text's length and mark make way for the text
@@ -453,7 +454,7 @@ TEST_F(SchemeFileTest, EveryByteOfTextAndDescriptionsSurvivesAResave) {
       "b\r\n\x98\r\n";
   WriteBytes(folder_ / "in.sdf", Bytes(sdf.begin(), sdf.end()));
 
-  const auto scheme = ReadSchemeFile(in.string());
+  const auto scheme = ReadSchemeFile(in.string(), BlockFamilies());
   WriteSchemeFile(*scheme, out.string());
   EXPECT_EQ(ReadBytes(out), file);
   Bytes expected(sdf.begin(), sdf.end());
@@ -466,20 +467,20 @@ TEST_F(SchemeFileTest, APipeOrDeviceInPlaceOfAFileNeverBlocksTheReader) {
   ASSERT_TRUE(testing::MakeFifo(pipe));
   EXPECT_TRUE(testing::FinishesInTime([&] {
     try {
-      ReadSchemeFile(pipe);
+      ReadSchemeFile(pipe, BlockFamilies());
       return false;
     } catch (const SchemeFileError&) {
       return true;
     }
   }));
   // A pipe named like the descriptions leaves them empty.
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   PlaceBlock(scheme, 4, 4, 30);
   const std::string path = (folder_ / "described.shm").string();
   WriteSchemeFile(scheme, path);
   ASSERT_TRUE(testing::MakeFifo(DescriptionPath(path)));
   EXPECT_TRUE(testing::FinishesInTime([&] {
-    const auto read = ReadSchemeFile(path);
+    const auto read = ReadSchemeFile(path, BlockFamilies());
     return read->BlockCount() == 1 && read->Descriptions[0].empty();
   }));
 }
@@ -487,7 +488,7 @@ TEST_F(SchemeFileTest, APipeOrDeviceInPlaceOfAFileNeverBlocksTheReader) {
 // --- block files -------------------------------------------------------------------------------
 
 TEST(BlockFileTest, TheMarkedRectangleIsWrittenCellByCellThenAllParameters) {
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   PlaceBlock(scheme, 10, 10, 30)->Parameters()[0].value = 2;
   Put(scheme, 13, 11, kArrowRight);
   PlaceBlock(scheme, 40, 40, 30);  // outside the rectangle; its data is written all the same
@@ -500,13 +501,13 @@ TEST(BlockFileTest, TheMarkedRectangleIsWrittenCellByCellThenAllParameters) {
 }
 
 TEST(BlockFileTest, PastingPlacesAtTheCursorWithDefaultsAndMarksTheArea) {
-  Scheme source;
+  Scheme source{BlockFamilies()};
   PlaceBlock(source, 10, 10, 30)->Parameters()[0].value = 2;
   RunRight(source, 11, 13, 14);
   PlaceBlock(source, 15, 10, 62);
   const Bytes bytes = BlockFileBytes(source, MarkedRegion{10, 10, 17, 12});
 
-  Scheme target;
+  Scheme target{BlockFamilies()};
   PlaceBlock(target, 27, 22, 22);  // one cell inside the target area: erased whole
   Put(target, 20, 20, kVertical);  // inside too
   PlaceBlock(target, 1, 1, 30);    // elsewhere: kept
@@ -526,10 +527,10 @@ TEST(BlockFileTest, PastingPlacesAtTheCursorWithDefaultsAndMarksTheArea) {
 }
 
 TEST(BlockFileTest, PastingNearTheEdgeDropsWhatFallsBeyondTheWorkingArea) {
-  Scheme source;
+  Scheme source{BlockFamilies()};
   HorizontalLine(source, 5, 10, 14);
   const Bytes bytes = BlockFileBytes(source, MarkedRegion{10, 5, 14, 5});
-  Scheme target;
+  Scheme target{BlockFamilies()};
   target.Cursor = {85, 87};
   PasteBlockBytes(bytes, target);
   for (int c = 85; c <= GridColumns; ++c) EXPECT_EQ(target.Cell(c, 87), kHorizontal) << c;
@@ -539,7 +540,7 @@ TEST(BlockFileTest, PastingNearTheEdgeDropsWhatFallsBeyondTheWorkingArea) {
 }
 
 TEST(BlockFileTest, ADamagedBlockFileTouchesNothing) {
-  Scheme target;
+  Scheme target{BlockFamilies()};
   PlaceBlock(target, 20, 20, 30);
   target.Cursor = {20, 20};
   for (const Bytes& bytes : {Bytes{1, 1, 148, 0}, Bytes{1, 0, 5, 0}, Bytes{1, 92, 5, 0},

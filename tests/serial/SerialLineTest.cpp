@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "blocks/BlockFactory.h"
 #include "scheme/Scheme.h"
 #include "scheme/SchemeFile.h"
 #include "serial/ByteCode.h"
@@ -41,7 +42,7 @@ class SerialLineTest : public CliFolderTest {
     ASSERT_TRUE(line->Ready());
     // Step 2 -> subtracting junction -> COM-port block (COM2) -> time characteristics, the
     // block's output fed back to the junction's minus input.
-    Scheme scheme;
+    Scheme scheme{BlockFamilies()};
     PlaceBlock(scheme, 1, 1, 33, {2});
     Put(scheme, 4, 2, kArrowRight);
     PlaceBlock(scheme, 5, 2, 18);

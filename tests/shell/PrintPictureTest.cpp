@@ -3,6 +3,7 @@
 #include <tuple>
 #include <vector>
 
+#include "blocks/BlockFactory.h"
 #include "scheme/Scheme.h"
 #include "shell/PrintPicture.h"
 
@@ -23,7 +24,7 @@ class PrintAreaTest : public ::testing::TestWithParam<AreaCase> {};
 
 TEST_P(PrintAreaTest, CoversEveryElementWithRoomForABlock) {
   const AreaCase& c = GetParam();
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   for (const Element& e : c.elements)
     ASSERT_EQ(scheme.PlaceElement(e.column, e.row, static_cast<std::uint8_t>(e.code)),
               PlaceResult::Placed);
@@ -49,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A scheme file may hold two equal blocks touching corner to corner; both count.
 TEST(PrintAreaTest, DiagonalTwinsFromAFile) {
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   for (int at : {10, 13}) {
     scheme.StoreCells(at, at, 22);
     ASSERT_NE(scheme.InsertBlock(at, at, 22), nullptr);
@@ -60,7 +61,7 @@ TEST(PrintAreaTest, DiagonalTwinsFromAFile) {
 }
 
 TEST(PrintAreaTest, EmptySchemeHasNoPicture) {
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   EXPECT_TRUE(SchemePrintArea(scheme).empty);
   scheme.PlaceElement(10, 10, 22);
   scheme.EraseElement(11, 11);

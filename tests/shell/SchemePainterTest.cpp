@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "blocks/BlockFactory.h"
 #include "platform/scripted/RecordingCanvas.h"
 #include "shell/SchemePainter.h"
 #include "support/SchemeDrawing.h"
@@ -306,7 +307,7 @@ TEST(SchemePainterTest, SmallBankDrawsEachElementWhereItIsPicked) {
 }
 
 struct SchemeFixture : ::testing::Test {
-  Scheme scheme;
+  Scheme scheme{BlockFamilies()};
   PaintOptions options;
   SchemeColors colors;
   SchemeFixture() { options.showNames = false; }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "blocks/BlockFactory.h"
 #include "platform/Folders.h"
 #include "platform/scripted/ScriptedHost.h"
 #include "scheme/AtomicFile.h"
@@ -231,7 +232,7 @@ class TwoWindowsTest : public testing::TempFolderTest {
   };
   // Opens the scheme file with one block of `code`, then edits it: snapshot and a line piece.
   static void OpenAndEdit(Window& window, const std::string& path, int code) {
-    Scheme scheme;
+    Scheme scheme{BlockFamilies()};
     PlaceBlock(scheme, 4, 4, static_cast<std::uint8_t>(code));
     WriteSchemeFile(scheme, path);
     ASSERT_TRUE(window.bench.OpenScheme(path));

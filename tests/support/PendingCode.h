@@ -2,7 +2,7 @@
 // every model is built (the tests then have nothing to refuse and skip).
 #pragma once
 
-#include "scheme/BlockFactory.h"
+#include "blocks/BlockFactory.h"
 #include "scheme/CellCodes.h"
 
 namespace veltan {

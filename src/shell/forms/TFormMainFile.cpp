@@ -212,7 +212,7 @@ void TFormMain::OpenFromCommandLine(const QStringList& arguments) {
   {
     RegimeMachine::Loading loading(regime_);
     try {
-      scheme = ReadSchemeFile(name.toStdString());
+      scheme = ReadSchemeFile(name.toStdString(), bench_.scheme().Factory());
       undo_.Save(bench_);
       bench_.AdoptScheme(std::move(scheme));
     } catch (const SchemeFileError& fault) {
