@@ -240,14 +240,7 @@ int Analyze(const Arguments& args, ScriptedHost& host) {
 
   // --- composition, as the analysis command does it -------------------------------------------
   AnalysisSession& session = bench->analysis();
-  ProbeInput input;
-  input.entry = entry;
-  if (typed) {
-    std::vector<Extended> n, d;
-    for (const auto& c : numerator) n.push_back(Typed(c));
-    for (const auto& c : denominator) d.push_back(Typed(c));
-    input.typed = {Polynomial::FromCoefficients(n), Polynomial::FromCoefficients(d)};
-  }
+  const ProbeInput input = EntryInput(entry, numerator, denominator);
   const size_t errors = host.Lines("error: ").size();
   {
     AnalysisSession::PresetProbeInput preset(session, input);

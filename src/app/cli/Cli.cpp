@@ -280,14 +280,19 @@ std::string ParseTypedTransferFunction(const std::string& option, const std::str
   return "";
 }
 
-void QueueEntry(ScriptedHost& host, const std::string& entry,
-                const std::vector<std::string>& numerator,
-                const std::vector<std::string>& denominator) {
-  host.QueueAnswer({entry});
-  if (numerator.empty()) return;
-  host.QueueAnswer({std::to_string(numerator.size() - 1), std::to_string(denominator.size() - 1)});
-  for (const auto& c : numerator) host.QueueAnswer({c, "0"});
-  for (const auto& c : denominator) host.QueueAnswer({c, "0"});
+ProbeInput EntryInput(int entry, const std::vector<std::string>& numerator,
+                      const std::vector<std::string>& denominator) {
+  ProbeInput input;
+  input.entry = entry;
+  if (numerator.empty()) return input;
+  // Each coefficient as its dialog row keeps it.
+  auto typed = [](const std::vector<std::string>& texts) {
+    std::vector<Extended> values;
+    for (const auto& text : texts) values.push_back(Real48(*ParseParameterText(text)));
+    return Polynomial::FromCoefficients(values);
+  };
+  input.typed = {typed(numerator), typed(denominator)};
+  return input;
 }
 
 std::string Svg(const GraphRequest& plot) {

@@ -87,11 +87,10 @@ bool OutputFolder(const std::string& folder, ScriptedHost& host);
 std::string ParseTypedTransferFunction(const std::string& option, const std::string& text,
                                        std::vector<std::string>& numerator,
                                        std::vector<std::string>& denominator);
-// Answers a probe's opening: the Entry and, for a typed transfer function (numerator given), its
-// orders and coefficients.
-void QueueEntry(ScriptedHost& host, const std::string& entry,
-                const std::vector<std::string>& numerator,
-                const std::vector<std::string>& denominator);
+// What a probe composes from: the Entry and, for a typed transfer function (numerator given),
+// its coefficients.
+ProbeInput EntryInput(int entry, const std::vector<std::string>& numerator,
+                      const std::vector<std::string>& denominator);
 // The graph viewer's picture of a plot, as an SVG document.
 std::string Svg(const GraphRequest& plot);
 // The points of the plots' curves, "curve,point,x,y" under that header, the curves numbered from

@@ -327,9 +327,12 @@ int Tune(const Arguments& args, ScriptedHost& host) {
   }
   if (!bench->RunCommand()) return kReportedError;
   host.Methods().transcribe = true;
-  for (int p = 0; p < probes; ++p) QueueEntry(host, std::to_string(entry), numerator, denominator);
   const size_t errors = host.Lines("error: ").size();
-  bench->AnalysisCommand(AnalysisMode::Other);
+  {
+    AnalysisSession::PresetProbeInput preset(bench->analysis(),
+                                             EntryInput(entry, numerator, denominator));
+    bench->AnalysisCommand(AnalysisMode::Other);
+  }
   if (host.Lines("error: ").size() != errors) return kReportedError;
 
   // --- the tuning ------------------------------------------------------------------------------
