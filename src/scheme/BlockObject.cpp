@@ -1,6 +1,7 @@
 #include "scheme/BlockObject.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "scheme/Catalogue.h"
 
@@ -144,6 +145,11 @@ void SetParameter(BlockObject& block, std::string_view name, Extended value,
   if (it == named.end()) NoSuchParameter(block, name, named);
   if (const std::string breach = it->rule.Breach(value); !breach.empty())
     throw ParameterError(BlockWhere(block) + ": " + std::string(name) + " " + breach);
+  // A stored parameter is a 6-byte real: a value beyond its range is refused, not overflowed.
+  if (!(fabsl(value) <= Extended{Real48::kMax}))
+    throw ParameterError(BlockWhere(block) + ": " + std::string(name) + " = " +
+                         FormatGeneral(value, 6, 2) + " is beyond the range a parameter holds " +
+                         "(1.7E+38 in size)");
   block.StoreParameter(name, value);
   if (const std::string refusal = block.RunRefusal(next); !refusal.empty()) {
     // Every value back as it was, in order: a degree before the coefficients it keeps.

@@ -146,6 +146,9 @@ TEST(BlockDescriptorsTest, SetterRefusesWithTheBlocksMessage) {
       {28, "m", 2.5L, "Block 0 (Произвольное звено): m must be a whole number"},
       {45, "a", 0, "Block 0 (Люфт): a must not be 0"},
       {28, "m", 300, "Block 0 (Произвольное звено): m must be from 0 to 255"},
+      {22, "K", -1e300L,
+       "Block 0 (Апериодическое звено): K = -1E+300 is beyond the range a parameter holds (1.7E+38 "
+       "in size)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.code) + " " + c.name);
