@@ -18,16 +18,6 @@ std::string Number(Extended value) {
   return buffer;
 }
 
-// Writes a whole text file; an error text or "".
-std::string WriteFile(const std::filesystem::path& path, const std::string& text) {
-  try {
-    WriteFileAtomically(path.string(), text);
-    return "";
-  } catch (const std::exception&) {
-    return "Cannot write " + path.string();
-  }
-}
-
 }  // namespace
 
 MethodResult RootsListing(const std::vector<RootList>& lists) {
@@ -82,8 +72,8 @@ std::string WriteRootFiles(const std::string& folder, const RootList& roots) {
     u += Number(roots.re[t]) + "\n";
     v += Number(roots.im[t]) + "\n";
   }
-  const std::string result = WriteFile(mcad / "root_u.prn", u);
-  return result.empty() ? WriteFile(mcad / "root_v.prn", v) : result;
+  const std::string result = WriteResultFile((mcad / "root_u.prn").string(), u);
+  return result.empty() ? WriteResultFile((mcad / "root_v.prn").string(), v) : result;
 }
 
 }  // namespace veltan

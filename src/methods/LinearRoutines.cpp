@@ -24,16 +24,6 @@ std::string Number(Extended value) {
   return buffer;
 }
 
-// Writes a whole text file; an error text or "".
-std::string WriteFile(const std::filesystem::path& path, const std::string& text) {
-  try {
-    WriteFileAtomically(path.string(), text);
-    return "";
-  } catch (const std::exception&) {
-    return "Cannot write " + path.string();
-  }
-}
-
 // Asks an order between 1 and kMaxPrintedOrder under `label`; false when cancelled.
 bool AskOrder(AnalysisSession& session, const char* label, int& order) {
   Real48 value = order;
@@ -232,8 +222,8 @@ std::vector<AnimationStep> ShowRootsAnimation(AnalysisSession& session, Frequenc
     if (!w) break;
     std::string text = "step:" + std::to_string(v) + " Num:" + std::to_string(w->D.degree) + "\n";
     for (const Real48& c : w->D.coef) text += Number(c) + "\n";
-    const std::string written =
-        WriteFile(std::filesystem::path(session.host().ProgramFolder()) / "tmpfile.txt", text);
+    const std::string written = WriteResultFile(
+        (std::filesystem::path(session.host().ProgramFolder()) / "tmpfile.txt").string(), text);
     if (!written.empty()) session.host().ShowError(written);
     AnimationStep current{parameter.value, FindRoots(w->D)};
     MethodResult listing = RootsListing({current.roots});
@@ -450,9 +440,10 @@ void RunErrorCoefficients(AnalysisSession& session, FrequencyBlock& probe) {
                                     {"k", &k, nullptr}}))
     return;
   const Extended truncated = std::trunc(Extended(k));
-  ShowErrorCoefficients(
-      session, *w,
-      {truncated < -1 ? -1 : truncated > 1000 ? 1000 : static_cast<int>(truncated)});
+  ShowErrorCoefficients(session, *w,
+                        {truncated < -1     ? -1
+                         : truncated > 1000 ? 1000
+                                            : static_cast<int>(truncated)});
 }
 
 void RunSquareIntegralEstimation(AnalysisSession& session, FrequencyBlock&) {

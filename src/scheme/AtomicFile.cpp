@@ -281,6 +281,15 @@ void WriteFileAtomically(const std::string& path, const std::string& text, Durab
   WriteFileAtomically(path, std::vector<std::uint8_t>(text.begin(), text.end()), durability);
 }
 
+std::string WriteResultFile(const std::string& path, const std::string& text) {
+  try {
+    WriteFileAtomically(path, text);
+    return "";
+  } catch (const std::exception&) {
+    return "Cannot write " + path;
+  }
+}
+
 std::string OutputTarget(const std::string& path) { return FollowLinks(path); }
 
 int RemoveStaleTemporaries(const std::string& target) {

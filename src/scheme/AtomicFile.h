@@ -32,6 +32,9 @@ void WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t
                          Durability durability = Durability::Flushed);
 void WriteFileAtomically(const std::string& path, const std::string& text,
                          Durability durability = Durability::Flushed);
+// The same for a result file a method leaves beside its output: "" when written, else the
+// message "Cannot write PATH" to show.
+std::string WriteResultFile(const std::string& path, const std::string& text);
 
 // The file that writing to `path` replaces. Symbolic links are followed the way the kernel's
 // protected-symlinks rule allows: a link that sits in a folder writable by all with the sticky
