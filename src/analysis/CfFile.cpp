@@ -88,7 +88,11 @@ void WriteCfFile(const std::string& path, const Polynomial& n, const Polynomial&
   try {
     WriteFileAtomically(path, text);
   } catch (const std::runtime_error& error) {
-    throw std::runtime_error("Cannot write " + path + ": " + error.what());
+    // The writer names the file and the reason already ("cannot write PATH: ..."); the message
+    // shown starts with a capital.
+    std::string message = error.what();
+    if (!message.empty()) message[0] = static_cast<char>(std::toupper(message[0]));
+    throw std::runtime_error(message);
   }
 }
 

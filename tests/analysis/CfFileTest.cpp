@@ -84,7 +84,10 @@ TEST_F(CfFileTest, UnwritablePlaceIsReported) {
     WriteCfFile(missing, P({1}), P({1}));
     FAIL() << "no error";
   } catch (const std::runtime_error& error) {
-    EXPECT_NE(std::string(error.what()).find(missing), std::string::npos) << error.what();
+    // Named once, with the reason: "Cannot write PATH: No such file or directory".
+    const std::string message = error.what();
+    EXPECT_EQ(message.rfind("Cannot write " + missing + ": ", 0), 0u) << message;
+    EXPECT_EQ(message.find(missing, 13 + missing.size()), std::string::npos) << message;
   }
 }
 
