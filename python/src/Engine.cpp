@@ -991,14 +991,14 @@ std::vector<std::vector<double>> Grid(const std::vector<std::vector<double>>& ax
 std::vector<std::vector<double>> MonteCarlo(const std::vector<double>& nominal,
                                             const std::vector<int>& kinds,
                                             const std::vector<double>& relative, long long runs,
-                                            unsigned long long seed) {
+                                            unsigned long long drawsKey) {
   if (kinds.size() != nominal.size() || relative.size() != nominal.size())
     throw Failure(Failure::Study, "a tolerance for each parameter");
   std::vector<Tolerance> tolerances;
   for (std::size_t i = 0; i < kinds.size(); ++i)
     tolerances.push_back({kinds[i] == 1 ? ToleranceKind::Uniform : ToleranceKind::Normal, relative[i]});
   try {
-    return MonteCarloPoints(nominal, tolerances, runs, seed, nominal.size() + 8);
+    return MonteCarloPoints(nominal, tolerances, runs, drawsKey, nominal.size() + 8);
   } catch (const StudyError& error) {
     throw Failure(Failure::Study, Shown(error.what()));
   }

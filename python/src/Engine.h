@@ -321,6 +321,6 @@ std::vector<std::vector<double>> Grid(const std::vector<std::vector<double>>& ax
 std::vector<std::vector<double>> MonteCarlo(const std::vector<double>& nominal,
                                             const std::vector<int>& kinds,
                                             const std::vector<double>& relative, long long runs,
-                                            unsigned long long seed);
+                                            unsigned long long drawsKey);
 
 }  // namespace veltan::py

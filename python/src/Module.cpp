@@ -408,8 +408,8 @@ PYBIND11_MODULE(_veltan, m) {
   m.def("grid_points", [](std::vector<std::vector<double>> axes) { return Grid(axes); });
   m.def("monte_carlo_points",
         [](std::vector<double> nominal, std::vector<int> kinds, std::vector<double> relative,
-           long long runs, unsigned long long seed) {
-          return MonteCarlo(nominal, kinds, relative, runs, seed);
+           long long runs, unsigned long long drawsKey) {
+          return MonteCarlo(nominal, kinds, relative, runs, drawsKey);
         });
 
   // Pure functions: they hold no scheme, and release the GIL only where the work may be long.

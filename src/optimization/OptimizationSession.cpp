@@ -13,6 +13,7 @@
 #include "blocks/RecordingBlocks.h"
 #include "optimization/IntegralCriteria.h"
 #include "scheme/CellCodes.h"
+#include "simulation/Simulation.h"
 #include "simulation/TransientRun.h"
 
 namespace veltan {
@@ -166,17 +167,6 @@ constexpr const char* kCriterionNotFinite = "the criterion's value is not a fini
 constexpr Extended kStartStepFactor = 0.33333333333333333334L;
 
 using Criterion = std::function<Extended(std::string& failure, bool& fatal)>;
-
-// Whole steps in T / h as the run dialog takes them; 0 when the values give no run.
-std::int64_t ConstantSteps(Extended h, Extended T) {
-  Extended ratio = h > 0 && T > 0 ? T / h : 0;
-  // Step and time carry the 6-byte rounding: a ratio within it of a whole number is that number.
-  if (const Extended whole = std::round(ratio); std::fabs(ratio - whole) <= 1e-11L * whole)
-    ratio = whole;
-  const Extended quotient = std::trunc(ratio);
-  if (!(quotient >= 1 && quotient <= std::numeric_limits<std::int32_t>::max())) return 0;
-  return static_cast<std::int64_t>(quotient);
-}
 
 std::string Value(Extended value) { return FormatGeneral(value, 10, 2); }
 
@@ -572,7 +562,7 @@ const OptimizationOutcome& OptimizationSession::OptimizeMaxAmplitude(
 }
 
 bool OptimizationSession::PrepareGivenRun(Scheme& scheme) {
-  const std::int64_t steps = ConstantSteps(runSettings_.StepSize, runSettings_.EndTime);
+  const std::int64_t steps = ConstantStepCount(runSettings_.StepSize, runSettings_.EndTime);
   if (steps == 0) {
     host_.ShowError("Step(s) and Time(s) must be positive, with Time(s) / Step(s) from 1 to "
                     "2147483647");

@@ -85,7 +85,7 @@ std::vector<StudyPoint> GridPoints(const std::vector<std::vector<double>>& axes,
 
 std::vector<StudyPoint> MonteCarloPoints(const std::vector<double>& nominal,
                                          const std::vector<Tolerance>& tolerances,
-                                         std::int64_t runs, std::uint64_t seed,
+                                         std::int64_t runs, std::uint64_t drawsKey,
                                          std::size_t columns) {
   if (nominal.size() != tolerances.size())
     throw StudyError("Each parameter needs one nominal value and one tolerance");
@@ -97,7 +97,7 @@ std::vector<StudyPoint> MonteCarloPoints(const std::vector<double>& nominal,
           TableSizeProblem(double(runs), std::max(columns, nominal.size()), "The study");
       !problem.empty())
     throw StudyError(problem);
-  std::mt19937_64 generator(seed);
+  std::mt19937_64 generator(drawsKey);
   std::vector<StudyPoint> points;
   points.reserve(std::size_t(runs));
   for (std::int64_t run = 0; run < runs; ++run) {

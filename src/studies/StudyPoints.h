@@ -44,14 +44,14 @@ struct Tolerance {
 };
 
 // `runs` points drawn around the nominal values, parameter by parameter within a point, point by
-// point. The generator is the 64-bit Mersenne twister seeded with `seed`; uniform numbers are its
+// point. The generator is the 64-bit Mersenne twister started from `drawsKey`; uniform numbers are its
 // top 53 bits and normal ones come from Box and Muller's transform of two of them (no cached
-// second value), so a seed gives the same points on every machine and library. Throws
+// second value), so a key gives the same points on every machine and library. Throws
 // StudyError when the sizes disagree, a tolerance is negative or not finite, or the table would
 // not fit in memory.
 std::vector<StudyPoint> MonteCarloPoints(const std::vector<double>& nominal,
                                          const std::vector<Tolerance>& tolerances,
-                                         std::int64_t runs, std::uint64_t seed,
+                                         std::int64_t runs, std::uint64_t drawsKey,
                                          std::size_t columns = 0);
 
 }  // namespace veltan

@@ -40,7 +40,7 @@ TEST_F(SweepCliTest, TheCsvHasAColumnPerParameterAndMeasureAndARowPerPoint) {
                            "\"columns\": [\"3:K\", \"stable\", \"rise\"]", "[1, 1, "})
     EXPECT_NE(std::string::npos, record.find(text)) << text << "\n" << record;
 
-  // Monte Carlo: the same seed, the same file.
+  // Monte Carlo: the same --seed, the same file.
   const std::string a = Path("a.csv").string(), b = Path("b.csv").string();
   for (const std::string& out : {a, b})
     EXPECT_EQ(0, Cli({"sweep", kExample, "--monte-carlo", "20", "--tolerance", "3:K=normal:0.1",

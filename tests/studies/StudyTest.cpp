@@ -64,7 +64,7 @@ TEST(StudyPointsTest, MonteCarloDrawsDependOnTheSeedOnly) {
   const auto a = MonteCarloPoints(nominal, tolerances, 2000, 42);
   EXPECT_EQ(a, MonteCarloPoints(nominal, tolerances, 2000, 42));
   EXPECT_NE(a, MonteCarloPoints(nominal, tolerances, 2000, 43));
-  // The first draws of seed 42, fixed by the generator and the transforms alone.
+  // The first draws from key 42, fixed by the generator and the transforms alone.
   EXPECT_EQ(MonteCarloPoints(nominal, tolerances, 1, 42)[0], a[0]);
   double sum = 0, squares = 0;
   for (const StudyPoint& point : a) {

@@ -139,7 +139,7 @@ int Sweep(const Arguments& args, ScriptedHost& host) {
     if (args.Has(option) && !ParseParameterText(args.Option(option)))
       return Usage(std::string(option) + " needs a number");
   std::int64_t runs = 0;
-  std::uint64_t seed = 1;
+  std::uint64_t drawsKey = 1;
   if (monteCarlo) {
     const auto count = WholeOf(args.Option("--monte-carlo"));
     if (!count || *count < 1) return Usage("--monte-carlo needs a number of runs from 1");
@@ -147,7 +147,7 @@ int Sweep(const Arguments& args, ScriptedHost& host) {
     if (args.Has("--seed")) {
       const auto value = WholeOf(args.Option("--seed"));
       if (!value || *value < 0) return Usage("--seed needs a whole number from 0");
-      seed = static_cast<std::uint64_t>(*value);
+      drawsKey = static_cast<std::uint64_t>(*value);
     }
   }
 
@@ -174,7 +174,7 @@ int Sweep(const Arguments& args, ScriptedHost& host) {
         if (!value) bench->SetParameter(parameter.block, parameter.name, 0);  // names the fault
         nominal.push_back(*value);
       }
-      study.points = MonteCarloPoints(nominal, tolerances, runs, seed, columns);
+      study.points = MonteCarloPoints(nominal, tolerances, runs, drawsKey, columns);
     } else {
       study.points = GridPoints(axes, columns);
     }
